@@ -2,11 +2,12 @@
 // record it holds.
 #pragma once
 
-#include "model/VqsModelNodeList.h"
+#include "model/VqsBSPackReplacement.h"
+#include "model/VqsMapObjToPtr.h"
+#include "model/VqsModelNodeLocks.h"
+#include "model/VqsModelNodeOption.h"
 #include "proxy/PxOptions.h"
 #include "proxy/PxVQOptionSet.h"
-
-class VqsModelNodeOption;
 
 class VqsModelNodeOSet : public VqsModelNode {
 public:
@@ -16,11 +17,27 @@ public:
     PxVQOptionSetPtr GetOptionSet() const { return VqsObjectOf<PxVQOptionSetPtr>(this); }
     // The set's short name while its object is present; empty otherwise.
     CString GetName() const;
+    bool IsGenSet() const;
     // Reads the set's option records in a load mode; a record no option node class takes
-    // is reported once per build.
-    void BuildOptionNodes(int mode);
+    // is reported once per build. Inside a repository transaction the QSR options of
+    // Ispecs get their subsystem numbers, from the template generate set when one is given.
+    void BuildOptionNodes(int mode, const PxVQGenSetPtr& templateSet = PxVQGenSetPtr());
     void GetOptionNodes(CObList& out) const;
     VqsModelNodeOption* FindOptionNode(const PxObjectPtr& options) const;
+    // The record's node, made (announced when `notify`) when absent; null for a record no
+    // option node class takes (61500).
+    VqsModelNodeOption* CreateOptionNode(const PxOptionsPtr& options, bool notify);
+    bool AreOptionNodesLoaded() const { return m_options.loaded != 0; }
+
+    // The packs the options name: of every record, or of the segment's records alone.
+    void CollectPacks(VqsPackSpecList& packs, const PxVQBSSoftLinkPtr& bsSoftLink);
+    // Hands each element record of a segment the replacements of its segment.
+    void ApplyPackReplacements(const VqsBSPackReplacementList& replacements);
+    // The updated packs of the segment's element records.
+    void CollectElementPacks(int unused, VqsBSPackReplacementList& replacements, const PxVQBSSoftLinkPtr& bsSoftLink);
+    // Deletes the set; the links whose only updated options were in it are cleared, or
+    // deleted when no longer in use. False when nothing was deleted.
+    bool DeleteNode();
 
     void LoadChildren(int mode) override { BuildOptionNodes(mode); }
     void GetChildren(CObList& out) override { GetOptionNodes(out); }
@@ -33,8 +50,10 @@ public:
     int GetKind() const override { return VqsKindOptionSet; }
 
 private:
-    // Held in the order the records were first read (the map order).
-    VqsNodeList<VqsModelNodeOption> m_options;
+    void DropVanishedOptionNodes(const PxTypedList<PxOptionsPtr>& records);
+
+    // Walked in the order the records were first read.
+    VqsMapObjToPtr<PxOptionsPtr, VqsModelNodeOption> m_options;
 };
 
 class VqsModelNodeGenSet : public VqsModelNodeOSet {
