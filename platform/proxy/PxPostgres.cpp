@@ -1,0 +1,283 @@
+#include "proxy/PxPostgres.h"
+
+#include "proxy/PxException.h"
+#include "proxy/PxSqlite.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* StateOf(const PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state ? state : "";
+}
+
+bool Succeeded(const PGresult* result)
+{
+    ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// The first line of libpq's message, without its trailing newline.
+std::string FirstLine(const char* message)
+{
+    std::string text = message ? message : "";
+    std::size_t end = text.find('\n');
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+} // namespace
+
+std::string PxShownServerName(const std::string& uri)
+{
+    // postgresql://user:password@host/...: the password goes.
+    std::size_t scheme = uri.find("://");
+    if (scheme == std::string::npos)
+        return uri;
+    std::size_t start = scheme + 3;
+    std::size_t at = uri.find('@', start);
+    std::size_t slash = uri.find('/', start);
+    if (at == std::string::npos || (slash != std::string::npos && slash < at))
+        return uri;
+    std::size_t colon = uri.find(':', start);
+    if (colon == std::string::npos || colon > at)
+        return uri;
+    return uri.substr(0, colon) + uri.substr(at);
+}
+
+void PxPgRows::Clear(pg_result* result) { PQclear(result); }
+
+int PxPgRows::Count() const { return PQntuples(m_result.get()); }
+
+bool PxPgRows::IsNull(int row, int column) const { return PQgetisnull(m_result.get(), row, column) != 0; }
+
+std::int64_t PxPgRows::Int(int row, int column) const
+{
+    return std::strtoll(PQgetvalue(m_result.get(), row, column), nullptr, 10);
+}
+
+std::string PxPgRows::Text(int row, int column) const
+{
+    return std::string(PQgetvalue(m_result.get(), row, column),
+                       static_cast<std::size_t>(PQgetlength(m_result.get(), row, column)));
+}
+
+std::string PxPgRows::Bytes(int row, int column) const
+{
+    // Text results give bytea as "\x" and two hex digits a byte.
+    const char* text = PQgetvalue(m_result.get(), row, column);
+    int length = PQgetlength(m_result.get(), row, column);
+    std::string bytes;
+    if (length < 2)
+        return bytes;
+    bytes.reserve(static_cast<std::size_t>(length / 2));
+    for (int i = 2; i + 1 < length; i += 2)
+        bytes += static_cast<char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1]));
+    return bytes;
+}
+
+int PxPgRows::Changed() const { return std::atoi(PQcmdTuples(m_result.get())); }
+
+PxPgConnection::PxPgConnection(const std::string& uri) : m_shown(PxShownServerName(uri))
+{
+    // A server that cannot be reached, or whose machine goes away, is found out in seconds,
+    // not after the system's TCP timeouts; the URI's own settings come last and hold.
+    const char* keywords[] = {"connect_timeout", "keepalives_idle", "keepalives_interval", "keepalives_count",
+                              "dbname", nullptr};
+    const char* values[] = {"10", "10", "5", "3", uri.c_str(), nullptr};
+    m_connection = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(m_connection) != CONNECTION_OK) {
+        std::string reason = "the server cannot be reached (" + FirstLine(PQerrorMessage(m_connection)) + ").";
+        PQfinish(m_connection);
+        m_connection = nullptr;
+        throw PxException(__FILE__, __LINE__, pxwhat::Open, m_shown.c_str(), reason.c_str());
+    }
+    PQsetNoticeProcessor(m_connection, IgnoreNotice, nullptr);
+}
+
+PxPgConnection::~PxPgConnection() { PQfinish(m_connection); }
+
+bool PxPgConnection::Connected() const { return PQstatus(m_connection) == CONNECTION_OK; }
+
+bool PxPgConnection::InTransaction() const
+{
+    PGTransactionStatusType status = PQtransactionStatus(m_connection);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+void PxPgConnection::Execute(const char* sql, const char* what)
+{
+    PxPgRows rows(PQexec(m_connection, sql));
+    if (!Succeeded(rows.Result()))
+        Fail(what, StateOf(rows.Result()));
+}
+
+bool PxPgConnection::ExecuteQuietly(const char* sql) noexcept
+{
+    PGresult* result = PQexec(m_connection, sql);
+    bool ok = Succeeded(result);
+    PQclear(result);
+    return ok;
+}
+
+void PxPgConnection::Fail(const char* what, const char* sqlState)
+{
+    // A failed command spoils the open transaction: it is rolled back at once, so that the
+    // connection is never left in a failed transaction.
+    if (PQtransactionStatus(m_connection) == PQTRANS_INERROR)
+        ExecuteQuietly("ROLLBACK");
+    std::string reason;
+    m_lastBusy = false;
+    if (!Connected())
+        reason = "the connection to the server of " + m_shown + " was lost.";
+    else if (!std::strcmp(sqlState, "55P03") || !std::strcmp(sqlState, "57014") || !std::strcmp(sqlState, "40001") ||
+             !std::strcmp(sqlState, "40P01")) {
+        m_lastBusy = true;
+        reason = "the repository is in use by another session; try again later.";
+    } else if (!std::strcmp(sqlState, "53100"))
+        reason = "the disk is full.";
+    else
+        reason = "the server refused: " + FirstLine(PQerrorMessage(m_connection));
+    if (std::strstr(what, "%2"))
+        throw PxException(__FILE__, __LINE__, what, m_shown.c_str(), reason.c_str());
+    throw PxException(__FILE__, __LINE__, what, reason.c_str());
+}
+
+const std::string& PxPgConnection::Prepared(const char* sql, const char* what)
+{
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return found->second;
+    std::string name = "px" + std::to_string(m_statements.size());
+    PGresult* result = PQprepare(m_connection, name.c_str(), sql, 0, nullptr);
+    PxPgRows rows(result);
+    if (!Succeeded(result))
+        Fail(what, StateOf(result));
+    return m_statements.emplace(sql, std::move(name)).first->second;
+}
+
+PxPgConnection::Query::Query(PxPgConnection& connection, const char* sql, const char* what)
+    : m_connection(connection), m_sql(sql), m_what(what)
+{
+}
+
+PxPgConnection::Query& PxPgConnection::Query::Bind(std::int64_t value)
+{
+    m_values.push_back(std::to_string(value));
+    m_null.push_back(false);
+    m_formats.push_back(0);
+    return *this;
+}
+
+PxPgConnection::Query& PxPgConnection::Query::Bind(const std::string& text)
+{
+    m_values.push_back(text);
+    m_null.push_back(false);
+    m_formats.push_back(0);
+    return *this;
+}
+
+PxPgConnection::Query& PxPgConnection::Query::BindBytes(const std::string& bytes)
+{
+    m_values.push_back(bytes);
+    m_null.push_back(false);
+    m_formats.push_back(1);
+    return *this;
+}
+
+PxPgConnection::Query& PxPgConnection::Query::BindNull()
+{
+    m_values.emplace_back();
+    m_null.push_back(true);
+    m_formats.push_back(0);
+    return *this;
+}
+
+PxPgRows PxPgConnection::Query::Run()
+{
+    const std::string& name = m_connection.Prepared(m_sql, m_what);
+    std::vector<const char*> values(m_values.size());
+    std::vector<int> lengths(m_values.size());
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        values[i] = m_null[i] ? nullptr : m_values[i].data();
+        lengths[i] = static_cast<int>(m_values[i].size());
+    }
+    PxPgRows rows(PQexecPrepared(m_connection.m_connection, name.c_str(), static_cast<int>(values.size()),
+                                 values.data(), lengths.data(), m_formats.data(), 0));
+    if (!Succeeded(rows.Result()))
+        m_connection.Fail(m_what, StateOf(rows.Result()));
+    return rows;
+}
+
+bool PxPgConnection::Query::Send(const std::string& name)
+{
+    std::vector<const char*> values(m_values.size());
+    std::vector<int> lengths(m_values.size());
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        values[i] = m_null[i] ? nullptr : m_values[i].data();
+        lengths[i] = static_cast<int>(m_values[i].size());
+    }
+    return PQsendQueryPrepared(m_connection.m_connection, name.c_str(), static_cast<int>(values.size()),
+                               values.data(), lengths.data(), m_formats.data(), 0) == 1;
+}
+
+std::vector<PxPgRows> PxPgConnection::Pipeline(std::initializer_list<Query*> queries)
+{
+    return Pipeline(std::vector<Query*>(queries));
+}
+
+std::vector<PxPgRows> PxPgConnection::Pipeline(const std::vector<Query*>& queries)
+{
+    std::vector<const std::string*> names;
+    for (Query* query : queries)
+        names.push_back(&Prepared(query->m_sql, query->m_what));
+    const char* what = queries.empty() ? pxwhat::Lock : queries.front()->m_what;
+    if (PQenterPipelineMode(m_connection) != 1)
+        Fail(what, "");
+    bool sent = true;
+    for (std::size_t i = 0; i < queries.size() && sent; ++i)
+        sent = queries[i]->Send(*names[i]);
+    sent = sent && PQpipelineSync(m_connection) == 1;
+    std::vector<PxPgRows> answers;
+    const char* failedWhat = nullptr;
+    std::string failedState;
+    // Each query answers one result and a null; the sync ends the pipeline. After a failure
+    // the rest answer "aborted".
+    while (sent && Connected()) {
+        PGresult* result = PQgetResult(m_connection);
+        if (!result)
+            continue;
+        ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        PxPgRows rows(result);
+        if (!Succeeded(result) && !failedWhat) {
+            failedWhat = status == PGRES_PIPELINE_ABORTED ? what : queries[answers.size()]->m_what;
+            failedState = StateOf(result);
+        }
+        answers.push_back(std::move(rows));
+    }
+    PQexitPipelineMode(m_connection);
+    if (!sent || !Connected())
+        Fail(what, "");
+    if (failedWhat)
+        Fail(failedWhat, failedState.c_str());
+    return answers;
+}
