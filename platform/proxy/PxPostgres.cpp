@@ -60,6 +60,14 @@ std::string ConnectFailure(pg_conn* connection)
 
 } // namespace
 
+std::string PxPgArray(const std::int64_t* oids, std::size_t count)
+{
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::to_string(oids[i]);
+    return text + "}";
+}
+
 std::string PxShownServerName(const std::string& uri)
 {
     // postgresql://user:password@host/...: the password goes.
