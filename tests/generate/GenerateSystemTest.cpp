@@ -12,6 +12,7 @@
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxTesting.h"
 #include "serialize/SerializeTesting.h"
+#include "support/BusyFile.h"
 #include "support/ScriptedUiDriver.h"
 #include "vqclient/VqcTesting.h"
 #include "win/Clock.h"
@@ -405,6 +406,7 @@ TEST_F(GenerateSystemTest, ALockStoreBusyPastItsTimeoutStopsNoGenerationAndItsEn
     PxTesting::SetBusyTimeout(*app.GetLink(), 0);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((sample.Path() + "-locks").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_busy_timeout(other, vqtest::kBusyFileWaitMilliseconds), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const vqclient::Played working = vqclient::PlayProgress(1, 0, "working");
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);

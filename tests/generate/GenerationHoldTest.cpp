@@ -302,12 +302,22 @@ struct GenerationHoldTest : SysViewTest, ::testing::WithParamInterface<Store> {
         ui.Verify();
     }
 
-    // The lock store takes writes again: the session's thread makes the releases it owes, with no
-    // step of the user's.
+    // Whether the session's thread makes releases the store refused. Asked while the store still
+    // refuses them: once it takes writes, the thread (or her next lock call) may make them at
+    // any moment.
+    void ExpectReleasesOwed()
+    {
+        EXPECT_NE(PxTesting::GiveBackThread(*app.GetLink()), 0u) << "nothing is owed";
+    }
+
+    // The lock store takes writes again: the session's thread, if one still runs (asked once),
+    // makes the releases it owes, with no step of the user's; what the store shows after is the
+    // caller's to check.
     void OwedReleasesMade()
     {
         const DWORD retrying = PxTesting::GiveBackThread(*app.GetLink());
-        ASSERT_NE(retrying, 0u) << "nothing is owed";
+        if (retrying == 0)
+            return;
         clock.Advance(kPxLongestRetryDelayMilliseconds);
         EXPECT_FALSE(vqwin::WaitUntilThreadWaits(retrying)) << "something is owed still";
     }
@@ -324,6 +334,7 @@ struct GenerationHoldTest : SysViewTest, ::testing::WithParamInterface<Store> {
             {
                 const vqtest::RefusedLockWrites refused(repository, held);
                 vqclient::PlayProgress(number, 3, "Generation finished");
+                ExpectReleasesOwed();
             }
             OwedReleasesMade();
             return;
@@ -443,6 +454,7 @@ struct GenerationHoldTest : SysViewTest, ::testing::WithParamInterface<Store> {
         EXPECT_GT(waited, 0u) << "the store was not held";
         ui.Verify();
         EXPECT_EQ(vqclient::PlayProgress(number, 1, "after its end"), vqclient::Played::NoGeneration);
+        ExpectReleasesOwed();
 
         ASSERT_TRUE(other->RunNextStep());
         OwedReleasesMade();
@@ -1319,6 +1331,7 @@ TEST_P(GenerationHoldTest, ARestartOfASessionHandedOverToAnotherWhoseRestartEnde
         vqclient::PlayProgress(vqclient::LastGenerateNumber(), 3, "Generation finished");
 
         Choose(0, kRestart, [&] { ui.ExpectMessageBoxId(61978, IDOK); });
+        ExpectReleasesOwed();
     }
     OwedReleasesMade();
     Choose(0, kDelete);
@@ -1578,8 +1591,7 @@ TEST_P(GenerationHoldTest, RoundsOfGenerationsEndedEveryWayWhileTheStoreRefusesD
                 vqclient::Interrupt(next, second);
             ui.Verify();
             refused.reset();
-            if (PxTesting::GiveBackThread(*app.GetLink()) != 0)
-                OwedReleasesMade();
+            OwedReleasesMade();
             if (HoldId() != 0) {
                 PxTypedList<PxVQRecoveryInfoPtr> sessions;
                 System("SYS1")->GetListOfRecoveryInfos(sessions);

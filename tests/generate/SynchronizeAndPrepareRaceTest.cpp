@@ -12,12 +12,12 @@
 #include "generate/VqsGenerateCommands.h"
 #include "model/VqsLockScope.h"
 #include "proxy/PxFaultInjection.h"
-#include "proxy/PxLockNoWait.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQLink.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "support/LockHolderCheck.h"
 #include "support/PgTestServer.h"
 
 #include <gtest/gtest.h>
@@ -175,16 +175,16 @@ struct SynchronizeAndPrepareRaceTest : SysViewTest, ::testing::WithParamInterfac
     }
 
     // Every system's configuration and its link of the segment stay written by the host's
-    // transaction: another user's read of them is refused.
+    // transaction: another user's read of them is refused, whenever the store, busy with the
+    // users' synchronisations, answers it.
     void ExpectPreparedHeld(int prepare) const
     {
         auto watcher = std::make_unique<PxVQLink>();
         watcher->AttachSession(repository.c_str(), "WATCHER", nullptr);
-        const PxLockNoWait noWait;
         for (const char* system : {"SYS1", "SYS2", "SYS3"}) {
             const PxVQCurConfigPtr config = watcher->GetLVQEnterprise()->GetSystem(system)->GetCurConfig();
             for (const PxVQObjectPtr& object : {PxVQObjectPtr(config), PxVQObjectPtr(config->GetBSSoftLink("SALES"))}) {
-                const PxLockErrorInfo read = object->ReadLock();
+                const PxLockErrorInfo read = vqtest::AnswerOnceTheStoreAnswers([&] { return object->ReadLock(); });
                 EXPECT_EQ(read.GetErrorCode(), PxLockHeldByOther)
                     << system << " " << object->GetClassName() << ", prepare " << prepare;
                 if (read)

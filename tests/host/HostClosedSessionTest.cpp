@@ -4,6 +4,7 @@
 // with its session left open meanwhile unloads the module, which ends the session with one brief
 // try and names the end that stays in the log. On the suite's server a session's locks go with
 // its connection: such a host ends at once while another transaction holds the lock tables.
+#include "support/BusyFile.h"
 #include "support/HeldLockTables.h"
 #include "support/PgTestServer.h"
 #include "support/RefusedLockWrites.h"
@@ -29,6 +30,7 @@ int RowsOf(const std::string& lockFile, const std::string& table)
     sqlite3_stmt* count = nullptr;
     int rows = -1;
     if (sqlite3_open_v2(lockFile.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_busy_timeout(file, vqtest::kBusyFileWaitMilliseconds) == SQLITE_OK &&
         sqlite3_prepare_v2(file, ("SELECT count(*) FROM " + table).c_str(), -1, &count, nullptr) == SQLITE_OK &&
         sqlite3_step(count) == SQLITE_ROW)
         rows = sqlite3_column_int(count, 0);
@@ -56,8 +58,10 @@ TEST(HostClosedSessionTest, ACloseWhileAnotherProcessHoldsTheLockFileEndsSoonAnd
     // The host, another process, shows no count of its waits: the close is timed, against a
     // bound that holds at any load. It waits one busy timeout and a brief try, and does little
     // else; a close that waits patiently took five busy timeouts for its first give-back alone
-    // (the begins of a lock-table transaction), and as many again for the session's end.
-    const auto shortOfPatientWaits = std::chrono::milliseconds(kPxBusyTimeoutMilliseconds * 5);
+    // (the begins of a lock-table transaction), and as many again for the session's end: ten at
+    // least, whatever the load. The bound lies just short of those, so that the little else may
+    // take a machine many times slower.
+    const auto shortOfPatientWaits = std::chrono::milliseconds(kPxBusyTimeoutMilliseconds * 9);
     EXPECT_LT(std::chrono::steady_clock::now() - closing, shortOfPatientWaits);
     EXPECT_EQ(RowsOf(repository + "-locks", "px_session"), 1) << "the end is owed";
     EXPECT_GT(RowsOf(repository + "-locks", "px_lock"), 0) << "the segment is held until then";

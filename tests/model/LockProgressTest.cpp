@@ -16,6 +16,7 @@
 #include "proxy/PxVQSystem.h"
 #include "shell/VqsDisplayNames.h"
 #include "shell/VqsLockFailure.h"
+#include "support/BusyFile.h"
 #include "support/ClockActingAt.h"
 #include "support/PgTestServer.h"
 #include "support/SampleRepository.h"
@@ -334,6 +335,7 @@ public:
             return;
         }
         if (sqlite3_open((repository + "-locks").c_str(), &m_file) != SQLITE_OK ||
+            sqlite3_busy_timeout(m_file, vqtest::kBusyFileWaitMilliseconds) != SQLITE_OK ||
             sqlite3_exec(m_file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             ADD_FAILURE() << "the lock file cannot be kept busy";
     }

@@ -1,5 +1,6 @@
 #include "support/EarlierBuildUser.h"
 
+#include "support/BusyFile.h"
 #include "support/PgTestServer.h"
 
 #include <libpq-fe.h>
@@ -30,7 +31,7 @@ bool RunOnFile(const std::string& repository, const std::string& sql)
     sqlite3* file = nullptr;
     // Closed with its transaction open, the file rolls it back.
     const bool taken = sqlite3_open((repository + "-locks").c_str(), &file) == SQLITE_OK &&
-                       sqlite3_busy_timeout(file, 5000) == SQLITE_OK &&
+                       sqlite3_busy_timeout(file, kBusyFileWaitMilliseconds) == SQLITE_OK &&
                        sqlite3_exec(file, ("BEGIN IMMEDIATE;" + sql + ";COMMIT").c_str(), nullptr, nullptr,
                                     nullptr) == SQLITE_OK;
     sqlite3_close(file);

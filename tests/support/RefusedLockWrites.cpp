@@ -1,5 +1,6 @@
 #include "support/RefusedLockWrites.h"
 
+#include "support/BusyFile.h"
 #include "support/PgTestServer.h"
 
 #include <libpq-fe.h>
@@ -49,6 +50,7 @@ RefusedLockWrites::RefusedLockWrites(const std::string& repository, bool held, R
     }
     if (held) {
         if (sqlite3_open(LockFileOf(repository).c_str(), &m_holder->file) != SQLITE_OK ||
+            sqlite3_busy_timeout(m_holder->file, kBusyFileWaitMilliseconds) != SQLITE_OK ||
             sqlite3_exec(m_holder->file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot hold the lock file");
         return;
@@ -103,7 +105,7 @@ void RefusedLockWrites::Run(const std::string& onFile, const std::string& onServ
     }
     sqlite3* db = nullptr;
     const bool done = sqlite3_open(LockFileOf(m_repository).c_str(), &db) == SQLITE_OK &&
-                      sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+                      sqlite3_busy_timeout(db, kBusyFileWaitMilliseconds) == SQLITE_OK &&
                       sqlite3_exec(db, onFile.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     const std::string error = db ? sqlite3_errmsg(db) : "no memory";
     sqlite3_close(db);

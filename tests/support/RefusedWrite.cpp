@@ -1,5 +1,6 @@
 #include "support/RefusedWrite.h"
 
+#include "support/BusyFile.h"
 #include "support/PgTestServer.h"
 
 #include <sqlite3.h>
@@ -38,7 +39,7 @@ void RefusedWrite::Run(const std::string& sql) const
     }
     sqlite3* db = nullptr;
     const bool done = sqlite3_open(m_repository.c_str(), &db) == SQLITE_OK &&
-                      sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+                      sqlite3_busy_timeout(db, kBusyFileWaitMilliseconds) == SQLITE_OK &&
                       sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     const std::string error = db ? sqlite3_errmsg(db) : "no memory";
     sqlite3_close(db);

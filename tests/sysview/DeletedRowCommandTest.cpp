@@ -144,8 +144,9 @@ TEST_P(LockRaceTest, ALockOfASetWhoseSystemGoesJustBeforeItIsPlacedLeavesNoLockA
     ASSERT_EQ(user.boxes.size(), 1u) << (user.boxes.empty() ? "no box" : user.boxes.back());
     EXPECT_NE(user.boxes.front().find(kItemDeleted), std::string::npos) << user.boxes.front();
     if (refusing) {
-        refusing.reset();
+        // Asked while the store refuses still: once it takes writes, the removal may be made at once.
         const DWORD retrying = PxTesting::GiveBackThread(*app.GetLink());
+        refusing.reset();
         ASSERT_NE(retrying, 0u) << "the removal is not owed";
         clock.Advance(kPxLongestRetryDelayMilliseconds);
         EXPECT_FALSE(vqwin::WaitUntilThreadWaits(retrying)) << "something is owed still";

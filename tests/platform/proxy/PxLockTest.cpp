@@ -1026,11 +1026,12 @@ TEST_P(PxLockTest, ARefusedLiftOfAHoldPlacedForAStartIsMadeWhileItsHolderIdles)
 {
     PxTesting::SetBusyTimeout(*m_a, 50);
     ASSERT_TRUE(m_x->PlaceGenerationHold());
+    DWORD retrying = 0;
     {
         const vqtest::RefusedLockWrites refused(m_repository.Path(), false);
         EXPECT_ANY_THROW(m_x->LiftGenerationHoldWhenTaken());
+        retrying = PxTesting::GiveBackThread(*m_a);
     }
-    const DWORD retrying = PxTesting::GiveBackThread(*m_a);
     ASSERT_NE(retrying, 0u) << "the lift is owed";
     m_clock.Advance(kPxLongestRetryDelayMilliseconds);
     EXPECT_FALSE(vqwin::WaitUntilThreadWaits(retrying)) << "nothing is owed any more";

@@ -1,6 +1,7 @@
 #include "PxTestRepository.h"
 
 #include "proxy/PxException.h"
+#include "support/BusyFile.h"
 #include "support/PgTestServer.h"
 
 #include <libpq-fe.h>
@@ -80,6 +81,7 @@ PxBusyLockStore::PxBusyLockStore(const PxTestRepository& repository) : m_holder(
     }
     std::string lockFile = std::string(repository.Path()) + "-locks";
     if (sqlite3_open(lockFile.c_str(), &m_holder->file) != SQLITE_OK ||
+        sqlite3_busy_timeout(m_holder->file, vqtest::kBusyFileWaitMilliseconds) != SQLITE_OK ||
         sqlite3_exec(m_holder->file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot hold the lock store busy");
 }
