@@ -246,7 +246,7 @@ void VqsTreeItemBSSoftLink::ShowFolders(UINT mask, BOOL show, int arg)
 
 void VqsTreeItemBSSoftLink::Reload(VqsModel& model)
 {
-    model.FindConfigNodeOfBSLink(m_bsLink);
+    model.GetBSLinkNode(m_bsLink, GetConfig());
     ReloadChildren(model);
 }
 
@@ -508,7 +508,7 @@ void VqsTreeItemGroup::OnReportLinkRemoved(const PxObjectPtr& link)
 
 void VqsTreeItemGroup::Reload(VqsModel& model)
 {
-    model.FindReportGroupNode(m_group);
+    model.GetReportGroupNode(m_group, GetBSSoftLink());
     ReloadChildren(model);
 }
 
@@ -542,7 +542,7 @@ void VqsTreeItemReportAlias::FillChildren(int) { VqsErrorBoxId(IDS_CANNOT_EXPAND
 
 void VqsTreeItemReportAlias::Reload(VqsModel& model)
 {
-    model.FindRepAliasNode(m_alias);
+    model.GetRepAliasNode(m_alias, PxVQReportGroupPtr(GetParentObject()));
     ReloadChildren(model);
 }
 
@@ -614,7 +614,7 @@ void VqsTreeItemBundle::OnIspecLinkRemoved(const PxObjectPtr& link)
 
 void VqsTreeItemBundle::Reload(VqsModel& model)
 {
-    model.FindBundleNode(m_bundle);
+    model.GetBundleNode(m_bundle, GetBSSoftLink());
     ReloadChildren(model);
 }
 
@@ -657,7 +657,7 @@ void VqsTreeItemIspecBundleData::FillChildren(int) { VqsErrorBoxId(IDS_CANNOT_EX
 
 void VqsTreeItemIspecBundleData::Reload(VqsModel& model)
 {
-    model.FindIspecBundleDataNode(m_entry);
+    model.GetIspecBundleDataNode(m_entry, PxVQBundlePtr(GetParentObject()));
     ReloadChildren(model);
 }
 
