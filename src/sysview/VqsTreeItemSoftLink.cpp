@@ -333,7 +333,11 @@ BOOL VqsTreeItemElementSoftLink::IsOpenable()
 
 void VqsTreeItemElementSoftLink::FillChildren(int) { VqsErrorBoxId(IDS_CANNOT_EXPAND_ELEMENT); }
 
-void VqsTreeItemElementSoftLink::Reload(VqsModel& model) { ReloadChildren(model); }
+void VqsTreeItemElementSoftLink::Reload(VqsModel& model)
+{
+    model.GetElementLinkNode(m_elementLink, GetBSSoftLink());
+    ReloadChildren(model);
+}
 
 BOOL VqsTreeItemElementSoftLink::GetObjectKind(int& kind)
 {
@@ -447,7 +451,7 @@ void VqsTreeItemAutoProfile::FillChildren(int) { VqsErrorBoxId(IDS_CANNOT_EXPAND
 
 void VqsTreeItemAutoProfile::Reload(VqsModel& model)
 {
-    model.FindElementLinkNode(m_profile);
+    model.GetElementLinkNode(m_profile, GetBSSoftLink());
     ReloadChildren(model);
 }
 

@@ -38,6 +38,18 @@ struct RefreshShowsStoreTest : SystemGoneOnStoreTest {
         other.CommitTransaction();
     }
 
+    // Another user's removal of an object of the system's current configuration.
+    template <class Find>
+    void RemoveFromSystem(const char* systemName, Find find) const
+    {
+        PxVQLink other;
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        const PxVQObjectPtr object = find(other.GetLVQEnterprise()->GetSystem(systemName)->GetCurConfig());
+        other.BeginTransaction();
+        object->RecursiveDeleteObject();
+        other.CommitTransaction();
+    }
+
     std::string SelectedText()
     {
         VqsTreeItem* item = view->GetSelectedItem();
@@ -77,6 +89,20 @@ TEST_P(RefreshShowsStoreTest, AGenerateSetAnotherUserAddedIsListedAndTheTreeStay
     EXPECT_THAT(ListedSets(), ::testing::UnorderedElementsAreArray(expected));
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(SelectedText(), "Sample system 1");
+}
+
+TEST_P(RefreshShowsStoreTest, ASegmentAnotherUserRemovedFromAnExpandedSystemGoesWithItsRow)
+{
+    Expand("Sample system 2");
+    Expand("Sample system 1");
+    Select({"SALES business segment"});
+    RemoveFromSystem("SYS1", [](const PxVQCurConfigPtr& config) { return PxVQObjectPtr(config->GetBSSoftLink("SALES")); });
+
+    Command(ID_REFRESH);
+
+    EXPECT_EQ(Rows(), (Strings{"Sample enterprise", "  Sample system 1", "  Sample system 2",
+                                "    SALES business segment", "  Sample system 3", "  Sample system 4",
+                                "  Sample system 5", "  Sample system 6"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RefreshShowsStoreTest, ::testing::Values(Store::File, Store::Server),
