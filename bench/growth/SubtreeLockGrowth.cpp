@@ -8,7 +8,7 @@
 // The Refresh reads again the lists the views show, to drop what another user deleted and show
 // what he added: at 1,000 systems on one segment, with Sample system 1 selected and also with it
 // expanded ("Expanded"), its round trips within 1.5x of those of the build before it (58 with
-// the system selected).
+// the system selected, 60 with it expanded).
 // Delete runs on a copy of the repository; the view is opened and closed outside the time.
 // Delete also on a copy as an earlier build left it (no key estimates, statistics taken while a
 // few owners held nearly every member row), opened by the owner of its tables: as fast as on a
