@@ -5,6 +5,10 @@
 // every system down to its option records. The goals: under 2 s at 1,000 systems; on a file
 // the processor time linear in the systems (at 500 within 1.3x of ten times that at 50); on the
 // server the round trips ("trips") and the transactions it began ("xacts") alike at every size.
+// The Refresh reads again the lists the views show, to drop what another user deleted and show
+// what he added: at 1,000 systems on one segment, with Sample system 1 selected and also with it
+// expanded ("Expanded"), its round trips within 1.5x of those of the build before it (58 with
+// the system selected, 60 with it expanded).
 // Delete runs on a copy of the repository; the view is opened and closed outside the time.
 // Delete also on a copy as an earlier build left it (no key estimates, statistics taken while a
 // few owners held nearly every member row), opened by the owner of its tables: as fast as on a
@@ -28,17 +32,24 @@ namespace {
 
 constexpr UINT kDelete = 57632;
 constexpr UINT kRefresh = 32805;
+constexpr UINT kExpand = 32795;
 constexpr UINT kCheckChangedOptions = 61908;
 constexpr UINT kLockProgressDialog = 105;
 
 using Step = std::function<void(vqgrowth::OpenView&, vqtest::ScriptedUiDriver&)>;
 using Sample = std::string (*)(int systems, bool server);
 
-// The step with the view open on the repository, Sample system 1 selected.
-void OnSampleSystems(benchmark::State& state, const std::string& repository, bool server, const Step& step)
+// The step with the view open on the repository, Sample system 1 selected (and expanded).
+void OnSampleSystems(benchmark::State& state, const std::string& repository, bool server, const Step& step,
+                     bool expanded = false)
 {
     vqgrowth::TimeOnView(
-        state, repository, [](vqgrowth::OpenView& open) { open.SelectRowOf("Sample system 1"); },
+        state, repository,
+        [expanded](vqgrowth::OpenView& open) {
+            open.SelectRowOf("Sample system 1");
+            if (expanded)
+                open.view->SendMessage(WM_COMMAND, kExpand, 0);
+        },
         [&](vqgrowth::OpenView& open) {
             const vqgrowth::HeardFrame heard(open.view->GetSysFrame());
             vqtest::ScriptedUiDriver ui;
@@ -66,12 +77,14 @@ void DeleteSystem(benchmark::State& state, bool server, Sample sample = &vqgrowt
         state.counters["memberScanRows"] = static_cast<double>(vqgrowth::MemberRowsReadThrough(copy) - scanned);
 }
 
-void Refresh(benchmark::State& state, bool server, Sample sample = &vqgrowth::SampleSystems)
+void Refresh(benchmark::State& state, bool server, Sample sample = &vqgrowth::SampleSystems, bool expanded = false)
 {
-    OnSampleSystems(state, sample(static_cast<int>(state.range(0)), server), server,
-                    [](vqgrowth::OpenView& open, vqtest::ScriptedUiDriver&) {
-                        open.view->GetSysFrame()->SendMessage(WM_COMMAND, kRefresh, 0);
-                    });
+    OnSampleSystems(
+        state, sample(static_cast<int>(state.range(0)), server), server,
+        [](vqgrowth::OpenView& open, vqtest::ScriptedUiDriver&) {
+            open.view->GetSysFrame()->SendMessage(WM_COMMAND, kRefresh, 0);
+        },
+        expanded);
 }
 
 void HostPrepare(benchmark::State& state, bool server, Sample sample = &vqgrowth::SampleSystems)
@@ -111,6 +124,9 @@ void BM_OneSegmentRefreshFile(benchmark::State& state) { Refresh(state, false, k
 BENCHMARK(BM_OneSegmentRefreshFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_OneSegmentRefreshServer(benchmark::State& state) { Refresh(state, true, kOneSegment); }
 BENCHMARK(BM_OneSegmentRefreshServer)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OneSegmentRefreshExpandedServer(benchmark::State& state) { Refresh(state, true, kOneSegment, true); }
+BENCHMARK(BM_OneSegmentRefreshExpandedServer)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OneSegmentHostPrepareFile(benchmark::State& state) { HostPrepare(state, false, kOneSegment); }
 BENCHMARK(BM_OneSegmentHostPrepareFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);

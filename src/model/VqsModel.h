@@ -99,6 +99,7 @@ public:
     VqsModelNodeCurConfig* GetCurConfigNode(const PxVQCurConfigPtr& config, const PxVQSystemPtr& system);
     VqsModelNodeOldConfig* GetOldConfigNode(const PxVQOldConfigPtr& config, const PxVQSystemPtr& system);
     VqsModelNodeBSLink* GetBSLinkNode(const PxVQBSSoftLinkPtr& link, const PxVQConfigPtr& config);
+    VqsModelNodeElementLink* GetElementLinkNode(const PxVQElementSoftLinkPtr& link, const PxVQBSSoftLinkPtr& bsLink);
     VqsModelNodeRepGroup* GetReportGroupNode(const PxVQReportGroupPtr& group, const PxVQBSSoftLinkPtr& link);
     VqsModelNodeRepAlias* GetRepAliasNode(const PxVQReportSoftLinkAliasPtr& alias, const PxVQReportGroupPtr& group);
     VqsModelNodeBundle* GetBundleNode(const PxVQBundlePtr& bundle, const PxVQBSSoftLinkPtr& link);
@@ -134,8 +135,10 @@ public:
     VqsModelNodeLink* LockElementLinkNode(VqsLockBag& bag, const PxVQSoftLinkPtr& link);
 
     // Locks and refreshes the object's node (the root for a null object) with every
-    // descendant; for the root, the open frames no longer ask to be refreshed. False, after
-    // the box that says why, when a lock failed: what the caller meant to do goes no further.
+    // descendant; for the root, the lists that hold nodes are read again too (what another
+    // user removed goes, what he added is announced) and the open frames no longer ask to be
+    // refreshed. False, after the box that says why, when a lock failed: what the caller
+    // meant to do goes no further.
     bool LockSubtree(VqsLockBag& bag, const PxVQObjectPtr& object);
     // Deletes the nodes, asking first whether to check for changed options and then, with
     // the check, about each node; the nodes handled leave the list. Every question is asked

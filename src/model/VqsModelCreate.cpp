@@ -127,6 +127,13 @@ VqsModelNodeBSLink* VqsModel::GetBSLinkNode(const PxVQBSSoftLinkPtr& link, const
     return parent ? parent->AddBSLinkNode(link, false) : nullptr;
 }
 
+VqsModelNodeElementLink* VqsModel::GetElementLinkNode(const PxVQElementSoftLinkPtr& link,
+                                                      const PxVQBSSoftLinkPtr& bsLink)
+{
+    auto* parent = ParentNode<VqsModelNodeBSLink>(*this, bsLink);
+    return parent ? parent->AddElementLinkNode(link, false) : nullptr;
+}
+
 VqsModelNodeRepGroup* VqsModel::GetReportGroupNode(const PxVQReportGroupPtr& group, const PxVQBSSoftLinkPtr& link)
 {
     auto* parent = ParentNode<VqsModelNodeBSLink>(*this, link);

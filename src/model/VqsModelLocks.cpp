@@ -281,8 +281,11 @@ bool VqsModel::LockSubtree(VqsLockBag& bag, const PxVQObjectPtr& object)
 {
     VqsLockScope scope(SessionLink());
     VqsModelNode* node = object ? m_root.FindNode(object) : &m_root;
-    if (node &&
-        !Step<VqsModelNode>(IDS_CANNOT_ACCESS_ENTERPRISE, [&] { return node->LockSubtree(bag) ? node : nullptr; }))
+    // The whole model is the views' Refresh: the lists they show are read again as well.
+    const bool listsAgain = !object;
+    if (node && !Step<VqsModelNode>(IDS_CANNOT_ACCESS_ENTERPRISE, [&] {
+            return VqsModelNode::LockSubtrees(bag, {node}, {}, listsAgain) ? node : nullptr;
+        }))
         return false;
     if (!object) {
         if (VqsSysApp* app = VqsGetApp())

@@ -37,8 +37,14 @@ enum VqsModelNodeKind : int {
 enum VqsGoneHint : int { VqsHostGone = 1, VqsOptionSetGone = 3, VqsPackGone = 5, VqsNodeGone = 17 };
 
 // How a child list is read: 0 uses what was read before, 1 reads it again, 2 reads it again
-// and drops the children whose objects are no longer listed.
-enum VqsLoadMode : int { VqsLoadCached = 0, VqsLoadReread = 1, VqsLoadDropVanished = 2 };
+// and drops the children whose objects are no longer listed. 3 reads again only a list that
+// holds children, as a view shows it: those no longer listed go with their notices, the new
+// ones are made and announced, and those listed again are kept as the list's read brings
+// them, each read again by its own lock's read, not one at a time here.
+enum VqsLoadMode : int { VqsLoadCached = 0, VqsLoadReread = 1, VqsLoadDropVanished = 2, VqsLoadShownAgain = 3 };
+
+// Whether a load in the mode drops the children whose objects are no longer listed.
+inline bool VqsDropsVanished(int mode) { return mode == VqsLoadDropVanished || mode == VqsLoadShownAgain; }
 
 class VqsModelNode : public CObject {
 public:
@@ -100,8 +106,10 @@ public:
     // the nodes (README.md). A node whose object the step holds already (`heldAlready`) is
     // read again without a lock of the bag.
     using HeldAlready = std::function<bool(VqsModelNode* node)>;
+    // With `listsAgain` (a Refresh, which shows what the store holds now) the lists that
+    // hold children are read again too (VqsLoadShownAgain), a class a rank at a time.
     static int LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>& roots,
-                            const HeldAlready& heldAlready = {});
+                            const HeldAlready& heldAlready = {}, bool listsAgain = false);
     // Reads the objects the nodes show again together (a refresh of each); answers what it
     // found of each node: changed when one of its objects is, gone when its own object is.
     // Tells no one.

@@ -110,7 +110,7 @@ void VqsModelNodeBSLink::LoadElementLinks(int mode)
     PxTypedList<PxVQElementSoftLinkPtr> links;
     VqsReadChildList(*this, VqsListsAhead::ElementLinks, links,
                      [&](auto& list) { bsLink->GetListOfElementSoftLinks(list); });
-    if (mode == VqsLoadDropVanished)
+    if (VqsDropsVanished(mode))
         DropVanishedElementLinks(links);
     // The first read of a segment tells the views nothing: they show what they find.
     const bool firstLoad = m_elementLinks.IsEmpty();

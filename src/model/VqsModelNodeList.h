@@ -211,10 +211,13 @@ Node* VqsFindChildByObject(const VqsModelNode& parent, const VqsNodeList<Node>& 
 }
 
 // Whether a load in the mode keeps the list as it was loaded, reading nothing: a cached load
-// of a list read once, unless a walk that reads its lists again wants it from the store.
+// of a list read once, unless a walk that reads its lists again wants it from the store; a
+// list that holds no children when the lists shown are read again.
 template <class List>
 bool VqsKeepsLoadedList(VqsModelNode& owner, const List& list, int mode)
 {
+    if (mode == VqsLoadShownAgain)
+        return list.IsEmpty();
     const bool readAgain = VqsListDueForReadAgain(owner, &list);
     return mode == VqsLoadCached && list.loaded && !readAgain;
 }
@@ -230,12 +233,13 @@ void VqsLoadNodeList(VqsModelNode& parent, VqsNodeList<Node>& list, int mode, Vq
         return;
     // A walk reading a cached list again looks for what is new: the children it knows are not
     // read one at a time.
-    if (mode == VqsLoadCached && list.loaded)
+    const bool shownAgain = mode == VqsLoadShownAgain;
+    if ((mode == VqsLoadCached && list.loaded) || shownAgain)
         known = VqsKnownChild::ReadWithList;
-    const bool announceNew = known != VqsKnownChild::ReadWithList || list.loaded;
+    const bool announceNew = known != VqsKnownChild::ReadWithList || list.loaded || shownAgain;
     PxTypedList<Ptr> objects;
     read(objects);
-    if (mode == VqsLoadDropVanished)
+    if (VqsDropsVanished(mode))
         VqsRemoveVanishedNodes(parent, list, objects);
     Node* previous = nullptr;
     // The position of `previous` while it is known, so that a long first read stays linear.

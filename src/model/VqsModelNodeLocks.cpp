@@ -159,17 +159,29 @@ void AddByRank(NodesByRank& pending, VqsModelNode* node, bool droppable)
         pending[VqsLockRank(object)].push_back({node, droppable});
 }
 
-// The children of the nodes, each of them locked and read again, join those to lock: those of
-// a node with loaded children, all of them (they go once found gone); those of a node without,
-// read now, when the bag does not hold them yet.
-void AddChildren(const VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes, NodesByRank& pending)
+bool HasChildren(VqsModelNode* node)
 {
+    CObList children;
+    node->GetChildren(children);
+    return !children.IsEmpty();
+}
+
+// The children of the nodes, each of them locked and read again, join those to lock: those of
+// a node with loaded children, all of them (they go once found gone), its lists that hold them
+// read again first with `listsAgain`; those of a node without, read now, when the bag does not
+// hold them yet.
+void AddChildren(const VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes, NodesByRank& pending,
+                 bool listsAgain)
+{
+    std::vector<VqsModelNode*> loaded;
     std::vector<VqsModelNode*> unloaded;
-    for (VqsModelNode* node : nodes) {
+    for (VqsModelNode* node : nodes)
+        (HasChildren(node) ? loaded : unloaded).push_back(node);
+    if (listsAgain)
+        VqsModelNode::LoadChildrenOf(loaded, VqsLoadShownAgain);
+    for (VqsModelNode* node : loaded) {
         CObList children;
         node->GetChildren(children);
-        if (children.IsEmpty())
-            unloaded.push_back(node);
         for (POSITION pos = children.GetHeadPosition(); pos;)
             AddByRank(pending, static_cast<VqsModelNode*>(children.GetNext(pos)), true);
     }
@@ -220,7 +232,7 @@ int LockAndReadAgain(VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes,
 // rank below the roots is known. A child its parent had loaded and whose object is gone goes
 // (the parent tells the views); every other node found changed or gone tells the views.
 int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>& roots,
-                               const HeldAlready& heldAlready)
+                               const HeldAlready& heldAlready, bool listsAgain)
 {
     NodesByRank pending;
     for (VqsModelNode* root : roots)
@@ -246,7 +258,7 @@ int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>
                 node->OnRefreshed();
             kept.push_back(node);
         }
-        AddChildren(bag, kept, pending);
+        AddChildren(bag, kept, pending, listsAgain);
     }
     return 1;
 }

@@ -92,7 +92,7 @@ void VqsModelNodeOSet::BuildOptionNodes(int mode, const PxVQGenSetPtr& templateS
         return;
     PxTypedList<PxOptionsPtr> records;
     VqsReadChildList(*this, VqsListsAhead::OptionRecords, records, [&](auto& list) { optionSet->GetAllOptions(list); });
-    if (mode == VqsLoadDropVanished)
+    if (VqsDropsVanished(mode))
         DropVanishedOptionNodes(records);
     std::unique_ptr<VqsSubsystemNumbering> own;
     const VqsSubsystemNumbering* numbers = nullptr;

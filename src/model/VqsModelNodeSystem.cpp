@@ -30,7 +30,7 @@ void VqsModelNodeSystem::LoadCurConfig(int mode)
         if (const PxVQCurConfigPtr config = system->GetCurConfig())
             list.AddTail(config);
     });
-    if (mode == VqsLoadDropVanished)
+    if (VqsDropsVanished(mode))
         VqsRemoveVanishedNodes(*this, m_curConfig, current);
     if (!current.IsEmpty() && !VqsFindChildByObject(*this, m_curConfig, current.GetHead())) {
         auto* node = new VqsModelNodeCurConfig(this, current.GetHead());

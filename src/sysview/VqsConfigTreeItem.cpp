@@ -168,6 +168,12 @@ void VqsConfigTreeItem::ReloadChildren(VqsModel& model)
     }
 }
 
+PxVQObjectPtr VqsConfigTreeItem::GetParentObject()
+{
+    VqsConfigTreeItem* parent = ConfigItemOf(GetParent());
+    return parent ? parent->GetObject() : PxVQObjectPtr();
+}
+
 // ---------------------------------------------------------------- children
 
 BOOL VqsConfigTreeItem::AddNewChild(VqsConfigTreeItem* child, BOOL insertRows)

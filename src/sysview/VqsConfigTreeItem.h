@@ -160,6 +160,8 @@ protected:
     void Register(const PxObjectPtr& object);
     // Calls Reload on each child.
     void ReloadChildren(VqsModel& model);
+    // The object of the parent item; null at the root.
+    PxVQObjectPtr GetParentObject();
     // The "has children" rule of the list-driven kinds.
     void ApplyHasChildren(BOOL hasChildren);
     // The same rule from the size of the item's list: as the item's own fill or its parent

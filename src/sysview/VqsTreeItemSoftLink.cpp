@@ -246,7 +246,7 @@ void VqsTreeItemBSSoftLink::ShowFolders(UINT mask, BOOL show, int arg)
 
 void VqsTreeItemBSSoftLink::Reload(VqsModel& model)
 {
-    model.FindConfigNodeOfBSLink(m_bsLink);
+    model.GetBSLinkNode(m_bsLink, GetConfig());
     ReloadChildren(model);
 }
 
@@ -333,7 +333,11 @@ BOOL VqsTreeItemElementSoftLink::IsOpenable()
 
 void VqsTreeItemElementSoftLink::FillChildren(int) { VqsErrorBoxId(IDS_CANNOT_EXPAND_ELEMENT); }
 
-void VqsTreeItemElementSoftLink::Reload(VqsModel& model) { ReloadChildren(model); }
+void VqsTreeItemElementSoftLink::Reload(VqsModel& model)
+{
+    model.GetElementLinkNode(m_elementLink, GetBSSoftLink());
+    ReloadChildren(model);
+}
 
 BOOL VqsTreeItemElementSoftLink::GetObjectKind(int& kind)
 {
@@ -447,7 +451,7 @@ void VqsTreeItemAutoProfile::FillChildren(int) { VqsErrorBoxId(IDS_CANNOT_EXPAND
 
 void VqsTreeItemAutoProfile::Reload(VqsModel& model)
 {
-    model.FindElementLinkNode(m_profile);
+    model.GetElementLinkNode(m_profile, GetBSSoftLink());
     ReloadChildren(model);
 }
 
@@ -508,7 +512,7 @@ void VqsTreeItemGroup::OnReportLinkRemoved(const PxObjectPtr& link)
 
 void VqsTreeItemGroup::Reload(VqsModel& model)
 {
-    model.FindReportGroupNode(m_group);
+    model.GetReportGroupNode(m_group, GetBSSoftLink());
     ReloadChildren(model);
 }
 
@@ -542,7 +546,7 @@ void VqsTreeItemReportAlias::FillChildren(int) { VqsErrorBoxId(IDS_CANNOT_EXPAND
 
 void VqsTreeItemReportAlias::Reload(VqsModel& model)
 {
-    model.FindRepAliasNode(m_alias);
+    model.GetRepAliasNode(m_alias, PxVQReportGroupPtr(GetParentObject()));
     ReloadChildren(model);
 }
 
@@ -614,7 +618,7 @@ void VqsTreeItemBundle::OnIspecLinkRemoved(const PxObjectPtr& link)
 
 void VqsTreeItemBundle::Reload(VqsModel& model)
 {
-    model.FindBundleNode(m_bundle);
+    model.GetBundleNode(m_bundle, GetBSSoftLink());
     ReloadChildren(model);
 }
 
@@ -657,7 +661,7 @@ void VqsTreeItemIspecBundleData::FillChildren(int) { VqsErrorBoxId(IDS_CANNOT_EX
 
 void VqsTreeItemIspecBundleData::Reload(VqsModel& model)
 {
-    model.FindIspecBundleDataNode(m_entry);
+    model.GetIspecBundleDataNode(m_entry, PxVQBundlePtr(GetParentObject()));
     ReloadChildren(model);
 }
 

@@ -155,20 +155,10 @@ VqsListView* VqsTreeItemEnterprise::GetView() { return m_pView; }
 
 VqsTreeView* VqsTreeItemEnterprise::GetTreeView() { return m_pView; }
 
-// The rows of the systems find the nodes of their current configurations made, all read
-// together, rather than each reading its own. When they cannot be read so, each row reads
-// its own and tells what fails.
-void VqsTreeItemEnterprise::Reload(VqsModel& model)
-{
-    try {
-        VqsModelNodeEnterprise& root = model.GetRootNode();
-        root.LoadSystems(VqsLoadReread);
-        root.LoadCurConfigsOfSystems(VqsLoadReread);
-    } catch (const VqReportableException&) {
-        // Each row reads its own below.
-    }
-    ReloadChildren(model);
-}
+// Each row makes the node of its object, reading nothing: the lock of the whole model that
+// ends the Refresh reads the lists they are in again, dropping the rows of what went and
+// announcing what came.
+void VqsTreeItemEnterprise::Reload(VqsModel& model) { ReloadChildren(model); }
 
 BOOL VqsTreeItemEnterprise::GetObjectKind(int& kind)
 {
@@ -336,7 +326,8 @@ void VqsTreeItemSystem::OnViewSettingsChanged(UINT hint)
 
 void VqsTreeItemSystem::Reload(VqsModel& model)
 {
-    model.FindCurConfigNode(m_curConfig);
+    model.GetSystemNode(m_system);
+    model.GetCurConfigNode(m_curConfig, m_system);
     ReloadChildren(model);
 }
 
@@ -422,7 +413,7 @@ void VqsTreeItemCurConfig::OnViewSettingsChanged(UINT hint)
 
 void VqsTreeItemCurConfig::Reload(VqsModel& model)
 {
-    model.FindCurConfigNode(m_curConfig);
+    model.GetCurConfigNode(m_curConfig, GetSystem());
     ReloadChildren(model);
 }
 
@@ -443,7 +434,7 @@ BOOL VqsTreeItemOldConfiguration::IsOpenable() { return m_oldConfig->ObjectPrese
 
 void VqsTreeItemOldConfiguration::Reload(VqsModel& model)
 {
-    model.FindConfigNode(m_oldConfig);
+    model.GetOldConfigNode(m_oldConfig, GetSystem());
     ReloadChildren(model);
 }
 

@@ -10,7 +10,9 @@
 // write of the holder's transaction after it made a system: the other host, run meanwhile,
 // finds nothing of it held or stored (HostRefusedWriteTest has the same on the server). In
 // host/deleted_row/ the other host deletes the system the holder has selected, and a command
-// the holder gives on its row then says once which item went.
+// the holder gives on its row then says once which item went. In host/refreshed_deletion/ the
+// holder's Refresh after that deletion drops the row, and in host/refreshed_addition/ it lists
+// the generate set the other host added to the system it has expanded.
 #include "support/RunningHost.h"
 #include "support/PgTestServer.h"
 #include "support/RefusedWrite.h"
@@ -78,8 +80,11 @@ protected:
 
     // The holder runs its script through the line "say MARK"; the other host runs to its end
     // meanwhile; then the holder runs the rest. Each prints what its transcript says.
-    void RunOtherAtMark(const std::string& repository, const std::string& folder, const std::string& mark) const
+    // The other host's script and transcript are those of `otherFolder` when it is given.
+    void RunOtherAtMark(const std::string& repository, const std::string& folder, const std::string& mark,
+                        const std::string& otherFolder = "") const
     {
+        const std::string others = otherFolder.empty() ? folder : otherFolder;
         const std::string holderScript = Script(folder, "holder.vqs");
         std::size_t held = 0;
         RunningHost holder(m_folder.Path(), repository, "HOLDER");
@@ -87,12 +92,12 @@ protected:
         ASSERT_TRUE(holder.ReadUntil("say: " + mark)) << holder.Printed();
 
         RunningHost other(m_folder.Path(), repository, "OTHER");
-        other.Send(Script(folder, "other.vqs"));
+        other.Send(Script(others, "other.vqs"));
         EXPECT_EQ(other.Finish(), 0);
         SendThrough(holder, holderScript, held);
         EXPECT_EQ(holder.Finish(), 0);
         EXPECT_EQ(holder.Printed(), Script(folder, "holder.out"));
-        EXPECT_EQ(other.Printed(), Script(folder, "other.out"));
+        EXPECT_EQ(other.Printed(), Script(others, "other.out"));
     }
 
     // Both hosts prepare a transaction on one segment: the second waits for the first, holding
@@ -230,6 +235,34 @@ TEST_F(HostLockWaitTest, ACommandOnASystemTheOtherHostDeletedOnTheServerSaysOnce
     const std::string repository = vqtest::PgTestServer::Instance().NewDatabase();
     MakeSample(repository);
     RunOtherAtMark(repository, "deleted_row", "selected");
+}
+
+TEST_F(HostLockWaitTest, ARefreshAfterTheOtherHostDeletedTheSelectedSystemOnAFileDropsItsRow)
+{
+    const std::string repository = m_folder.File("sample.vqr");
+    MakeSample(repository);
+    RunOtherAtMark(repository, "refreshed_deletion", "selected", "deleted_row");
+}
+
+TEST_F(HostLockWaitTest, ARefreshAfterTheOtherHostDeletedTheSelectedSystemOnTheServerDropsItsRow)
+{
+    const std::string repository = vqtest::PgTestServer::Instance().NewDatabase();
+    MakeSample(repository);
+    RunOtherAtMark(repository, "refreshed_deletion", "selected", "deleted_row");
+}
+
+TEST_F(HostLockWaitTest, ARefreshAfterTheOtherHostAddedAGenerateSetOnAFileListsIt)
+{
+    const std::string repository = m_folder.File("sample.vqr");
+    MakeSample(repository);
+    RunOtherAtMark(repository, "refreshed_addition", "expanded");
+}
+
+TEST_F(HostLockWaitTest, ARefreshAfterTheOtherHostAddedAGenerateSetOnTheServerListsIt)
+{
+    const std::string repository = vqtest::PgTestServer::Instance().NewDatabase();
+    MakeSample(repository);
+    RunOtherAtMark(repository, "refreshed_addition", "expanded");
 }
 
 } // namespace

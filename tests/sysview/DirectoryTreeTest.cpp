@@ -781,9 +781,10 @@ TEST_F(DirectoryTreeTest, ANewModelGetsANodeForEveryObjectTheTreeShows)
         << "nothing is shown below the second system";
 }
 
-// A refresh that announces every bundle and report group of a new model asks whether each
-// row's list has entries by counting them, without reading them.
-TEST_F(DirectoryTreeTest, ARefreshCountsTheListsOfTheRowsItAnnouncesWithoutReadingThem)
+// A refresh of the view makes the nodes of its rows in a new model and reads none of their
+// lists, not even their sizes: the lock of the whole model that follows reads again what the
+// rows show, and tells the view only of what changed.
+TEST_F(DirectoryTreeTest, ARefreshOfTheViewReadsNoListOfItsRows)
 {
     OpenSales();
     for (const char* row : {"Bundles", "Report Groups"})
@@ -791,9 +792,9 @@ TEST_F(DirectoryTreeTest, ARefreshCountsTheListsOfTheRowsItAnnouncesWithoutReadi
     PxTesting::ResetListReads();
     VqsModel model;
     view->Refresh(&model);
-    for (const char* list : {"PxVQBundle::GetListOfIspecBundleData", "PxVQReportGroup::GetListOfReportSoftLinkAliases"})
+    for (const char* list : {"PxVQBundle::GetListOfIspecBundleData", "PxVQReportGroup::GetListOfReportSoftLinkAliases",
+                             "PxVQBundle::CountsOfIspecBundleData"})
         EXPECT_EQ(PxTesting::ListReads(list), 0) << list;
-    EXPECT_GT(PxTesting::ListReads("PxVQBundle::CountsOfIspecBundleData"), 0);
 }
 
 // A folder's lists are read once: the lists of the items Expand Branch fills are read

@@ -1,0 +1,109 @@
+// The frame's Refresh after another user changed what the view shows, on a repository file and
+// on the suite's server: a system he deleted goes from the tree, the selection moving to the row
+// that took its place as after a Delete of one's own; a generate set he added to the selected
+// system's configuration is listed; what stays keeps its expansion.
+#include "SysViewTestSupport.h"
+
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQOptionSet.h"
+#include "shell/VqsTreeItem.h"
+#include "sysview/VqsOptionSetView.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr UINT ID_REFRESH = 32805;
+constexpr int kHostTypeNT = 0;
+
+struct RefreshShowsStoreTest : SystemGoneOnStoreTest {
+    // The names the option-set list shows.
+    Strings ListedSets() const
+    {
+        const CListCtrl& list = frame->GetOptionSetView()->GetListCtrl();
+        Strings names;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            names.push_back(list.GetItemText(row, 0).GetString());
+        return names;
+    }
+
+    // Another user's new generate set in the system's current configuration.
+    void AddGenerateSet(const char* systemName, const char* setName) const
+    {
+        PxVQLink other;
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        const PxVQCurConfigPtr config = other.GetLVQEnterprise()->GetSystem(systemName)->GetCurConfig();
+        other.BeginTransaction();
+        config->CreateOptionSet(setName, kHostTypeNT);
+        other.CommitTransaction();
+    }
+
+    // Another user's removal of an object of the system's current configuration.
+    template <class Find>
+    void RemoveFromSystem(const char* systemName, Find find) const
+    {
+        PxVQLink other;
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        const PxVQObjectPtr object = find(other.GetLVQEnterprise()->GetSystem(systemName)->GetCurConfig());
+        other.BeginTransaction();
+        object->RecursiveDeleteObject();
+        other.CommitTransaction();
+    }
+
+    std::string SelectedText()
+    {
+        VqsTreeItem* item = view->GetSelectedItem();
+        return item ? item->GetText() : "";
+    }
+};
+
+} // namespace
+
+TEST_P(RefreshShowsStoreTest, ASystemAnotherUserDeletedGoesAndTheSelectionMovesOn)
+{
+    Expand("Sample system 2");
+    Select({"Sample system 1"});
+    const Strings before = Rows();
+    DeleteNow();
+
+    Command(ID_REFRESH);
+
+    EXPECT_EQ(RowOf("Sample system 1"), -1);
+    Strings expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(SelectedText(), "Sample system 2");
+}
+
+TEST_P(RefreshShowsStoreTest, AGenerateSetAnotherUserAddedIsListedAndTheTreeStaysAsItWas)
+{
+    Expand("Sample system 1");
+    const Strings rows = Rows();
+    const Strings sets = ListedSets();
+    AddGenerateSet("SYS1", "NEWGEN");
+
+    Command(ID_REFRESH);
+
+    Strings expected = sets;
+    expected.push_back("NEWGEN");
+    EXPECT_THAT(ListedSets(), ::testing::UnorderedElementsAreArray(expected));
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(SelectedText(), "Sample system 1");
+}
+
+TEST_P(RefreshShowsStoreTest, ASegmentAnotherUserRemovedFromAnExpandedSystemGoesWithItsRow)
+{
+    Expand("Sample system 2");
+    Expand("Sample system 1");
+    Select({"SALES business segment"});
+    RemoveFromSystem("SYS1", [](const PxVQCurConfigPtr& config) { return PxVQObjectPtr(config->GetBSSoftLink("SALES")); });
+
+    Command(ID_REFRESH);
+
+    EXPECT_EQ(Rows(), (Strings{"Sample enterprise", "  Sample system 1", "  Sample system 2",
+                                "    SALES business segment", "  Sample system 3", "  Sample system 4",
+                                "  Sample system 5", "  Sample system 6"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RefreshShowsStoreTest, ::testing::Values(Store::File, Store::Server),
+                         StoreParamName);
