@@ -11,6 +11,7 @@
 #include "win/CWinApp.h"
 #include "win/Collections.h"
 #include "win/Gdi.h"
+#include "win/ProcessMade.h"
 
 #include <memory>
 #include <optional>
@@ -91,6 +92,10 @@ public:
     // Cancels and waits for the generation client's threads (idling, never blocking),
     // forgets the WYR callbacks and closes the link.
     void CloseSession();
+    // The end of the module in a process forked from the one that started it: a session this
+    // process opened ends as CloseSession ends it (named in the log as left open); one its
+    // parent opened is the parent's, and nothing of it is closed, joined or signalled here.
+    void CloseSessionOpenedHere();
     // TRUE when no generation runs, or the user agrees to cancel it (62142).
     BOOL WillingToClose();
 
@@ -385,6 +390,7 @@ private:
     int m_nRepositoryMode = 0;
     BOOL m_bAllowLongNames = FALSE;
     PxVQLink* m_pLink = nullptr;
+    vqwin::ProcessMade m_sessionOpenedBy;
     PxVQEnterprisePtr m_pEnterprise;
     PxLSEEnterprisePtr m_pLSEEnterprise;
     HWND m_hCurrentFrame = nullptr;
