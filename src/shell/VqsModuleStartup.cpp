@@ -170,12 +170,15 @@ const std::span<const VqsStartupStep> kStartupOrder[] = {kGlobalLogicSheets, kAp
                                                          kGoSpecs, kLockManager, kOptionNodes, kOptionSheets};
 
 // The module's end in a process forked from the one that started it, which owns the module and
-// all it made there (the lock threads above all, which do not run here): only what this process
-// made ends, the session it opened and the ends it owes.
+// all it made there (the lock threads above all, which do not run here): only a session this
+// process opened ends, with the ends it owes; a child that opened none touches nothing, and the
+// process's end makes what it owes otherwise (PxSessionEnds).
 void EndWhatThisProcessMade()
 {
+    if (!g_app->HasSessionOpenedHere())
+        return;
     PxSessionEnds::MakeLastTries();
-    g_app->CloseSessionOpenedHere();
+    g_app->CloseSessionLeftOpen();
     PxSessionEnds::LastTriesMade();
 }
 

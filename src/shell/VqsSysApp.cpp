@@ -237,10 +237,8 @@ void VqsSysApp::CloseSession()
     DropLink();
 }
 
-void VqsSysApp::CloseSessionOpenedHere()
+void VqsSysApp::CloseSessionLeftOpen()
 {
-    if (!m_pLink || !m_sessionOpenedBy.Here())
-        return;
     LogWarning(0, kSessionLeftOpen);
     CloseSession();
 }

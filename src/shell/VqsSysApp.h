@@ -92,10 +92,12 @@ public:
     // Cancels and waits for the generation client's threads (idling, never blocking),
     // forgets the WYR callbacks and closes the link.
     void CloseSession();
-    // The end of the module in a process forked from the one that started it: a session this
-    // process opened ends as CloseSession ends it (named in the log as left open); one its
-    // parent opened is the parent's, and nothing of it is closed, joined or signalled here.
-    void CloseSessionOpenedHere();
+    // Whether the session is open and this process opened it: in a process forked from the one
+    // that opened it, the session is the parent's, and nothing of it is closed, joined or
+    // signalled there.
+    bool HasSessionOpenedHere() const { return m_pLink && m_sessionOpenedBy.Here(); }
+    // The module ends with the session open: named in the log, it ends as CloseSession ends it.
+    void CloseSessionLeftOpen();
     // TRUE when no generation runs, or the user agrees to cancel it (62142).
     BOOL WillingToClose();
 
