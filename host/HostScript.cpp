@@ -579,9 +579,14 @@ bool g_forkedChild = false;
 extern "C" __attribute__((used, visibility("default"))) int __lsan_is_turned_off() { return g_forkedChild ? 1 : 0; }
 
 // A child of the host's process that ends at once, as a host's child whose exec failed does:
-// with exit(127), or by unloading the module first. The host waits a second for it.
+// with exit(127), or by unloading the module first; given a script line after the ending, the
+// child runs it first (a call of the module's exports, say). The host waits for the child as
+// long as a machine several times slower than the slowest seen needs for it (a sanitizer's
+// build under load took two seconds), so that only a child that waits for something never
+// ends in time; one that has not ended by then is killed.
 void HostScript::ForkChild(const Args& args)
 {
+    constexpr int kChildEndMilliseconds = 30'000;
     const bool unload = args[0] == "unload";
     if (!unload && args[0] != "exit")
         throw BadLine("\"" + Escaped(args[0]) + "\" is neither exit nor unload");
@@ -591,13 +596,15 @@ void HostScript::ForkChild(const Args& args)
         throw BadLine(std::string("cannot fork: ") + std::strerror(errno));
     if (child == 0) {
         g_forkedChild = true;
+        if (args.size() > 1)
+            RunLine(Joined(Args(args.begin() + 1, args.end())));
         if (unload)
             m_module.Unload();
         std::exit(127);
     }
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
     pollfd wait{ended, POLLIN, 0};
-    const bool gone = ended >= 0 && poll(&wait, 1, 1000) == 1;
+    const bool gone = ended >= 0 && poll(&wait, 1, kChildEndMilliseconds) == 1;
     if (ended >= 0)
         close(ended);
     if (!gone)
@@ -605,7 +612,8 @@ void HostScript::ForkChild(const Args& args)
     int status = 0;
     waitpid(child, &status, 0);
     if (!gone)
-        PrintLine("fork-child: the child had not ended after a second");
+        PrintLine("fork-child: the child had not ended after " + std::to_string(kChildEndMilliseconds / 1000) +
+                  " seconds");
     else if (WIFEXITED(status))
         PrintLine("fork-child: the child ended with " + std::to_string(WEXITSTATUS(status)));
     else
@@ -738,7 +746,7 @@ const std::vector<HostScript::Action>& HostScript::Actions()
         {"print-jobs", 0, 0, [](H& h, const Args& a) { h.PrintJobs(a); }, true},
         {"set-clock", 1, 1, [](H& h, const Args& a) { h.SetClock(a); }, true},
         {"lock-waits", 1, 1, [](H& h, const Args& a) { h.SetLockWaits(a); }, true},
-        {"fork-child", 1, 1, [](H& h, const Args& a) { h.ForkChild(a); }},
+        {"fork-child", 1, 64, [](H& h, const Args& a) { h.ForkChild(a); }},
         {"select-row", 2, 3, [](H& h, const Args& a) { h.ClickRow(a, vqui::UserActionKind::SelectIndex); }},
         {"right-click-row", 2, 3, [](H& h, const Args& a) { h.ClickRow(a, vqui::UserActionKind::ContextMenu); }},
         {"double-click-row", 2, 3, [](H& h, const Args& a) { h.ClickRow(a, vqui::UserActionKind::DoubleClick); }},

@@ -4,7 +4,6 @@
 #include "logging/LogControl.h"
 #include "proxy/VqException.h"
 #include "serialize/Serialize.h"
-#include "shell/VqsModuleStartup.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 #include "vqclient/VqClient.h"
@@ -49,7 +48,6 @@ void ReportEscaped(const char* exportName, const char* what, const VqException* 
 template <class Result, class Body>
 Result Guarded(const char* exportName, Result failure, Body body) noexcept
 {
-    VqsNoteModuleCall();
     try {
         return body();
     } catch (const VqException& error) {

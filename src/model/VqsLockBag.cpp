@@ -383,6 +383,27 @@ void VqsLockBag::Drop(VqsModelNode* node)
         GiveBackHolds(object, m_heldKinds);
 }
 
+template <class Call>
+PxLockErrorInfo VqsLockBag::CallLockStore(Call call)
+{
+    m_bLockCallFailed = false;
+    try {
+        return call();
+    } catch (const VqReportableException&) {
+        m_bLockCallFailed = true;
+        throw;
+    }
+}
+
+// A read after the grant takes the step's held-back writes to the store with it: their
+// refusal, or a cut as they go, is the step's failure, not a lock that was refused.
+void VqsLockBag::ReportLockFailure(const VqReportableException& error)
+{
+    if (!std::exchange(m_bLockCallFailed, false))
+        throw;
+    ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
+}
+
 int VqsLockBag::LockNode(VqsModelNode* node)
 {
     const PxVQObjectPtr object = node ? node->GetObject() : PxVQObjectPtr();
@@ -397,11 +418,13 @@ int VqsLockBag::LockNode(VqsModelNode* node)
         PxLockErrorInfo result;
         try {
             const VqsLockScope period(PeriodLink());
-            result = LockObject(*object, m_nKind);
+            result = CallLockStore([&] { return LockObject(*object, m_nKind); });
         } catch (const PxException& error) {
             // Only an object that is gone counts as done; ReportDeleted then tells the user.
-            if (error.IsObjectDeleted() && !object->ObjectPresent())
+            if (error.IsObjectDeleted() && !object->ObjectPresent()) {
+                m_bLockCallFailed = false;
                 return 1;
+            }
             throw;
         }
         if (!result.Succeeded()) {
@@ -414,7 +437,7 @@ int VqsLockBag::LockNode(VqsModelNode* node)
         granted.KeepPresent({object->ObjectPresent() != FALSE});
         return 1;
     } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
+        ReportLockFailure(error);
         return 0;
     }
 }
@@ -482,7 +505,8 @@ int VqsLockBag::LockObjectsOnce(int kind, bool wait)
         PxTypedList<PxVQObjectPtr> objects;
         CollectStoredObjects(objects);
         if (!objects.IsEmpty()) {
-            const PxLockErrorInfo result = wait ? LockStored(objects, kind) : TryLockStored(objects, kind);
+            const PxLockErrorInfo result =
+                CallLockStore([&] { return wait ? LockStored(objects, kind) : TryLockStored(objects, kind); });
             if (!result.Succeeded()) {
                 if (!wait && IsHeldByOther(result))
                     return -1;
@@ -499,8 +523,8 @@ int VqsLockBag::LockObjectsOnce(int kind, bool wait)
         }
         return 1;
     } catch (const VqReportableException& error) {
+        ReportLockFailure(error);
         m_bRefusalTold = true;
-        ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
         return 0;
     }
 }
@@ -595,7 +619,7 @@ int VqsLockBag::TakeOverNodes(CObList& nodes, VqsLockBag& other)
         }
         return LockTogether(wanted);
     } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
+        ReportLockFailure(error);
         return 0;
     }
 }
@@ -621,12 +645,14 @@ int VqsLockBag::LockNodesJustRead(CObList& nodes, const PresenceRead& readPresen
         return LockTogether(wanted, readPresence);
     } catch (const PxException& error) {
         // An object its own aborted transaction made cannot be locked; asked first, it is left out.
-        if (error.IsObjectDeleted())
+        if (error.IsObjectDeleted()) {
+            m_bLockCallFailed = false;
             return LockNodesTogether(nodes);
-        ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
+        }
+        ReportLockFailure(error);
         return 0;
     } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
+        ReportLockFailure(error);
         return 0;
     }
 }
@@ -646,7 +672,8 @@ int VqsLockBag::LockTogether(PxTypedList<PxVQObjectPtr>& objects, const Presence
         return 1;
     if (m_nKind != VqsNoLock) {
         const VqsLockScope period(PeriodLink());
-        const PxLockErrorInfo result = LockList(*ListLink(objects.GetHead()), objects, m_nKind);
+        const PxLockErrorInfo result =
+            CallLockStore([&] { return LockList(*ListLink(objects.GetHead()), objects, m_nKind); });
         if (!result.Succeeded()) {
             VqsDescribeLockTarget(result);
             return 0;

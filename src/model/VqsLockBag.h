@@ -32,7 +32,10 @@ public:
     bool Contains(VqsModelNode* node) const;
     bool ContainsObject(const PxObjectPtr& object) const;
 
-    // 1 when the node's object is held (or there is nothing to hold), 0 when refused.
+    // 1 when the node's object is held (or there is nothing to hold), 0 when refused. Here and
+    // in every lock call of the bag, only a failure of the lock store's call is told as the
+    // lock's (61731); a read's failure, or that of the step's own writes it takes to the store,
+    // reaches the caller, whose step tells it as its own.
     int LockNode(VqsModelNode* node);
     // Stops at the first refusal; what was locked before stays in the bag.
     int LockNodes(CObList& nodes);
@@ -132,6 +135,12 @@ private:
     // Moves the node's object from the other bag into this one.
     int TakeOverHeld(VqsModelNode* node, VqsLockBag& other);
     int LockObjectsOnce(int kind, bool wait);
+    // Makes the call of the lock store, noting whether it failed.
+    template <class Call>
+    PxLockErrorInfo CallLockStore(Call call);
+    // In a catch of a lock call: tells the user that the lock failed when the lock store's call
+    // did; any other failure is thrown on to the step.
+    void ReportLockFailure(const VqReportableException& error);
     void AddHold(int kind);
     // The weakest kind goes first, as the repository gives a hold back.
     void DropHold();
@@ -140,6 +149,7 @@ private:
     int m_nKind;
     bool m_bAskPresence = true;
     bool m_bRefusalTold = false;
+    bool m_bLockCallFailed = false;
     // The kind of each hold, and of each hold set aside.
     std::vector<int> m_heldKinds;
     std::vector<int> m_setAside;

@@ -169,6 +169,19 @@ const VqsStartupStep kOptionSheets[] = {
 const std::span<const VqsStartupStep> kStartupOrder[] = {kGlobalLogicSheets, kApplicationObject, kComModule,
                                                          kGoSpecs, kLockManager, kOptionNodes, kOptionSheets};
 
+// The module's end in a process forked from the one that started it, which owns the module and
+// all it made there (the lock threads above all, which do not run here): only a session this
+// process opened ends, with the ends it owes; a child that opened none touches nothing, and the
+// process's end makes what it owes otherwise (PxSessionEnds).
+void EndWhatThisProcessMade()
+{
+    if (!g_app->HasSessionOpenedHere())
+        return;
+    PxSessionEnds::MakeLastTries();
+    g_app->CloseSessionLeftOpen();
+    PxSessionEnds::LastTriesMade();
+}
+
 } // namespace
 
 void VqsStartModule()
@@ -186,8 +199,12 @@ void VqsStartModule()
 
 void VqsEndModule()
 {
-    if (!g_started || !g_startedBy.Here())
+    if (!g_started)
         return;
+    if (!g_startedBy.Here()) {
+        EndWhatThisProcessMade();
+        return;
+    }
     PxSessionEnds::MakeLastTries();
     g_app->ExitInstance();
     for (auto table = std::rbegin(kStartupOrder); table != std::rend(kStartupOrder); ++table)
@@ -197,12 +214,6 @@ void VqsEndModule()
     vqwin::JoinEndedThreads();
     PxSessionEnds::LastTriesMade();
     g_started = false;
-}
-
-void VqsNoteModuleCall()
-{
-    if (g_started)
-        g_startedBy.TakeHere();
 }
 
 CComModule* VqsGetComModule() { return g_comModule; }

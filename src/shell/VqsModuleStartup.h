@@ -10,14 +10,14 @@ class CComModule;
 void VqsStartModule();
 // Runs the application's ExitInstance, then takes the globals down in the reverse order. The
 // ends the process owes, and those of the sessions closed here, get their last brief try made
-// inline (PxSessionEnds): no thread starts and no wait lasts beyond a bound. In a process
-// forked from the one that started the module and that never called it, nothing is ended:
-// what the module holds is its parent's. The globals are plain pointers that only this call
-// destroys, so a child's exit() or unload ends none of them; and nothing this call uses is a
-// function's static, made after the module started and so destroyed before it.
+// inline (PxSessionEnds): no thread starts and no wait lasts beyond a bound. The module is the
+// process's that started it, whatever calls a child forked from it makes: in the child this
+// call ends only what the child made itself (a session it opened, the ends it owes) and
+// nothing of its parent's, which it neither joins, closes nor signals. The globals are plain
+// pointers that only the starter's call destroys, so a child's exit() or unload ends none of
+// them; and nothing this call uses is a function's static, made after the module started and
+// so destroyed before it.
 void VqsEndModule();
-// An exported call made by this process: a forked process that calls the module ends it too.
-void VqsNoteModuleCall();
 
 // The module's COM module object while the module is started; null otherwise.
 CComModule* VqsGetComModule();

@@ -31,6 +31,7 @@ constexpr int kAdministratorRight = 64;
 constexpr int kSecurityMaskBits = 127;
 // Between two idle turns while the generation client's threads end.
 constexpr DWORD kIdleTurnMilliseconds = 20;
+constexpr char kSessionLeftOpen[] = "The repository session was still open when the module was unloaded.";
 
 std::atomic<const VqsLockThreadHooks*> g_lockThreads{nullptr};
 
@@ -70,7 +71,7 @@ VqsSysApp::~VqsSysApp()
     vqui::SetModalIdleHook(nullptr);
     DestroyFrames();
     if (m_pLink) {
-        LogWarning(0, "The repository session was still open when the module was unloaded.");
+        LogWarning(0, kSessionLeftOpen);
         DropLink();
     }
     FreeCachedBitmaps();
@@ -162,6 +163,7 @@ void VqsSysApp::AttachLink(const void* a, const void* b, const void* nodeHandle)
     if (b && !AfxIsValidString(static_cast<LPCSTR>(b)))
         throw VqsExceptionData("The user code cannot be read.", __FILE__, __LINE__);
     m_pLink = new PxVQLink;
+    m_sessionOpenedBy.TakeHere();
     m_pLink->AttachSession(a, b, nodeHandle);
     m_pEnterprise = m_pLink->GetLVQEnterprise();
     m_pLSEEnterprise = m_pLink->GetLSEEnterprise();
@@ -233,6 +235,12 @@ void VqsSysApp::CloseSession()
         LogWarning(0, error.GetErrorMessage());
     }
     DropLink();
+}
+
+void VqsSysApp::CloseSessionLeftOpen()
+{
+    LogWarning(0, kSessionLeftOpen);
+    CloseSession();
 }
 
 // Idle processing in turns until `done`; the client's threads may need the user-interface

@@ -11,6 +11,7 @@
 #include "win/CWinApp.h"
 #include "win/Collections.h"
 #include "win/Gdi.h"
+#include "win/ProcessMade.h"
 
 #include <memory>
 #include <optional>
@@ -91,6 +92,12 @@ public:
     // Cancels and waits for the generation client's threads (idling, never blocking),
     // forgets the WYR callbacks and closes the link.
     void CloseSession();
+    // Whether the session is open and this process opened it: in a process forked from the one
+    // that opened it, the session is the parent's, and nothing of it is closed, joined or
+    // signalled there.
+    bool HasSessionOpenedHere() const { return m_pLink && m_sessionOpenedBy.Here(); }
+    // The module ends with the session open: named in the log, it ends as CloseSession ends it.
+    void CloseSessionLeftOpen();
     // TRUE when no generation runs, or the user agrees to cancel it (62142).
     BOOL WillingToClose();
 
@@ -385,6 +392,7 @@ private:
     int m_nRepositoryMode = 0;
     BOOL m_bAllowLongNames = FALSE;
     PxVQLink* m_pLink = nullptr;
+    vqwin::ProcessMade m_sessionOpenedBy;
     PxVQEnterprisePtr m_pEnterprise;
     PxLSEEnterprisePtr m_pLSEEnterprise;
     HWND m_hCurrentFrame = nullptr;

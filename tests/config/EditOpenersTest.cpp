@@ -70,7 +70,7 @@ TEST_F(EditOpenersTest, AnOpenerThatCannotReadTheObjectSaysSoInItsOwnWords)
 
 // An opener is granted the enterprise's read, and the read of its presence that follows
 // fails (the session's transaction failed, or its data connection was lost): the user is told
-// once, nothing opens, and the read is given back, so that another user's Delete, which takes
+// once, by the opener's step that read (no lock was refused), nothing opens, and the read is given back, so that another user's Delete, which takes
 // the enterprise for write, does not wait for it.
 TEST_F(EditOpenersTest, AnOpenerWhoseReadFailsAfterItsLockGivesTheLockBack)
 {
@@ -110,7 +110,7 @@ TEST_F(EditOpenersTest, AnOpenerWhoseReadFailsAfterItsLockGivesTheLockBack)
     const PxVQEnterprisePtr enterprise = other->GetLVQEnterprise();
     for (const Case& each : cases) {
         SCOPED_TRACE(each.opener);
-        ui.ExpectMessageBox("Cannot lock one of the objects:\nThe transaction failed.", IDOK);
+        ui.ExpectMessageBox("Cannot access System Enterprise data:\nThe transaction failed.", IDOK);
         // Every read fails from the enterprise's lock on.
         PxFaultInjection::Run("PxVQObject::ReadLock",
                               [] { PxFaultInjection::Throw("PxObject::ObjectPresent", "The transaction failed.", 0, 1000); });

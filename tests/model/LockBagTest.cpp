@@ -6,6 +6,7 @@
 #include "model/VqsModelNodeHost.h"
 #include "model/VqsModelNodeLink.h"
 #include "model/VqsModelNodeSystem.h"
+#include "proxy/PxException.h"
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxObjectKind.h"
 #include "proxy/PxVQEnterprise.h"
@@ -297,8 +298,9 @@ TEST_F(LockBagTest, ALockThatThrowsFailsWithAMessageUnlessTheObjectIsGone)
 }
 
 // The read of the presence that follows a grant fails (a failed transaction, a lost data
-// connection): the call tells the user once and fails, and once the bags end, every hold,
-// the one just granted and one a bag took over from another, is given back.
+// connection): no lock was refused, so the call tells nothing and the failure reaches the step,
+// which tells it as its own; once the bags end, every hold, the one just granted and one a bag
+// took over from another, is given back.
 TEST_F(LockBagTest, ALockWhosePresenceReadFailsLeavesNothingHeld)
 {
     struct Case {
@@ -328,10 +330,10 @@ TEST_F(LockBagTest, ALockWhosePresenceReadFailsLeavesNothingHeld)
             VqsLockBag bag(VqsFutureUpdateLock);
             PxFaultInjection::Throw("PxObject::ObjectPresent", "The connection to the server was lost.",
                                     each.readsBefore);
-            EXPECT_EQ(each.lock(*this, bag, other), 0);
+            EXPECT_THROW(each.lock(*this, bag, other), PxException);
             PxFaultInjection::Reset();
         }
-        EXPECT_EQ(Boxes(), (std::vector<std::string>{"Cannot lock one of the objects:\nThe connection to the server was lost."}));
+        EXPECT_TRUE(Boxes().empty());
         EXPECT_TRUE(OtherCanWrite("SYS1"));
         EXPECT_TRUE(OtherCanWrite("SYS2"));
     }

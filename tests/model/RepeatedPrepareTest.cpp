@@ -43,14 +43,17 @@ constexpr std::int64_t kNumbersWrittenTrips = 2;
 // the prepared write locks and the prepared reads.
 constexpr std::uint64_t kEndUnlockCalls = 3;
 
-// The error boxes shown since the transcript was cleared.
-std::size_t ErrorBoxes()
+// The texts of the error boxes shown since the transcript was cleared.
+std::vector<std::string> ErrorBoxTexts()
 {
-    std::size_t boxes = 0;
+    std::vector<std::string> boxes;
     for (const vqui::TranscriptEntry& entry : vqui::Transcript())
-        boxes += entry.event.kind == vqui::EventKind::MessageBox && entry.event.caption.str() == "Wrenfield Error";
+        if (entry.event.kind == vqui::EventKind::MessageBox && entry.event.caption.str() == "Wrenfield Error")
+            boxes.push_back(entry.event.text.str());
     return boxes;
 }
+
+std::size_t ErrorBoxes() { return ErrorBoxTexts().size(); }
 
 struct RepeatedPrepareTest : ShellTest, ::testing::WithParamInterface<bool> {
     std::string repository;
@@ -230,8 +233,9 @@ TEST_P(RepeatedPrepareTest, APrepareThatNumbersEveryRecordCostsTheSameTripsWhate
 }
 
 // The numbers and their editions' steps reach the store together: one refused there, or the
-// connection cut as they go, fails the Prepare and the host's transaction with one box; nothing
-// of it is stored and nothing stays held.
+// connection cut as they go, fails the Prepare and the host's transaction with one box, the
+// Prepare's own naming the store's words (no lock was refused); nothing of it is stored and
+// nothing stays held.
 TEST_P(RepeatedPrepareTest, ANumberTheStoreRefusesOrACutFailsThePrepareAndTheHostTransaction)
 {
     for (const bool cut : {false, true}) {
@@ -250,7 +254,12 @@ TEST_P(RepeatedPrepareTest, ANumberTheStoreRefusesOrACutFailsThePrepareAndTheHos
         vqui::ClearTranscript();
         EXPECT_FALSE(app.PrepareForTransaction("SALES", 0));
         PxFaultInjection::Reset();
-        EXPECT_EQ(ErrorBoxes(), 1u);
+        const std::vector<std::string> boxes = ErrorBoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].starts_with("Cannot access System specifications:\nCannot change the repository: "))
+            << boxes[0];
+        const char* storesWords = cut ? " was lost." : GetParam() ? "the disk is full." : "constraint failed.";
+        EXPECT_NE(boxes[0].find(storesWords), std::string::npos) << boxes[0];
         EXPECT_FALSE(app.PrepareForTransaction("SALES", 0)) << "the host's transaction has failed";
         app.TransactionClosed();
         app.OnHostIdle();
