@@ -21,10 +21,10 @@ std::mutex g_sharedMutex;
 std::map<SessionKey, std::weak_ptr<PxSession>> g_shared;
 
 // The sessions open in the process: one left open as main returns is never destroyed, and its
-// give-back thread is joined at the process's end. Never destroyed: a session may close while
-// the process's static objects go.
+// give-back thread is joined at the process's end. Made with the first session, never
+// destroyed: a session may close while the process's static objects go.
 std::mutex g_openMutex;
-std::unordered_set<PxSession*>* const g_open = new std::unordered_set<PxSession*>;
+std::unordered_set<PxSession*>* g_open = nullptr;
 
 // Threads of its parent's sessions that a forked child found: they do not run in the child,
 // which neither joins nor detaches them. Kept, never destroyed.
@@ -91,6 +91,8 @@ PxSession::PxSession(const std::string& path, const std::string& userCode)
       m_process(*this)
 {
     std::lock_guard lock(g_openMutex);
+    if (!g_open)
+        g_open = new std::unordered_set<PxSession*>;
     g_open->insert(this);
 }
 
@@ -387,6 +389,8 @@ void PxSession::LetGiveBackThreadGo() noexcept
 void PxSession::JoinEndedGiveBackThreads() noexcept
 {
     std::lock_guard lock(g_openMutex);
+    if (!g_open)
+        return;
     for (PxSession* session : *g_open) {
         auto guard = session->Guard();
         if (!session->m_retryingGiveBacks && session->m_giveBackThreadMade.Here())
@@ -397,6 +401,8 @@ void PxSession::JoinEndedGiveBackThreads() noexcept
 void PxSession::StopGiveBackThreadsOfOpenSessions() noexcept
 {
     std::lock_guard lock(g_openMutex);
+    if (!g_open)
+        return;
     for (PxSession* session : *g_open)
         session->StopRetryingGiveBacks();
 }
