@@ -39,8 +39,18 @@ void LeaveToParent(std::thread thread) noexcept
     g_parentsThreads->push_back(std::move(thread));
 }
 
+// The process forks holding the registry, so that the child finds it between two steps of the
+// parent's threads; the give-back threads that ended are joined first.
+void BeforeFork() noexcept
+{
+    g_openMutex.lock();
+    PxSession::JoinEndedGiveBackThreads();
+}
+
+void AfterFork() noexcept { g_openMutex.unlock(); }
+
 struct GiveBackThreadsJoined {
-    GiveBackThreadsJoined() { pthread_atfork(&PxSession::JoinEndedGiveBackThreads, nullptr, nullptr); }
+    GiveBackThreadsJoined() { pthread_atfork(&BeforeFork, &AfterFork, &AfterFork); }
     ~GiveBackThreadsJoined() { PxSession::StopGiveBackThreadsOfOpenSessions(); }
 } g_giveBackThreadsJoined;
 
@@ -388,7 +398,6 @@ void PxSession::LetGiveBackThreadGo() noexcept
 
 void PxSession::JoinEndedGiveBackThreads() noexcept
 {
-    std::lock_guard lock(g_openMutex);
     if (!g_open)
         return;
     for (PxSession* session : *g_open) {

@@ -34,8 +34,8 @@ public:
     // session still open, one left open as main returns among them, stops and is joined, in the
     // process that started it.
     static void StopGiveBackThreadsOfOpenSessions() noexcept;
-    // The process forks: each give-back thread that ended is joined first, so that the child
-    // finds none of its parent's to be joined.
+    // The process forks (the open sessions' registry held): each give-back thread that ended
+    // is joined first, so that the child finds none of its parent's to be joined.
     static void JoinEndedGiveBackThreads() noexcept;
     ~PxSession();
     PxSession(const PxSession&) = delete;
