@@ -5,9 +5,12 @@
 #include "proxy/PxLinkCore.h"
 #include "proxy/PxLocking.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -16,6 +19,40 @@ using SessionKey = std::pair<std::string, const void*>;
 
 std::mutex g_sharedMutex;
 std::map<SessionKey, std::weak_ptr<PxSession>> g_shared;
+
+// The sessions open in the process: one left open as main returns is never destroyed, and its
+// give-back thread is joined at the process's end. Made with the first session, never
+// destroyed: a session may close while the process's static objects go.
+std::mutex g_openMutex;
+std::unordered_set<PxSession*>* g_open = nullptr;
+
+// Threads of its parent's sessions that a forked child found: they do not run in the child,
+// which neither joins nor detaches them. Kept, never destroyed.
+std::mutex g_parentsThreadsMutex;
+std::vector<std::thread>* g_parentsThreads = nullptr;
+
+void LeaveToParent(std::thread thread) noexcept
+{
+    std::lock_guard lock(g_parentsThreadsMutex);
+    if (!g_parentsThreads)
+        g_parentsThreads = new std::vector<std::thread>;
+    g_parentsThreads->push_back(std::move(thread));
+}
+
+// The process forks holding the registry, so that the child finds it between two steps of the
+// parent's threads; the give-back threads that ended are joined first.
+void BeforeFork() noexcept
+{
+    g_openMutex.lock();
+    PxSession::JoinEndedGiveBackThreads();
+}
+
+void AfterFork() noexcept { g_openMutex.unlock(); }
+
+struct GiveBackThreadsJoined {
+    GiveBackThreadsJoined() { pthread_atfork(&BeforeFork, &AfterFork, &AfterFork); }
+    ~GiveBackThreadsJoined() { PxSession::StopGiveBackThreadsOfOpenSessions(); }
+} g_giveBackThreadsJoined;
 
 std::string CanonicalPath(const std::string& path)
 {
@@ -63,10 +100,18 @@ PxSession::PxSession(const std::string& path, const std::string& userCode)
       m_id(m_locks->RegisterSession(userCode)),
       m_process(*this)
 {
+    std::lock_guard lock(g_openMutex);
+    if (!g_open)
+        g_open = new std::unordered_set<PxSession*>;
+    g_open->insert(this);
 }
 
 PxSession::~PxSession()
 {
+    {
+        std::lock_guard lock(g_openMutex);
+        g_open->erase(this);
+    }
     StopRetryingGiveBacks();
     m_store->RollbackQuietly();
     ReceiveSentGiveBack();
@@ -312,9 +357,9 @@ void PxSession::RetryGiveBacksLater()
     if (m_retryingGiveBacks || m_ending || !OwesReleases() || PxSessionEnds::LastTried())
         return;
     // A thread that ended has let the session go already.
-    if (m_giveBackThread.joinable())
-        m_giveBackThread.join();
+    LetGiveBackThreadGo();
     m_retryingGiveBacks = true;
+    m_giveBackThreadMade = vqwin::ProcessMade();
     m_giveBackThread = PxStartRetryThread(m_ends, kPxLongestRetryDelayMilliseconds, [this] { return RetryGiveBacks(); },
                                           m_giveBackThreadId);
 }
@@ -331,13 +376,44 @@ bool PxSession::RetryGiveBacks()
 
 void PxSession::StopRetryingGiveBacks() noexcept
 {
-    {
-        auto guard = Guard();
-        m_ending = true;
+    if (m_giveBackThreadMade.Here()) {
+        {
+            auto guard = Guard();
+            m_ending = true;
+        }
+        m_ends.SetEvent();
     }
-    m_ends.SetEvent();
-    if (m_giveBackThread.joinable())
+    LetGiveBackThreadGo();
+}
+
+void PxSession::LetGiveBackThreadGo() noexcept
+{
+    if (!m_giveBackThread.joinable())
+        return;
+    if (m_giveBackThreadMade.Here())
         m_giveBackThread.join();
+    else
+        LeaveToParent(std::move(m_giveBackThread));
+}
+
+void PxSession::JoinEndedGiveBackThreads() noexcept
+{
+    if (!g_open)
+        return;
+    for (PxSession* session : *g_open) {
+        auto guard = session->Guard();
+        if (!session->m_retryingGiveBacks && session->m_giveBackThreadMade.Here())
+            session->LetGiveBackThreadGo();
+    }
+}
+
+void PxSession::StopGiveBackThreadsOfOpenSessions() noexcept
+{
+    std::lock_guard lock(g_openMutex);
+    if (!g_open)
+        return;
+    for (PxSession* session : *g_open)
+        session->StopRetryingGiveBacks();
 }
 
 int PxSession::LiveSessions()

@@ -10,6 +10,7 @@
 #include "proxy/PxProcess.h"
 #include "proxy/PxSessionEnds.h"
 #include "proxy/PxStore.h"
+#include "win/ProcessMade.h"
 #include "win/Sync.h"
 
 #include <cstdint>
@@ -29,6 +30,13 @@ class PxSession {
 public:
     static std::shared_ptr<PxSession> Attach(const std::string& path, const std::string& userCode,
                                              const void* handle);
+    // The process ends (or the library that holds the proxy goes): the give-back thread of each
+    // session still open, one left open as main returns among them, stops and is joined, in the
+    // process that started it.
+    static void StopGiveBackThreadsOfOpenSessions() noexcept;
+    // The process forks (the open sessions' registry held): each give-back thread that ended
+    // is joined first, so that the child finds none of its parent's to be joined.
+    static void JoinEndedGiveBackThreads() noexcept;
     ~PxSession();
     PxSession(const PxSession&) = delete;
     PxSession& operator=(const PxSession&) = delete;
@@ -223,6 +231,9 @@ private:
     // a give-back sent has been answered; whether anything is still owed.
     bool RetryGiveBacks();
     void StopRetryingGiveBacks() noexcept;
+    // Joins the give-back thread once it has ended or was stopped; a forked child leaves its
+    // parent's as it found it (it does not run in the child).
+    void LetGiveBackThreadGo() noexcept;
 
     mutable std::recursive_mutex m_mutex;
     std::string m_repository;
@@ -261,6 +272,7 @@ private:
     std::vector<std::int64_t> m_owedGiveBacks; // one hold each, in the order given back
     std::vector<std::int64_t> m_sentGiveBack; // sent to the store, its answer not received yet
     std::thread m_giveBackThread;
+    vqwin::ProcessMade m_giveBackThreadMade; // the process that started the thread
     bool m_retryingGiveBacks = false; // the thread runs
     DWORD m_giveBackThreadId = 0;
     bool m_ending = false; // the session ends: no thread starts

@@ -45,24 +45,37 @@ BOOL VqsEditSession::LockForUpdate(BOOL* reloaded)
         return FALSE;
     if (m_bLocked)
         return TRUE;
-    {
-        VqsLockScope scope(VqsSessionLink());
-        for (Entry& entry : m_entries) {
-            if (!entry.bag->LockObjects(entry.editLock)) {
-                // A refusal told ends the editing, as a deletion does: the next keystroke would
-                // only be refused again. A wait the user gave up leaves the dialog as it was.
-                if (entry.bag->IsRefusalTold())
-                    EndEditing(m_bRefused);
-                // What the change was granted before the refusal goes back with it.
-                Release();
-                return FALSE;
-            }
+    // Each reload is followed by the lock again, until it finds the objects as they were read.
+    for (;;) {
+        if (!LockEntries(false) || ReportDeleted())
+            return FALSE;
+        const std::vector<Entry*> changed = ChangedEntries();
+        if (changed.empty())
+            return TRUE;
+        Release();
+        if (!Reload(changed))
+            return FALSE;
+        *out = TRUE;
+    }
+}
+
+BOOL VqsEditSession::LockEntries(bool forWrite)
+{
+    VqsLockScope scope(VqsSessionLink());
+    for (Entry& entry : m_entries) {
+        const int kind = forWrite && entry.editLock == VqsFutureUpdateLock ? VqsWriteLock : entry.editLock;
+        if (!entry.bag->LockObjects(kind)) {
+            // A refusal told ends the editing, as a deletion does: the next keystroke would
+            // only be refused again. A wait the user gave up leaves the dialog as it was.
+            if (!forWrite && entry.bag->IsRefusalTold())
+                EndEditing(m_bRefused);
+            // What was granted before the refusal goes back with it.
+            Release();
+            return FALSE;
         }
     }
     m_bLocked = TRUE;
-    if (ReportDeleted())
-        return FALSE;
-    return ReloadWhenChanged(out);
+    return TRUE;
 }
 
 BOOL VqsEditSession::ReportDeleted()
@@ -83,65 +96,65 @@ void VqsEditSession::EndEditing(BOOL& reason)
         m_pOkButton->EnableWindow(FALSE);
 }
 
-BOOL VqsEditSession::ReloadWhenChanged(BOOL* reloaded)
+std::vector<VqsEditSession::Entry*> VqsEditSession::ChangedEntries()
 {
     std::vector<Entry*> changed;
     for (Entry& entry : m_entries) {
         if (!entry.edition.IsLatestEdition())
             changed.push_back(&entry);
     }
-    if (changed.empty())
-        return TRUE;
+    return changed;
+}
+
+BOOL VqsEditSession::Reload(const std::vector<Entry*>& changed)
+{
     VqsMessageBoxId(IDS_CONTENTS_CHANGED);
     try {
         for (Entry* entry : changed)
             entry->node->Refresh();
-        if (!m_reload())
-            return FALSE;
+        // Taken before the fields are read: a change committed meanwhile is found by the next lock.
         for (Entry& entry : m_entries)
             entry.edition = entry.node->GetObject()->GetObjectEdition();
+        return m_reload();
     } catch (const VqReportableException& error) {
         ShowErrorById(m_nReloadErrorId, error);
         m_pDialog->EndDialog(IDCANCEL);
         return FALSE;
     }
-    *reloaded = TRUE;
-    return TRUE;
 }
 
 BOOL VqsEditSession::OnControlChanged(VqsOptCtrl& binder)
 {
     if (!binder.SaveStateAndCompare())
         return FALSE;
-    if (!LockForUpdate() || !m_pDialog->UpdateData(TRUE)) {
-        binder.Revert();
+    // After a reload the control shows what another user stored, which no revert may undo.
+    BOOL reloaded = FALSE;
+    if (!LockForUpdate(&reloaded) || !m_pDialog->UpdateData(TRUE)) {
+        if (!reloaded)
+            binder.Revert();
         return FALSE;
     }
     m_bModified = TRUE;
     return TRUE;
 }
 
-BOOL VqsEditSession::LockForWriteAfter(const std::function<BOOL()>& lockAbove)
+BOOL VqsEditSession::LockForWriteAfter(const std::function<BOOL()>& lockAbove,
+                                       const std::function<void()>& releaseAbove)
 {
     Release();
-    if (!lockAbove())
+    if (!lockAbove() || !LockEntries(true))
         return FALSE;
-    {
-        VqsLockScope scope(VqsSessionLink());
-        for (Entry& entry : m_entries) {
-            if (!entry.bag->LockObjects(entry.editLock == VqsFutureUpdateLock ? VqsWriteLock : entry.editLock)) {
-                Release();
-                return FALSE;
-            }
-        }
-    }
-    m_bLocked = TRUE;
-    BOOL reloaded = FALSE;
-    if (ReportDeleted() || !ReloadWhenChanged(&reloaded) || reloaded) {
+    if (ReportDeleted()) {
         Release();
         return FALSE;
     }
-    return TRUE;
+    const std::vector<Entry*> changed = ChangedEntries();
+    if (changed.empty())
+        return TRUE;
+    Release();
+    releaseAbove();
+    Reload(changed);
+    return FALSE;
 }
 
 void VqsEditSession::Release()

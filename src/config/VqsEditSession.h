@@ -2,7 +2,8 @@
 // when it opens, without a lock; the first real change locks them for update and finds out
 // whether another user deleted them (OK is then disabled) or committed a newer edition
 // (the dialog reloads); OK gives that lock back, locks what it checks above them, then
-// write-locks them.
+// write-locks them. A reload runs holding nothing of the edit, so that what it reads under
+// locks of its own (the enterprise's hosts, say) is locked from the top of the one order.
 #pragma once
 
 #include "model/VqsLockBag.h"
@@ -54,18 +55,21 @@ public:
     // deleted before it was recorded is told with 61746.
     BOOL LoadOpened(VqsLockBag& openerBag, UINT errorId, const std::function<BOOL()>& load);
     // The lock of the first change; FALSE when refused or an object is gone, and from then on
-    // (OK disabled) once the refusal was told. `reloaded` tells that the fields were read again.
+    // (OK disabled) once the refusal was told. `reloaded` tells that the fields were read again:
+    // the lock was given back for the reload and taken again after it.
     BOOL LockForUpdate(BOOL* reloaded = nullptr);
     // A control changed: locks for update, takes the value, and marks the dialog modified;
     // the control shows its saved value again when that fails. TRUE when the change holds.
     BOOL OnControlChanged(VqsOptCtrl& binder);
     // OK's locks in the order every writer takes them (OK writes or checks an object above
-    // the edited ones: the enterprise or the owner whose names it checks): the locks of the first change are given back, `lockAbove` locks that object, then the
-    // edited objects are write-locked and checked again as the first change checks them
-    // (another user deleted them: 61746 and OK disabled; changed them: 61747 and the fields
-    // read again). FALSE when a lock was refused or an object is gone or changed; the edited
-    // objects are then held by nothing and the next change locks them again.
-    BOOL LockForWriteAfter(const std::function<BOOL()>& lockAbove);
+    // the edited ones: the enterprise or the owner whose names it checks): the locks of the
+    // first change are given back, `lockAbove` locks that object, then the edited objects are
+    // write-locked and checked again as the first change checks them (another user deleted
+    // them: 61746 and OK disabled; changed them: 61747, and the fields are read again once
+    // `releaseAbove` and the session have given back every lock OK took). FALSE when a lock was
+    // refused or an object is gone or changed; the edited objects are then held by nothing and
+    // the next change locks them again.
+    BOOL LockForWriteAfter(const std::function<BOOL()>& lockAbove, const std::function<void()>& releaseAbove);
     // Gives back one hold of every recorded object's locks; the next change locks again.
     void Release();
 
@@ -87,7 +91,13 @@ private:
     BOOL ReportDeleted();
     // No change is taken any more, for `reason`, which is set.
     void EndEditing(BOOL& reason);
-    BOOL ReloadWhenChanged(BOOL* reloaded);
+    // Locks every entry with its edit lock or, `forWrite`, with the write its edit asks for;
+    // what was granted goes back with a refusal.
+    BOOL LockEntries(bool forWrite);
+    std::vector<Entry*> ChangedEntries();
+    // Tells 61747 and reads the changed objects and the dialog's fields again; nothing of the
+    // edit is held. FALSE when the reload failed (the dialog may have ended).
+    BOOL Reload(const std::vector<Entry*>& changed);
 
     CDialog* m_pDialog;
     CButton* m_pOkButton;

@@ -365,7 +365,7 @@ void VqsOptRepAliasEditDlg::OnOK()
         others.Release();
         m_session.Release();
     };
-    if (!m_session.LockForWriteAfter(lockGroup))
+    if (!m_session.LockForWriteAfter(lockGroup, giveBack))
         return;
     try {
         group->LoadRepAliases(VqsLoadReread);

@@ -184,7 +184,7 @@ void VqsOptRepGroupEditDlg::OnOK()
         VqsLockScope scope(VqsSessionLink());
         return bag.LockNode(link);
     };
-    if (!m_session.LockForWriteAfter(lockLink))
+    if (!m_session.LockForWriteAfter(lockLink, [&] { bag.Release(); }))
         return;
     try {
         link->Refresh();

@@ -239,7 +239,7 @@ void VqsOptionsGenSetDlg::OnOK()
         VqsLockScope scope(VqsSessionLink());
         return config.LockNode(m_pGenSetNode->GetParent());
     };
-    if (!m_session.LockForWriteAfter(lockConfig) || !AreNamesFree(name, shortName, config)) {
+    if (!m_session.LockForWriteAfter(lockConfig, [&] { config.Release(); }) || !AreNamesFree(name, shortName, config)) {
         m_session.Release();
         return;
     }

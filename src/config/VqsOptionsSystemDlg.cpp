@@ -154,7 +154,7 @@ void VqsOptionsSystemDlg::OnOK()
         VqsLockScope scope(VqsSessionLink());
         return enterprise.LockNode(m_pSystemNode->GetRoot());
     };
-    if (!m_session.LockForWriteAfter(lockEnterprise) || !AreNamesFree(name, shortName, enterprise)) {
+    if (!m_session.LockForWriteAfter(lockEnterprise, [&] { enterprise.Release(); }) || !AreNamesFree(name, shortName, enterprise)) {
         m_session.Release();
         return;
     }

@@ -328,21 +328,25 @@ BOOL VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile(BOOL* reloaded)
         if (associations.IsEmpty())
             return FALSE;
         auto* association = static_cast<VqsModelNodePackAssociation*>(associations.GetHead());
+        VqsModelNodeEnterprise* root = m_pPack->GetRoot();
+        root->LoadHosts(VqsLoadReread);
+        m_pHost = root->FindHostNode(association->GetHostInformation());
         VqsLockBag longRead(VqsLongReadLock);
         VqsLockBag write(VqsWriteLock);
-        VqsModelNodeEnterprise* root = m_pPack->GetRoot();
+        // The host comes before the pack in the one order: the pack's update lock goes back,
+        // and the host, the pack and the association are locked from the top down.
+        m_ownBag.Release();
         {
             VqsLockScope scope(SessionLink());
-            if (!write.LockNode(association)) {
+            if (!m_pHost || !longRead.LockNode(m_pHost) || !m_ownBag.LockObjects(VqsFutureUpdateLock) ||
+                !write.LockNode(association)) {
                 EndDialog(IDCANCEL);
                 return TRUE;
             }
-            root->LoadHosts(VqsLoadReread);
-            m_pHost = root->FindHostNode(association->GetHostInformation());
-            if (!m_pHost || !longRead.LockNode(m_pHost)) {
-                EndDialog(IDCANCEL);
-                return TRUE;
-            }
+        }
+        if (m_ownBag.ReportDeleted(IDS_ITEM_DELETED_REOPEN, m_pPack)) {
+            EndDialog(IDCANCEL);
+            return TRUE;
         }
         *m_pCallerBag = longRead;
         m_ownBag = write;

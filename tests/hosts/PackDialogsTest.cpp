@@ -3,7 +3,9 @@
 #include "hosts/VqsPackAssociationsSheet.h"
 #include "hosts/VqsPackNewDlg.h"
 #include "hosts/VqsPackSpecDlg.h"
+#include "model/VqsLockRetryCallback.h"
 #include "model/VqsModelNodeHost.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQHostPackData.h"
 #include "win/CPropertySheet.h"
 
@@ -332,6 +334,67 @@ TEST_F(PackDialogsTest, WithoutHostsOnlyThePackTypeIsEditedUntilAnotherUserAddsO
     EXPECT_EQ(Pack("TARSKPACK")->GetPackType(), VQPackPath);
 }
 
+
+namespace {
+
+// Before each retry question of the session's locks about an object another user holds.
+std::function<void()> g_atLockWait;
+
+int LettingGoAtTheWait(PxLockErrorInfo& info)
+{
+    if (info.GetErrorCode() == PxLockHeldByOther && g_atLockWait)
+        std::exchange(g_atLockWait, nullptr)();
+    return VqsLockRetryCallback(info);
+}
+
+} // namespace
+
+// The host another user adds comes in at the first change while a third user holds it for
+// write: the change gives back the pack it holds below the host before it waits, and goes on
+// once the third lets go.
+TEST_F(PackDialogsTest, AHostAddedMeanwhileAndHeldByAThirdUserIsTakenOverInTheOneOrder)
+{
+    std::unique_ptr<PxVQLink> other = OtherUser();
+    std::unique_ptr<PxVQLink> third = OtherUser();
+    other->BeginTransaction();
+    for (const char* name : {"NTHOST", "QSRHOST", "TARSKHOST", "UNIXHOST"})
+        other->GetLVQEnterprise()->GetHostInformation(name)->DeleteObject();
+    other->CommitTransaction();
+    app.BroadcastObjectChange(VqsHostGone, nullptr, nullptr, nullptr);
+    app.GetLink()->PxSetRetryFunction(&LettingGoAtTheWait);
+    PxVQObjectPtr held;
+    bool letGo = false;
+    BOOL sheetAfter = FALSE;
+    ui.ExpectDialog(IDD_PACK_SPEC)
+        .Run([&] {
+            other->BeginTransaction();
+            other->GetLVQEnterprise()->CreateHostInformation("LATEHOST");
+            other->CommitTransaction();
+            held = PxVQObjectPtr(third->GetLVQEnterprise()->GetHostInformation("LATEHOST"));
+            ASSERT_TRUE(held->WriteLock(0));
+            g_atLockWait = [&] {
+                held->UnLock();
+                letGo = true;
+            };
+        })
+        .Click(VqsPackSpecDlg::IDC_DISK_PATH)
+        .Run([&] {
+            for (const vqui::UiEvent& event : ui.Seen()) {
+                if (auto* dialog = dynamic_cast<VqsPackSpecDlg*>(CWnd::FromHandle(event.window)))
+                    sheetAfter = dialog->GetSheet() != nullptr;
+            }
+        })
+        .Cancel();
+    ui.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
+    Click(Packs(), "TARSKPACK");
+    Packs()->SendMessage(WM_COMMAND, ID_OPEN_SELECTED, 0);
+    Idle();
+    g_atLockWait = nullptr;
+    app.GetLink()->PxSetRetryFunction(&VqsLockRetryCallback);
+    ui.Verify();
+    EXPECT_TRUE(letGo);
+    EXPECT_TRUE(sheetAfter);
+}
 
 // Another pack chosen in the dialog shows its association with the same host.
 TEST_F(PackDialogsTest, ChoosingAnotherPackShowsItsAssociationWithTheSameHost)
