@@ -1,6 +1,7 @@
 #include "sysview/VqsTreeItemSystem.h"
 
 #include "model/VqsModel.h"
+#include "model/VqsModelNodeSystem.h"
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxObjectKind.h"
 #include "proxy/PxTypedList.h"
@@ -359,6 +360,14 @@ void VqsTreeItemConfig::UpdateState()
     ApplyHasChildren(m_config->CountOfBSSoftLinks() > 0);
 }
 
+// The option sets are shown beside the segments: with these filled, a generate set another
+// user added is listed after a Refresh even when the configuration had none.
+void VqsTreeItemConfig::ShowListsWhenFilled(VqsModelNode* node)
+{
+    if (node && GetChildCount())
+        node->ShowChildLists();
+}
+
 VqsTreeItemCurConfig::VqsTreeItemCurConfig(VqsTreeItem* parent, const PxVQCurConfigPtr& config)
     : VqsTreeItemConfig(parent, config), m_curConfig(config)
 {
@@ -413,7 +422,7 @@ void VqsTreeItemCurConfig::OnViewSettingsChanged(UINT hint)
 
 void VqsTreeItemCurConfig::Reload(VqsModel& model)
 {
-    model.GetCurConfigNode(m_curConfig, GetSystem());
+    ShowListsWhenFilled(model.GetCurConfigNode(m_curConfig, GetSystem()));
     ReloadChildren(model);
 }
 
@@ -434,7 +443,7 @@ BOOL VqsTreeItemOldConfiguration::IsOpenable() { return m_oldConfig->ObjectPrese
 
 void VqsTreeItemOldConfiguration::Reload(VqsModel& model)
 {
-    model.GetOldConfigNode(m_oldConfig, GetSystem());
+    ShowListsWhenFilled(model.GetOldConfigNode(m_oldConfig, GetSystem()));
     ReloadChildren(model);
 }
 

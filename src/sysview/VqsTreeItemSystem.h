@@ -10,6 +10,7 @@
 #include <vector>
 
 class VqsDirectoryView;
+class VqsModelNode;
 
 class VqsTreeItemEnterprise : public VqsConfigTreeItem {
 public:
@@ -109,6 +110,9 @@ public:
     PxVQObjectPtr GetObject() override { return m_config; }
 
 protected:
+    // Tells the configuration's node, once the segments are filled, that its lists are shown.
+    void ShowListsWhenFilled(VqsModelNode* node);
+
     PxVQConfigPtr m_config;
 };
 

@@ -1,7 +1,7 @@
 // The frame's Refresh after another user changed what the view shows, on a repository file and
 // on the suite's server: a system he deleted goes from the tree, the selection moving to the row
 // that took its place as after a Delete of one's own; a generate set he added to the selected
-// system's configuration is listed; what stays keeps its expansion.
+// system's configuration is listed, the first one too; what stays keeps its expansion.
 #include "SysViewTestSupport.h"
 
 #include "proxy/PxVQConfig.h"
@@ -35,6 +35,19 @@ struct RefreshShowsStoreTest : SystemGoneOnStoreTest {
         const PxVQCurConfigPtr config = other.GetLVQEnterprise()->GetSystem(systemName)->GetCurConfig();
         other.BeginTransaction();
         config->CreateOptionSet(setName, kHostTypeNT);
+        other.CommitTransaction();
+    }
+
+    // Another user's removal of every option set of the system's current configuration.
+    void RemoveOptionSets(const char* systemName) const
+    {
+        PxVQLink other;
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        PxTypedList<PxVQOptionSetPtr> optionSets;
+        other.GetLVQEnterprise()->GetSystem(systemName)->GetCurConfig()->GetListOfOptionSets(optionSets);
+        other.BeginTransaction();
+        for (POSITION pos = optionSets.GetHeadPosition(); pos;)
+            optionSets.GetNext(pos)->RecursiveDeleteObject();
         other.CommitTransaction();
     }
 
@@ -89,6 +102,18 @@ TEST_P(RefreshShowsStoreTest, AGenerateSetAnotherUserAddedIsListedAndTheTreeStay
     EXPECT_THAT(ListedSets(), ::testing::UnorderedElementsAreArray(expected));
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(SelectedText(), "Sample system 1");
+}
+
+TEST_P(RefreshShowsStoreTest, TheFirstGenerateSetAnotherUserAddedToAnExpandedSystemIsListed)
+{
+    RemoveOptionSets("SYS1");
+    Expand("Sample system 1");
+    ASSERT_THAT(ListedSets(), ::testing::IsEmpty());
+    AddGenerateSet("SYS1", "NEWGEN");
+
+    Command(ID_REFRESH);
+
+    EXPECT_EQ(ListedSets(), Strings{"NEWGEN"});
 }
 
 TEST_P(RefreshShowsStoreTest, ASegmentAnotherUserRemovedFromAnExpandedSystemGoesWithItsRow)
