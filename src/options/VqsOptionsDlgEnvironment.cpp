@@ -124,14 +124,8 @@ BOOL VqsOptionsDlgEnvironment::LockForEdit(BOOL& cancel)
     try {
         futureUpdateHeld = m_futureUpdateBag.LockObjects(VqsFutureUpdateLock);
         longReadHeld = futureUpdateHeld && m_longReadBag.LockObjects(VqsLongReadLock);
-        if (!longReadHeld || !HoldsEveryNode(cancel)) {
+        if (!longReadHeld || !StillAsOpened(cancel)) {
             releaseHeld();
-            return FALSE;
-        }
-        if (ElementKindChanged()) {
-            releaseHeld();
-            VqsErrorBoxId(IDS_ISPEC_TYPE_CHANGED);
-            cancel = TRUE;
             return FALSE;
         }
         return TRUE;
@@ -140,6 +134,17 @@ BOOL VqsOptionsDlgEnvironment::LockForEdit(BOOL& cancel)
         ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
         return FALSE;
     }
+}
+
+BOOL VqsOptionsDlgEnvironment::StillAsOpened(BOOL& cancel) const
+{
+    if (!HoldsEveryNode(cancel))
+        return FALSE;
+    if (!ElementKindChanged())
+        return TRUE;
+    VqsErrorBoxId(IDS_ISPEC_TYPE_CHANGED);
+    cancel = TRUE;
+    return FALSE;
 }
 
 BOOL VqsOptionsDlgEnvironment::HoldsEveryNode(BOOL& cancel) const
@@ -198,23 +203,67 @@ BOOL VqsOptionsDlgEnvironment::AnyChangedSinceRead() const
     return FALSE;
 }
 
-BOOL VqsOptionsDlgEnvironment::LockForApply()
+VqsApplyLock VqsOptionsDlgEnvironment::LockForApply()
 {
     VqsLockScope scope(SessionLink());
-    if (!m_futureUpdateBag.LockObjects(VqsWriteLock))
-        return FALSE;
     m_pApplyBag = std::make_unique<VqsLockBag>(VqsWriteLock);
-    if (!m_pOptionNode->LockPath(*m_pApplyBag, m_pOptionNode->GetObject())) {
-        EndApply();
-        return FALSE;
+    // A raise that waits would wait for the link's write while it holds the record below it.
+    const int raised = m_futureUpdateBag.TryLockObjects(VqsWriteLock);
+    if (raised < 0)
+        return RelockForApply();
+    if (raised == 0 || !LockRecordPath()) {
+        GiveBackLocks();
+        return VqsApplyLock::Refused;
     }
-    return TRUE;
+    return VqsApplyLock::Taken;
+}
+
+// The edit lock goes back and is taken again from the link down; what it guards is then
+// checked again as the first change checks it.
+VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply()
+{
+    ReleaseEditLock();
+    BOOL cancel = FALSE;
+    try {
+        if (!m_pApplyBag->LockNode(m_pLinkNode) || !m_longReadBag.LockObjects(VqsLongReadLock) ||
+            !m_futureUpdateBag.LockObjects(VqsFutureUpdateLock) || !m_futureUpdateBag.LockObjects(VqsWriteLock) ||
+            !LockRecordPath() || !StillAsOpened(cancel)) {
+            GiveBackLocks();
+            return cancel ? VqsApplyLock::Cancelled : VqsApplyLock::Refused;
+        }
+        if (!RefreshChangedNodes())
+            return VqsApplyLock::Taken;
+    } catch (const VqReportableException& error) {
+        GiveBackLocks();
+        ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
+        return VqsApplyLock::Refused;
+    }
+    EndApply();
+    return VqsApplyLock::Changed;
+}
+
+BOOL VqsOptionsDlgEnvironment::LockRecordPath()
+{
+    return m_pOptionNode->LockPath(*m_pApplyBag, m_pOptionNode->GetObject());
 }
 
 void VqsOptionsDlgEnvironment::EndApply()
 {
+    RecordOwnEditions();
     m_pApplyBag.reset();
     m_futureUpdateBag.Release();
+}
+
+// Under the apply's locks no other user changed what was read: a newer edition is the
+// dialog's own, which the next apply must not take for another user's.
+void VqsOptionsDlgEnvironment::RecordOwnEditions()
+{
+    try {
+        for (ReadEdition& read : m_editions)
+            read.edition = read.node->GetObject()->GetObjectEdition();
+    } catch (const VqReportableException&) {
+        // The next apply then finds the record changed and shows it again.
+    }
 }
 
 void VqsOptionsDlgEnvironment::GiveBackLocks()

@@ -19,6 +19,10 @@ class VqsModelNodeLink;
 class VqsModelNodeOption;
 class VqsModelNodeOSet;
 
+// What an apply's lock found: the locks taken; refused or the dialog to end, with every lock
+// given back; or the record changed by another user and read again, with the edit lock held.
+enum class VqsApplyLock { Taken, Refused, Cancelled, Changed };
+
 class VqsOptionsDlgEnvironment : public CObject {
 public:
     VqsOptionsDlgEnvironment(VqsModelNodeLink* linkNode, VqsModelNodeOption* optionNode);
@@ -36,8 +40,9 @@ public:
     BOOL RefreshChangedNodes();
     // Whether an object read changed since its edition was recorded.
     BOOL AnyChangedSinceRead() const;
-    // Raises the edit lock to a write lock and write-locks the option node's path.
-    BOOL LockForApply();
+    // Raises the edit lock to a write lock; when that would wait, takes it again from the
+    // element link down.
+    VqsApplyLock LockForApply();
     // Gives back the write locks of LockForApply.
     void EndApply();
     // Gives back every lock held, the edit lock and an apply's included; the next change
@@ -63,8 +68,15 @@ private:
     };
 
     void ListNodes(CObList& nodes) const;
+    // Every node still there and the element of the kind it was; FALSE after a message, with
+    // `cancel` set.
+    BOOL StillAsOpened(BOOL& cancel) const;
     BOOL HoldsEveryNode(BOOL& cancel) const;
     BOOL ElementKindChanged() const;
+    VqsApplyLock RelockForApply();
+    // The option node's path for the apply, below what the edit lock holds.
+    BOOL LockRecordPath();
+    void RecordOwnEditions();
 
     VqsModelNodeLink* m_pLinkNode;
     VqsModelNodeOption* m_pOptionNode;
@@ -77,7 +89,8 @@ private:
     CObList m_longReadNodes;
     VqsLockBag m_futureUpdateBag{VqsNoLock};
     VqsLockBag m_longReadBag{VqsNoLock};
-    // The option node's path while an apply writes.
+    // The option node's path while an apply writes, from the element link down when the apply
+    // took the edit lock again.
     std::unique_ptr<VqsLockBag> m_pApplyBag;
     std::vector<ReadEdition> m_editions;
     BOOL m_bRemoved = FALSE;

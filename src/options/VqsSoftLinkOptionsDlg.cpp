@@ -369,11 +369,16 @@ BOOL VqsSoftLinkOptionsDlg::BeginEdit(BOOL& reloaded)
     }
     if (!changed)
         return TRUE;
-    VqsMessageBoxId(IDS_CONTENTS_CHANGED);
     reloaded = TRUE;
+    ShowContentsChanged();
+    return FALSE;
+}
+
+void VqsSoftLinkOptionsDlg::ShowContentsChanged()
+{
+    VqsMessageBoxId(IDS_CONTENTS_CHANGED);
     if (!ReloadDialog(*m_pEnvironment))
         EndDialog(IDCANCEL);
-    return FALSE;
 }
 
 BOOL VqsSoftLinkOptionsDlg::ReloadDialog(VqsOptionsDlgEnvironment& environment)
@@ -402,12 +407,31 @@ BOOL VqsSoftLinkOptionsDlg::Apply(BOOL onlyActivePage)
     BOOL reloaded = FALSE;
     if (!m_bEditLocked && !BeginEdit(reloaded))
         return FALSE;
-    if (!m_pEnvironment->LockForApply())
+    if (!LockForApply())
         return FALSE;
     const BOOL result = m_pSheet->ApplyAllPages(onlyActivePage);
     if (!m_pEnvironment->IsRemoved())
         m_pEnvironment->EndApply();
     return result;
+}
+
+BOOL VqsSoftLinkOptionsDlg::LockForApply()
+{
+    switch (m_pEnvironment->LockForApply()) {
+    case VqsApplyLock::Taken:
+        return TRUE;
+    case VqsApplyLock::Changed:
+        ShowContentsChanged();
+        return FALSE;
+    case VqsApplyLock::Cancelled:
+        m_bEditLocked = FALSE;
+        EndDialog(IDCANCEL);
+        return FALSE;
+    case VqsApplyLock::Refused:
+        break;
+    }
+    m_bEditLocked = FALSE;
+    return FALSE;
 }
 
 void VqsSoftLinkOptionsDlg::ReportError(const VqException& error)
@@ -658,9 +682,7 @@ BOOL VqsSoftLinkOptionsDlg::RemoveObsoleteLink()
         }
         if (ChangedMeanwhile(chosen)) {
             m_pEnvironment->RefreshChangedNodes();
-            VqsMessageBoxId(IDS_CONTENTS_CHANGED);
-            if (!ReloadDialog(*m_pEnvironment))
-                EndDialog(IDCANCEL);
+            ShowContentsChanged();
             return FALSE;
         }
         if (!chosen->Delete())

@@ -80,6 +80,10 @@ private:
     // Puts the sheet where the scroll position says and sets the arrows.
     void MoveSheet();
     BOOL ReloadDialog(VqsOptionsDlgEnvironment& environment);
+    // 61747, and the dialog shows the record another user stored.
+    void ShowContentsChanged();
+    // The environment's apply lock; FALSE after it was refused, the dialog ended or reloaded.
+    BOOL LockForApply();
     void ReleaseEditLock();
     void ReleaseCreatorLocks();
     // Asks whether modified pages are to be saved first; FALSE stops the switch.

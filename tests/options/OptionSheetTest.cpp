@@ -493,6 +493,58 @@ TEST_P(OptionSheetTwoProcessTest, AFirstChangeWaitingForTheLinkHoldsNotItsRecord
     EXPECT_TRUE(stored);
 }
 
+// The other process reads the element link, as its steps do before they write the record. OK's
+// write lock waits for the link holding nothing below it, so the other process stores the record
+// meanwhile; OK then finds the record changed, says so and shows what the other process stored,
+// and stores nothing of its own.
+TEST_P(OptionSheetTwoProcessTest, AnOKWaitingForTheLinkHoldsNotItsRecordAndShowsWhatWasStoredMeanwhile)
+{
+    StartProcesses({[] {},
+                    [this] {
+                        if (!OthersSales()->GetElementSoftLink("STARTUP")->ReadLock().Succeeded())
+                            throw std::runtime_error("the other process waits");
+                    },
+                    [this] {
+                        const PxVQObjectPtr record(OthersSales()->GetElementSoftLink("STARTUP")->GetOptions(
+                            OthersConfig()->GetOptionSet("TARSKGEN")));
+                        const bool granted = record->WriteLock(0).Succeeded();
+                        if (granted) {
+                            OthersLink().BeginTransaction();
+                            PxTarskGLGOptionsPtr(record)->SetGLGSOMName("OTHERS");
+                            OthersLink().CommitTransaction();
+                            record->UnLock();
+                        }
+                        OthersSales()->GetElementSoftLink("STARTUP")->UnLock();
+                        if (!granted)
+                            throw std::runtime_error("the record is held");
+                    }});
+    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
+    VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+    bool stored = false;
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            ClickOnPage(dialog, kSeparateCompile);
+            ASSERT_TRUE(other->RunNextStep());
+            s_onLockWait = [&] { stored = other->RunNextStep(); };
+        })
+        .OK()
+        .Run([&] {
+            EXPECT_FALSE(IsCheckedOnPage(dialog, kSeparateCompile));
+            CString module;
+            ::GetWindowText(PageItem(dialog, kObjectModule), module.GetBuffer(64), 64);
+            module.ReleaseBuffer();
+            EXPECT_EQ(module, "OTHERS");
+        })
+        .Cancel();
+    ui.ExpectMessageBoxId(61747, IDOK);
+    EXPECT_EQ(opened.DoModal(), IDCANCEL);
+    EXPECT_TRUE(stored);
+    const auto options = Options<PxTarskGLGOptionsPtr>("STARTUP", "TARSKGEN");
+    options->Refresh();
+    EXPECT_EQ(options->GetSeparateCompile(), 0);
+    EXPECT_EQ(options->GetGLGSOMName(), "OTHERS");
+}
+
 // Yes to the removal of obsolete options waits while the other process holds the configuration
 // for its own step; that change, stored meanwhile in another option set, keeps the segment: the
 // dialog says the contents changed and shows them, and nothing is removed.
