@@ -21,8 +21,9 @@ std::mutex g_sharedMutex;
 std::map<SessionKey, std::weak_ptr<PxSession>> g_shared;
 
 // The sessions open in the process: one left open as main returns is never destroyed, and its
-// give-back thread is joined at the process's end. Made with the first session, never
-// destroyed: a session may close while the process's static objects go.
+// give-back thread is joined at the process's end. Made with the first session and given back
+// with the last, so that the library's unload leaves none behind; a plain pointer, since a
+// session may close while the process's static objects go.
 std::mutex g_openMutex;
 std::unordered_set<PxSession*>* g_open = nullptr;
 
@@ -111,6 +112,8 @@ PxSession::~PxSession()
     {
         std::lock_guard lock(g_openMutex);
         g_open->erase(this);
+        if (g_open->empty())
+            delete std::exchange(g_open, nullptr);
     }
     StopRetryingGiveBacks();
     m_store->RollbackQuietly();

@@ -224,15 +224,26 @@ private:
     CEvent m_stop{FALSE, TRUE};
 };
 
+// Written under the mutex; read without it by a forked child's end, which may find the mutex
+// held by one of its parent's threads at the fork.
 std::mutex g_endsMutex;
-OwedEnds* g_ends = nullptr;
+std::atomic<OwedEnds*> g_ends = nullptr;
+
+// This process's ends, if it owes any.
+OwedEnds* EndsOwedHere() noexcept
+{
+    OwedEnds* ends = g_ends.load();
+    return ends && ends->OwnedHere() ? ends : nullptr;
+}
 
 // This process's ends, made as they are first owed.
 OwedEnds& OwnEnds()
 {
-    if (!g_ends || !g_ends->OwnedHere())
-        g_ends = new OwedEnds(g_ends);
-    return *g_ends;
+    if (OwedEnds* ends = EndsOwedHere())
+        return *ends;
+    auto* made = new OwedEnds(g_ends.load());
+    g_ends = made;
+    return *made;
 }
 
 void Owe(OwedEnd owed) noexcept
@@ -283,21 +294,19 @@ void PxSessionEnds::AfterLostConnection(const std::string& repository, std::vect
         Owe({repository, nullptr, std::nullopt, std::move(lifts)});
 }
 
-bool PxSessionEnds::OwesHere() noexcept
-{
-    std::lock_guard guard(g_endsMutex);
-    return g_ends && g_ends->OwnedHere();
-}
+bool PxSessionEnds::OwesHere() noexcept { return EndsOwedHere() != nullptr; }
 
 void PxSessionEnds::MakeLastTries() noexcept
 {
     std::lock_guard guard(g_endsMutex);
     PxPgConnection::BoundAnswerWaits(std::chrono::steady_clock::now() + kPxLastTriesBound);
     g_lastTried = true;
-    if (!g_ends || !g_ends->OwnedHere())
+    OwedEnds* ends = EndsOwedHere();
+    if (!ends)
         return;
-    g_ends->MakeLastTries();
-    delete std::exchange(g_ends, g_ends->Parents());
+    ends->MakeLastTries();
+    g_ends = ends->Parents();
+    delete ends;
 }
 
 void PxSessionEnds::LastTriesMade() noexcept { PxPgConnection::BoundAnswerWaits(std::nullopt); }
@@ -313,5 +322,6 @@ void PxSessionEnds::OweLaterAgain()
 DWORD PxSessionEnds::RetryThread()
 {
     std::lock_guard guard(g_endsMutex);
-    return g_ends && g_ends->OwnedHere() ? g_ends->RetryThread() : 0;
+    OwedEnds* ends = EndsOwedHere();
+    return ends ? ends->RetryThread() : 0;
 }

@@ -2,6 +2,8 @@
 
 #include "win/Clock.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <unordered_map>
@@ -37,6 +39,32 @@ void WakeOnClockMove()
     auto lock = Kernel::Acquire();
     Kernel::WakeAll(lock);
 }
+
+// The process forks holding the kernel's lock, so that the child finds the kernel between two
+// steps of its parent's threads and the lock free. The child has one thread, the forking one:
+// none of its parent's other threads waits there to be woken, and what the queues hold (posted
+// and sent messages, timers, paints) is its parent's, for the parent's windows, so it goes.
+void BeforeFork() noexcept { Data().mutex.lock(); }
+
+void AfterForkInParent() noexcept { Data().mutex.unlock(); }
+
+void AfterForkInChild() noexcept
+{
+    KernelData& data = Data();
+    // The parent's waiters are counted in the conditions; the child's get new ones.
+    new (&data.wake) std::condition_variable;
+    new (&data.watch) std::condition_variable;
+    data.sleepers = 0;
+    for (auto& [id, state] : data.threads)
+        state->queue.Close();
+    data.mutex.unlock();
+}
+
+// Made as the window system's library loads, before any library that uses it: their own fork
+// handlers, made later, run before this one as the process forks, while the kernel is free.
+struct ForkHandlers {
+    ForkHandlers() { pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); }
+} g_forkHandlers;
 
 // The calling thread's state; ending the thread ends the state.
 struct CurrentThread {

@@ -68,9 +68,16 @@ EndedThreads& Ended()
     return *ended;
 }
 
-// The process's end waits for them, so that no thread is still ending while it exits.
+// The process's end waits for them, so that no thread is still ending while it exits. A forked
+// child's end has none of its own to wait for, and leaves the list alone: one of its parent's
+// threads may have held it at the fork.
 struct JoinedAtExit {
-    ~JoinedAtExit() { Ended().JoinAll(); }
+    ~JoinedAtExit()
+    {
+        if (made.Here())
+            Ended().JoinAll();
+    }
+    const ProcessMade made;
 } g_joinedAtExit;
 
 } // namespace

@@ -96,6 +96,8 @@ public:
     // that opened it, the session is the parent's, and nothing of it is closed, joined or
     // signalled there.
     bool HasSessionOpenedHere() const { return m_pLink && m_sessionOpenedBy.Here(); }
+    // Whether the open session is a parent's, found by a child forked while it was open.
+    bool HasSessionOpenedElsewhere() const { return m_pLink && !m_sessionOpenedBy.Here(); }
     // The module ends with the session open: named in the log, it ends as CloseSession ends it.
     void CloseSessionLeftOpen();
     // TRUE when no generation runs, or the user agrees to cancel it (62142).

@@ -10,6 +10,7 @@
 // interrupted generation's hold leaves that hold where it was when its host dies or its lock
 // connection goes, and a Delete of its session meanwhile takes the hold along.
 #include "support/PgTestServer.h"
+#include "support/RefusedLockWrites.h"
 #include "support/RunningHost.h"
 #include "support/TempDir.h"
 
@@ -673,24 +674,42 @@ TEST_F(HostGenerationEndsTest, AKilledHostsHoldNoLongerRefusesAHostOpenBeforeThe
 
 // ---------------------------------------------------------------- the host forks, the module ends
 
-// The host forks a child that ends at once with exit(), as a host's child whose exec failed
-// does, or by unloading the module, or with exit() after a call of one of the module's exports,
-// while its user's session holds locks in a host transaction and her generation runs: the
-// child ends by itself within the host's bound, and her session, locks, hold and generation are
-// as they were. The child's end sets nothing her waits for the server wake at: a step that
-// waits for the server's answer costs the host no more processor after the fork than before.
-TEST_F(HostGenerationEndsTest, AChildTheHostForksEndsAtOnceAndLeavesItsParentsSessionLocksAndGenerationAlone)
+// The host forks child after child while its user's session holds locks in a host transaction,
+// her generation runs and a release the lock store refused is retried: each child ends at once,
+// with exit() as a host's child whose exec failed does or by unloading the module, with nothing
+// run in it, after a call of an export, or after close-session. Each ends by itself within the
+// host's bound, whatever the parent's threads held as it forked; its calls act on nothing of its
+// parent's and say so in the log, and an idle runs none of her posted commands; her session,
+// locks, hold and generation are as they were, and her next steps work.
+TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsParentsSessionLocksAndGenerationAlone)
 {
+    const char* const kEndings[] = {"exit", "unload"};
+    const char* const kCalls[] = {"", " update-commands", " close-session"};
+    constexpr int kChildren = 204;
+    std::string forks;
+    for (int child = 0; child < kChildren; ++child)
+        forks += std::string("fork-child ") + kEndings[child % 2] + kCalls[child / 2 % 3] + "\n";
     for (const bool onServer : {false, true}) {
         SCOPED_TRACE(onServer ? "server" : "file");
         MakeSample(onServer);
         auto alice = Open("ALICE");
         alice->Run(kGenerateSystem + kRunning + "prepare-transaction SALES 0\n");
-        const std::string forked =
-            alice->Run("fork-child exit\nfork-child unload\nfork-child exit set-help-path /tmp/child.hlp\n");
-        EXPECT_EQ(Count(forked, "fork-child: the child ended with 127"), 3) << forked;
-        EXPECT_TRUE(Has(forked, "result: set-help-path 1")) << "the child called the module" << forked;
+        std::string forked;
+        {
+            vqtest::RefusedLockWrites refusing(m_repository, false, vqtest::RefusedLockWrites::Refusing::Deletes);
+            alice->Run("transaction-failed\n");
+            forked = alice->Run(forks);
+        }
+        EXPECT_EQ(Count(forked, "fork-child: the child ended with 127"), kChildren) << forked;
+        EXPECT_EQ(Count(forked, "was called in a process forked from the one whose session is open"),
+                  kChildren * 2 / 3)
+            << forked;
 
+        // A child that idles finds nothing of hers to run: her Refresh is hers alone to make.
+        const std::string next = alice->Run("command-id 32805\nfork-child exit idle\nidle\nprepare-transaction SALES 0\n");
+        EXPECT_FALSE(Has(next, "msgbox:")) << next;
+        EXPECT_TRUE(Has(next, "VqsOnIdle was called in a process forked")) << next;
+        EXPECT_TRUE(Has(next, "result: prepare-transaction 1")) << "her session works" << next;
         auto bob = Open("BOB");
         EXPECT_TRUE(Has(bob->Run(kGenerateSystemRefused), kLocked61874)) << "her generation runs still";
         const std::string waited = bob->Run("prepare-transaction SALES 0\n");
