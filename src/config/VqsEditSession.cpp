@@ -59,20 +59,29 @@ BOOL VqsEditSession::LockForUpdate(BOOL* reloaded)
     }
 }
 
-BOOL VqsEditSession::LockEntries(bool forWrite)
+BOOL VqsEditSession::LockEntries(bool forWrite, const std::function<void()>& releaseAbove)
 {
     VqsLockScope scope(VqsSessionLink());
-    for (Entry& entry : m_entries) {
-        const int kind = forWrite && entry.editLock == VqsFutureUpdateLock ? VqsWriteLock : entry.editLock;
-        if (!entry.bag->LockObjects(kind)) {
-            // A refusal told ends the editing, as a deletion does: the next keystroke would
-            // only be refused again. A wait the user gave up leaves the dialog as it was.
-            if (!forWrite && entry.bag->IsRefusalTold())
-                EndEditing(m_bRefused);
-            // What was granted before the refusal goes back with it.
-            Release();
-            return FALSE;
+    try {
+        for (Entry& entry : m_entries) {
+            const int kind = forWrite && entry.editLock == VqsFutureUpdateLock ? VqsWriteLock : entry.editLock;
+            if (!entry.bag->LockObjects(kind)) {
+                // A refusal told ends the editing, as a deletion does: the next keystroke would
+                // only be refused again. A wait the user gave up leaves the dialog as it was.
+                if (!forWrite && entry.bag->IsRefusalTold())
+                    EndEditing(m_bRefused);
+                // What was granted before the refusal goes back with it.
+                Release();
+                return FALSE;
+            }
         }
+    } catch (const VqReportableException& error) {
+        // A read after a grant failed: the user reads of it holding nothing.
+        Release();
+        if (releaseAbove)
+            releaseAbove();
+        ShowErrorById(m_nReloadErrorId, error);
+        return FALSE;
     }
     m_bLocked = TRUE;
     return TRUE;
@@ -142,7 +151,7 @@ BOOL VqsEditSession::LockForWriteAfter(const std::function<BOOL()>& lockAbove,
                                        const std::function<void()>& releaseAbove)
 {
     Release();
-    if (!lockAbove() || !LockEntries(true))
+    if (!lockAbove() || !LockEntries(true, releaseAbove))
         return FALSE;
     if (ReportDeleted()) {
         Release();

@@ -92,8 +92,9 @@ private:
     // No change is taken any more, for `reason`, which is set.
     void EndEditing(BOOL& reason);
     // Locks every entry with its edit lock or, `forWrite`, with the write its edit asks for;
-    // what was granted goes back with a refusal.
-    BOOL LockEntries(bool forWrite);
+    // what was granted goes back with a refusal. A read after a grant that fails is told with
+    // the dialog's access text once that and what `releaseAbove` gives back are let go.
+    BOOL LockEntries(bool forWrite, const std::function<void()>& releaseAbove = {});
     std::vector<Entry*> ChangedEntries();
     // Tells 61747 and reads the changed objects and the dialog's fields again; nothing of the
     // edit is held. FALSE when the reload failed (the dialog may have ended).

@@ -296,6 +296,34 @@ bool VqsModel::LockSubtree(VqsLockBag& bag, const PxVQObjectPtr& object)
 
 namespace {
 
+// The text the lock step of the node's kind tells a repository failure with.
+UINT LockStepTextOf(VqsModelNode* node)
+{
+    if (dynamic_cast<VqsModelNodeSystem*>(node))
+        return IDS_CANNOT_ACCESS_SYSTEM;
+    if (dynamic_cast<VqsModelNodeCurConfig*>(node))
+        return IDS_CANNOT_ACCESS_CURRENT_CONFIG;
+    if (dynamic_cast<VqsModelNodeConfig*>(node))
+        return IDS_CANNOT_ACCESS_PREVIOUS_CONFIGS;
+    if (dynamic_cast<VqsModelNodeBSLink*>(node))
+        return IDS_CANNOT_ACCESS_SEGMENT;
+    if (dynamic_cast<VqsModelNodeLink*>(node))
+        return IDS_CANNOT_ACCESS_OPTIONS_ENTRY;
+    if (dynamic_cast<VqsModelNodeRepGroup*>(node) || dynamic_cast<VqsModelNodeRepAlias*>(node) ||
+        dynamic_cast<VqsModelNodeBundle*>(node))
+        return IDS_CANNOT_ACCESS_REPORT_GROUPS;
+    if (dynamic_cast<VqsModelNodeIspecBundleData*>(node))
+        return IDS_CANNOT_ACCESS_BUNDLES;
+    if (dynamic_cast<VqsModelNodeOSet*>(node))
+        return IDS_CANNOT_ACCESS_OPTION_SET;
+    if (dynamic_cast<VqsModelNodeOption*>(node))
+        return IDS_CANNOT_ACCESS_OPTION_VALUES;
+    if (dynamic_cast<VqsModelNodeHost*>(node) || dynamic_cast<VqsModelNodePack*>(node) ||
+        dynamic_cast<VqsModelNodePackAssociation*>(node))
+        return IDS_CANNOT_ACCESS_HOSTS;
+    return IDS_CANNOT_ACCESS_ENTERPRISE;
+}
+
 // What the paths of the nodes lead to, recorded without a lock.
 bool GatherPaths(CObList& nodes, VqsLockBag& gathered)
 {
@@ -311,13 +339,21 @@ bool GatherPaths(CObList& nodes, VqsLockBag& gathered)
 // path walked top down reaches an object ranked below one it passed (an Ispec entry before
 // the next bundle, a pack's host-pack data before a host), so what the paths lead to is
 // gathered first and locked in one call. Paths that lead further under those locks, their
-// lists read from the store, give them all back and the turn starts over.
+// lists read from the store, give them all back and the turn starts over. A read after the
+// grant that fails is told, once the call's attempt has given back what it locked, as the
+// lock step of the last node's kind tells it (a system's row lists its previous
+// configurations before the system).
 bool LockPathsOf(CObList& nodes, VqsLockBag& bag)
 {
     VqsLockScope scope(SessionLink());
-    VqsModel* model = nodes.IsEmpty() ? nullptr : static_cast<VqsModelNode*>(nodes.GetHead())->GetModel();
-    return VqsLockWalkedPaths(model, bag.GetKind(), bag,
-                              [&nodes](VqsLockBag& gathered) { return GatherPaths(nodes, gathered); });
+    auto* last = nodes.IsEmpty() ? nullptr : static_cast<VqsModelNode*>(nodes.GetTail());
+    try {
+        return VqsLockWalkedPaths(last ? last->GetModel() : nullptr, bag.GetKind(), bag,
+                                  [&nodes](VqsLockBag& gathered) { return GatherPaths(nodes, gathered); });
+    } catch (const VqReportableException& error) {
+        ShowErrorById(LockStepTextOf(last), error);
+        return false;
+    }
 }
 
 bool LockPathOf(VqsModelNode* node, VqsLockBag& bag)

@@ -207,12 +207,18 @@ VqsApplyLock VqsOptionsDlgEnvironment::LockForApply()
 {
     VqsLockScope scope(SessionLink());
     m_pApplyBag = std::make_unique<VqsLockBag>(VqsWriteLock);
-    // A raise that waits would wait for the link's write while it holds the record below it.
-    const int raised = m_futureUpdateBag.TryLockObjects(VqsWriteLock);
-    if (raised < 0)
-        return RelockForApply();
-    if (raised == 0 || !LockRecordPath()) {
+    try {
+        // A raise that waits would wait for the link's write while it holds the record below it.
+        const int raised = m_futureUpdateBag.TryLockObjects(VqsWriteLock);
+        if (raised < 0)
+            return RelockForApply();
+        if (raised == 0 || !LockRecordPath()) {
+            GiveBackLocks();
+            return VqsApplyLock::Refused;
+        }
+    } catch (const VqReportableException& error) {
         GiveBackLocks();
+        ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
         return VqsApplyLock::Refused;
     }
     return VqsApplyLock::Taken;

@@ -39,8 +39,22 @@ constexpr UINT IDS_CREATING_GENERATE_SET = 61670;
 constexpr UINT IDS_CREATING_HOST = 61671;
 constexpr UINT IDS_SYNCHRONISING_CONFIGURATION = 61523;
 constexpr UINT IDS_VALID_ENTRY_EXISTS = 61759;
+constexpr UINT IDS_CANNOT_ACCESS_ENTERPRISE = 61608;
+constexpr UINT IDS_CANNOT_ACCESS_CURRENT_CONFIG = 61719;
 constexpr int kPackUsageData = 1;
 constexpr int kPackUsageDefault = 2;
+
+// A Finish's creation, stored whole or not at all; a repository failure on the way (a read
+// after a lock's grant among them) is told with the Finish's text once nothing is held.
+int CreateTold(VqsModel& model, VqsModelNodeConfig* config, const VqsCreation& creation, UINT failureId)
+{
+    try {
+        return model.CreateAllOrNothing(config, creation);
+    } catch (const VqReportableException& error) {
+        ShowErrorById(failureId, error);
+        return 0;
+    }
+}
 
 // The two replacements of one platform's initial packs for the new link.
 void AppendPackReplacements(VqsBSPackReplacementList& list, const PxVQBSSoftLinkPtr& link,
@@ -212,7 +226,7 @@ BOOL VqsDirectoryView::CreateNewSystem(VqsModel& model, VqsNewSystemSheet& sheet
         }
         return !wantsGenSet || !config || CreateGenerateSet(model, sheet, config, segmentLink);
     };
-    const int stored = model.CreateAllOrNothing(nullptr, creation);
+    const int stored = CreateTold(model, nullptr, creation, IDS_CANNOT_ACCESS_ENTERPRISE);
     if (!stored)
         system = PxVQSystemPtr();
     return stored;
@@ -323,7 +337,7 @@ BOOL VqsDirectoryView::CreateSegmentEntry(VqsModel& model, VqsNewBSLinkSheet& sh
             return 0;
         return !wantsGenSet || CreateGenerateSet(model, sheet, curConfig, link);
     };
-    const int stored = model.CreateAllOrNothing(config, creation);
+    const int stored = CreateTold(model, config, creation, IDS_CANNOT_ACCESS_CURRENT_CONFIG);
     if (!stored)
         link = PxVQBSSoftLinkPtr();
     return stored;

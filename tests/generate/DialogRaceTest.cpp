@@ -29,6 +29,7 @@
 #include "proxy/PxLSERevisionId.h"
 #include "proxy/PxNTBSegOptions.h"
 #include "proxy/PxQSRBSegOptions.h"
+#include "proxy/PxTesting.h"
 #include "proxy/PxTarskBSegOptions.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQBundle.h"
@@ -86,6 +87,10 @@ constexpr char kItemDeleted[] = "item has been deleted.";
 // Bounds a round whose users wait for each other, so that a deadlock fails the test; no
 // round that ends comes near it, at any load.
 constexpr int kLongestRoundMilliseconds = 60'000;
+// How long a user's session waits for a repository or lock file another session is writing:
+// a file busy past the product's short wait on a loaded machine is waited out, so that no
+// step fails for the machine's load and every verdict comes from what the store holds.
+constexpr int kBusyWaitMilliseconds = 40'000;
 
 // Delete removes the system, the system's segment entry, the host or the pack, answering the question about changed
 // options No. The host's rename renames the system's segment's report MONTHLY in every
@@ -204,6 +209,15 @@ bool EditsTheSameRecords(Step step, Step other)
 {
     const std::set<Step> segmentOptions{Step::SegmentOptions, Step::BulkApply, Step::ObsoleteRemoval};
     return step == other || (segmentOptions.count(step) && segmentOptions.count(other));
+}
+
+// Changes what the step edits: the same records, or, for a Synchronize, the segment's link
+// whose options and element links the segment's options dialog shows (its revision, its
+// element links), which the dialog then finds changed or gone.
+bool ChangesWhatItEdits(Step step, Step other)
+{
+    const bool segmentOptions = step == Step::SegmentOptions || step == Step::BulkApply || step == Step::ObsoleteRemoval;
+    return EditsTheSameRecords(step, other) || (other == Step::Synchronize && segmentOptions);
 }
 
 // A user who leaves the lock-progress box to wait, answers No to the question about changed
@@ -359,6 +373,7 @@ struct DialogRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
     {
         if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
             return 'F';
+        PxTesting::SetBusyTimeout(*app.GetLink(), kBusyWaitMilliseconds);
         bool arrived = false;
         const auto arrive = [&] {
             if (std::exchange(arrived, true))
@@ -493,9 +508,8 @@ struct DialogRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
             vqwin::PumpPending();
             break;
         }
-        if (ui.Outcome() == 'F')
-            for (const std::string& box : ui.boxes)
-                std::fprintf(stderr, "user %zu was told: %s\n", index, box.c_str());
+        for (const std::string& box : ui.boxes)
+            std::fprintf(stderr, "round %d, user %zu was told: %s\n", round, index, box.c_str());
         if (ui.boxes.empty())
             ui.Verify();
         return ::testing::Test::HasFailure() ? 'F' : ui.Outcome();
@@ -618,13 +632,98 @@ bool DeletedByAnother(const std::vector<User>& users, std::size_t index)
     });
 }
 
-// Whether another user of the round may refuse the user's step: a Delete of its object, or
-// another user's change of the same records, which the step is shown instead.
-bool MayBeRefused(const std::vector<User>& users, std::size_t index)
+// What the store lacks of the user's step, as the checker reads it: empty when it holds the
+// step's change whole (or, for a step on what another user deleted, when that is gone).
+std::string MissingFromStore(const std::vector<User>& users, std::size_t index, PxVQLink& link)
+{
+    using T = DialogRaceTest;
+    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
+    const User& user = users[index];
+    const Target& target = TargetOf(user);
+    const PxVQSystemPtr system = enterprise->GetSystem(target.system);
+    switch (user.step) {
+    case Step::Delete:
+        return system ? "the system outlived its Delete" : "";
+    case Step::DeleteSegment:
+        return system && system->GetCurConfig()->GetBSSoftLink(target.segment) ? "the entry outlived its Delete" : "";
+    case Step::DeleteHost:
+        return enterprise->GetHostInformation(target.host) ? "the host outlived its Delete" : "";
+    case Step::DeletePack:
+        return enterprise->GetPackInformation(target.pack) ? "the pack outlived its Delete" : "";
+    default:
+        break;
+    }
+    if (DeletedByAnother(users, index))
+        return "";
+    const PxVQCurConfigPtr config = system->GetCurConfig();
+    const PxVQBSSoftLinkPtr segment = config->GetBSSoftLink(target.segment);
+    const PxVQOptionSetPtr nt = config->GetOptionSet("NTGEN");
+    switch (user.step) {
+    case Step::Synchronize: {
+        const GUID stored = segment->GetSyncGenRevisionGUID();
+        const GUID design =
+            link.GetLSEEnterprise()->GetBusinessSegment(target.segment)->GetSyncGenRevision()->GetGuid();
+        return std::memcmp(&stored, &design, sizeof(GUID)) == 0 ? "" : "the synchronisation stored nothing";
+    }
+    case Step::HostRename:
+        return segment->GetElementSoftLink("MONTHEND") ? "" : "the rename stored nothing";
+    case Step::SystemOptions:
+        return system->GetDescription() == T::Description(index).c_str() ? "" : "the description was not stored";
+    case Step::SegmentOptions:
+        return PxNTBSegOptionsPtr(segment->GetOptions(nt))->GetLogAct() == 1 ? "" : "Log activities was not stored";
+    case Step::BulkApply: {
+        PxTypedList<PxVQElementSoftLinkPtr> elements;
+        segment->GetListOfElementSoftLinks(elements);
+        for (POSITION pos = elements.GetHeadPosition(); pos;) {
+            const PxIspecOptionsPtr options(elements.GetNext(pos)->GetOptions(nt));
+            if (options && options->GetService() == T::Service(index).c_str())
+                return "";
+        }
+        return "Bulk Apply stored nothing";
+    }
+    case Step::ObsoleteRemoval:
+        return segment ? "the obsolete segment link stayed" : "";
+    case Step::GroupEdit:
+        return segment->GetReportGroup("MONTHEND")->GetDescription() == T::Description(index).c_str()
+                   ? ""
+                   : "the group's description was not stored";
+    case Step::AliasEdit:
+        return T::MonthlyAlias(segment->GetReportGroup("MONTHEND"))->GetGenerateAs() == T::GenerateAs(index).c_str()
+                   ? ""
+                   : "the alias's generate-as name was not stored";
+    case Step::BundleEdit:
+        return T::Bundle(segment, "ORDERS")->GetDescription() == T::Description(index).c_str()
+                   ? ""
+                   : "the bundle's description was not stored";
+    case Step::HostOptions:
+        return enterprise->GetHostInformation(target.host)->GetAddress() == T::Address(index).c_str()
+                   ? ""
+                   : "the host's address was not stored";
+    case Step::PackEdit: {
+        PxTypedList<PxVQHostPackDataPtr> entries;
+        enterprise->GetPackInformation(target.pack)->GetListOfHostPackData(entries);
+        const CString path = T::PackPath(index).c_str();
+        for (POSITION pos = entries.GetHeadPosition(); pos;) {
+            const PxVQHostPackDataPtr entry = entries.GetNext(pos);
+            if (entry->GetHostInformation()->GetName() == target.host &&
+                (entry->GetPackAssociationNT()->GetPath() == path || entry->GetPackAssociationUnix()->GetPath() == path))
+                return "";
+        }
+        return "the pack's path was not stored";
+    }
+    default:
+        return "";
+    }
+}
+
+// Whether another user of the round may have refused the user's step, as the store tells: a
+// Delete of its object, or another user's change of what it edits that the store holds,
+// which the step is shown instead.
+bool MayBeRefused(const std::vector<User>& users, std::size_t index, PxVQLink& link)
 {
     for (std::size_t other = 0; other < users.size(); ++other) {
         if (other != index && users[other].another == users[index].another &&
-            EditsTheSameRecords(users[index].step, users[other].step))
+            ChangesWhatItEdits(users[index].step, users[other].step) && MissingFromStore(users, other, link).empty())
             return true;
     }
     return DeletedByAnother(users, index);
@@ -632,6 +731,9 @@ bool MayBeRefused(const std::vector<User>& users, std::size_t index)
 
 } // namespace
 
+// Each user's verdict comes from what the store holds once the round has ended: a step that
+// went through stored its change whole, one that was refused met another user's change or
+// Delete that the store holds; the boxes each user was told are in the round's log.
 TEST_P(DialogRaceTest, EveryStepEndsStoredWholeOrRefusedAndNothingStaysLocked)
 {
     const std::vector<User>& users = GetParam().users;
@@ -647,95 +749,10 @@ TEST_P(DialogRaceTest, EveryStepEndsStoredWholeOrRefusedAndNothingStaysLocked)
         const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
         for (std::size_t index = 0; index < users.size(); ++index) {
             SCOPED_TRACE("user " + std::to_string(index));
-            const User& user = users[index];
-            const Target& target = TargetOf(user);
-            if (outcomes[index] == 'R') {
-                EXPECT_TRUE(MayBeRefused(users, index)) << "refused with nobody else on its objects";
-                continue;
-            }
-            const PxVQSystemPtr system = enterprise->GetSystem(target.system);
-            if (user.step == Step::Delete) {
-                EXPECT_FALSE(system) << "the system outlived its Delete";
-                continue;
-            }
-            if (user.step == Step::DeleteSegment) {
-                EXPECT_FALSE(system && system->GetCurConfig()->GetBSSoftLink(target.segment)) << "the entry outlived its Delete";
-                continue;
-            }
-            if (user.step == Step::DeleteHost) {
-                EXPECT_FALSE(enterprise->GetHostInformation(target.host)) << "the host outlived its Delete";
-                continue;
-            }
-            if (user.step == Step::DeletePack) {
-                EXPECT_FALSE(enterprise->GetPackInformation(target.pack)) << "the pack outlived its Delete";
-                continue;
-            }
-            if (DeletedByAnother(users, index))
-                continue;
-            const PxVQCurConfigPtr config = system->GetCurConfig();
-            const PxVQBSSoftLinkPtr segment = config->GetBSSoftLink(target.segment);
-            const PxVQOptionSetPtr nt = config->GetOptionSet("NTGEN");
-            switch (user.step) {
-            case Step::Synchronize: {
-                const GUID stored = segment->GetSyncGenRevisionGUID();
-                const GUID design =
-                    link.GetLSEEnterprise()->GetBusinessSegment(target.segment)->GetSyncGenRevision()->GetGuid();
-                EXPECT_EQ(std::memcmp(&stored, &design, sizeof(GUID)), 0) << "the synchronisation stored nothing";
-                break;
-            }
-            case Step::HostRename:
-                EXPECT_TRUE(segment->GetElementSoftLink("MONTHEND")) << "the rename stored nothing";
-                break;
-            case Step::SystemOptions:
-                EXPECT_EQ(system->GetDescription(), Description(index).c_str());
-                break;
-            case Step::SegmentOptions:
-                EXPECT_EQ(PxNTBSegOptionsPtr(segment->GetOptions(nt))->GetLogAct(), 1);
-                break;
-            case Step::BulkApply: {
-                PxTypedList<PxVQElementSoftLinkPtr> elements;
-                segment->GetListOfElementSoftLinks(elements);
-                bool applied = false;
-                for (POSITION pos = elements.GetHeadPosition(); pos;) {
-                    const PxIspecOptionsPtr options(elements.GetNext(pos)->GetOptions(nt));
-                    applied = applied || (options && options->GetService() == Service(index).c_str());
-                }
-                EXPECT_TRUE(applied) << "Bulk Apply stored nothing";
-                break;
-            }
-            case Step::ObsoleteRemoval:
-                EXPECT_FALSE(segment) << "the obsolete segment link stayed";
-                break;
-            case Step::GroupEdit:
-                EXPECT_EQ(segment->GetReportGroup("MONTHEND")->GetDescription(), Description(index).c_str());
-                break;
-            case Step::AliasEdit:
-                EXPECT_EQ(MonthlyAlias(segment->GetReportGroup("MONTHEND"))->GetGenerateAs(),
-                          GenerateAs(index).c_str());
-                break;
-            case Step::BundleEdit:
-                EXPECT_EQ(DialogRaceTest::Bundle(segment, "ORDERS")->GetDescription(), Description(index).c_str());
-                break;
-            case Step::HostOptions:
-                EXPECT_EQ(enterprise->GetHostInformation(target.host)->GetAddress(), Address(index).c_str());
-                break;
-            case Step::PackEdit: {
-                PxTypedList<PxVQHostPackDataPtr> entries;
-                enterprise->GetPackInformation(target.pack)->GetListOfHostPackData(entries);
-                bool stored = false;
-                for (POSITION pos = entries.GetHeadPosition(); pos;) {
-                    const PxVQHostPackDataPtr entry = entries.GetNext(pos);
-                    const CString path = PackPath(index).c_str();
-                    stored = stored || (entry->GetHostInformation()->GetName() == target.host &&
-                                        (entry->GetPackAssociationNT()->GetPath() == path ||
-                                         entry->GetPackAssociationUnix()->GetPath() == path));
-                }
-                EXPECT_TRUE(stored) << "the pack's path was not stored";
-                break;
-            }
-            default:
-                break;
-            }
+            if (outcomes[index] == 'R')
+                EXPECT_TRUE(MayBeRefused(users, index, link)) << "refused with nobody else's change on its objects";
+            else
+                EXPECT_EQ(MissingFromStore(users, index, link), "");
         }
         for (const Target* target : {&kTheRounds, &kAnother}) {
             const PxVQHostInformationPtr host = enterprise->GetHostInformation(target->host);
