@@ -428,17 +428,19 @@ int VqsGenSetOptPage::CollectPackConflicts()
     VqsLockScope scope(Link());
     VqsLockBag local(VqsLongReadLock);
     try {
-        CObList packs;
-        if (!LockPacks(sheet.GetEnterpriseNode(), local, packs))
-            return 0;
         sheet.m_pConfig->Refresh();
         sheet.m_pConfig->LoadBSLinks(VqsLoadDropVanished);
         CObList links;
         sheet.m_pConfig->GetBSLinkNodes(links);
+        // The links rank before the packs: a link another user writes is waited for with no
+        // pack held.
+        if (!LockForPage([&] { return local.LockNodes(links); }))
+            return 0;
+        CObList packs;
+        if (!LockPacks(sheet.GetEnterpriseNode(), local, packs))
+            return 0;
         for (POSITION pos = links.GetHeadPosition(); pos;) {
             auto* link = static_cast<VqsModelNodeBSLink*>(links.GetNext(pos));
-            if (!LockForPage([&] { return local.LockNode(link); }))
-                return 0;
             link->Refresh();
             for (int hostType : {VQHostNT, VQHostUnix}) {
                 VqsBSPackReplacementList records;
