@@ -194,17 +194,39 @@ struct CreationLockWaitTest : OtherProcessLockTest<Case> {
             return ThroughNewUnixHost<VqsBSGSHostPage, VqsBSHostPage, VqsBSHostFTPPage>(script).Finish();
         }
         default:
-            return NewGenSetToFtpPage(ui, "Nightly").Finish();
+            if (GetParam().held != Held::SegmentLinkWritten)
+                return NewGenSetToFtpPage(ui, "Nightly").Finish();
+            return NewGenSetFirstPage()
+                .Next()
+                .OnPage(VqsGenSetTypePage::IDD)
+                .Click(VqsGenSetTypePage::IDC_QSR)
+                .Next()
+                .OnPage(VqsGenSetHostPage::IDD)
+                .Type(VqsGenSetHostPage::IDC_NAME, "QSRNEW")
+                .Type(VqsGenSetHostPage::IDC_ADDRESS, "qsr.example")
+                .Next()
+                .OnPage(VqsGenSetHostFTPPage::IDD)
+                .Finish();
         }
     }
 
     // The wizard up to the press that waits for the held object: the first page's Next looks
-    // at the links' pack replacements, so it waits for a link written.
+    // at the links' pack replacements under the source set's and the packs' locks, so it
+    // waits for a link written.
     vqtest::ScriptedUiDriver::WindowScript& WizardToWait()
     {
         if (GetParam().held != Held::SegmentLinkWritten)
             return WizardToFinish();
-        return ui.ExpectWizard().OnPage(VqsGenSetOptPage::IDD).Type(VqsGenSetOptPage::IDC_NAME, "Nightly").Next();
+        return NewGenSetFirstPage().Next();
+    }
+
+    // The first page of New Generate Set with a set to copy, which the page locks as well.
+    vqtest::ScriptedUiDriver::WindowScript& NewGenSetFirstPage()
+    {
+        return ui.ExpectWizard()
+            .OnPage(VqsGenSetOptPage::IDD)
+            .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+            .Select(VqsGenSetOptPage::IDC_SOURCE, 1);
     }
 
     // The page that stays open when the wait is given up.
