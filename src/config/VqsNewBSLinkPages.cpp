@@ -275,6 +275,24 @@ void VqsBSGenPage::RebuildPackReplacements(const CString& segmentName)
     }
 }
 
+// The configuration's entries rank before the packs the page holds: their lock is waited for
+// with the packs given back, which are then locked again and read again under their locks.
+int VqsBSGenPage::LockBeforePacks(const std::function<int()>& lock)
+{
+    VqsLockBag& packs = m_pSheet->m_packBag;
+    packs.SetAside();
+    if (!LockForPage([&] { return lock() && packs.TakeBackSetAside(); }))
+        return 0;
+    CObList nodes;
+    m_pSheet->GetEnterpriseNode()->GetPackNodes(nodes);
+    ForEachNode(nodes, [&packs](CObject* node) {
+        auto* pack = static_cast<VqsModelNode*>(node);
+        if (packs.Contains(pack))
+            pack->Refresh();
+    });
+    return 1;
+}
+
 int VqsBSGenPage::CheckBusinessSegments()
 {
     m_pObsoleteEntry = nullptr;
@@ -288,8 +306,7 @@ int VqsBSGenPage::CheckBusinessSegments()
         config->GetBSLinkNodes(entries);
         VqsLockScope scope(Link());
         VqsLockBag entryLocks(VqsReadLock);
-        const int entriesLocked = LockForPage([&] { return entryLocks.LockAndRefreshNodes(entries); });
-        if (!entriesLocked)
+        if (!LockBeforePacks([&] { return entryLocks.LockAndRefreshNodes(entries); }))
             return 0;
         PxTypedList<PxLSEBusinessSegmentPtr> present;
         PxTypedList<PxLSEBusinessSegmentPtr> obsolete;
@@ -452,7 +469,7 @@ LRESULT VqsBSGenPage::TakeNextLocks()
             ReleaseLocks();
             return kWizardStay;
         }
-        if (!LockBagObjects(m_pSheet->m_obsoleteEntryBag, VqsFutureUpdateLock)) {
+        if (!LockBeforePacks([&] { return m_pSheet->m_obsoleteEntryBag.LockObjects(VqsFutureUpdateLock); })) {
             m_pSheet->m_enterpriseBag.Release();
             m_pSheet->m_obsoleteEntryBag.UnlockAll();
             ReleaseLocks();

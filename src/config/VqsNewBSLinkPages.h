@@ -47,6 +47,7 @@ public:
     // Reads the segments, the configuration's entries and the packs afresh; 0 after telling
     // the user (the sheet is cancelled when the wizard cannot go on).
     int CheckBusinessSegments();
+    int LockBeforePacks(const std::function<int()>& lock);
     void ReleaseLocks();
     // The configuration's entries read again: one in use already takes the segment's place.
     VqsNameTaken FindNameTaken();

@@ -393,6 +393,13 @@ int VqsGenSetOptPage::LockAndAnalyse()
         giveBack();
         return 0;
     }
+    sheet.m_packBag.UnlockAll();
+    VqsLockBag linksAndPacks(VqsLongReadLock);
+    CObList links;
+    if (!LockSegmentLinks(linksAndPacks, links)) {
+        giveBack();
+        return 0;
+    }
     if (m_source) {
         VqsModelNodeGenSet* node = sheet.m_pConfig->FindGenSetNode(m_source);
         if (!node) {
@@ -411,7 +418,7 @@ int VqsGenSetOptPage::LockAndAnalyse()
             return 0;
         }
     }
-    if (!CollectPackConflicts()) {
+    if (!CollectPackConflicts(linksAndPacks, links)) {
         giveBack();
         return 0;
     }
@@ -419,26 +426,35 @@ int VqsGenSetOptPage::LockAndAnalyse()
     return 1;
 }
 
-int VqsGenSetOptPage::CollectPackConflicts()
+// The configuration's links, read again under the configuration's lock, long-read into
+// `locks`: they rank before the source set and the packs, so a link another user writes is
+// waited for with neither held.
+int VqsGenSetOptPage::LockSegmentLinks(VqsLockBag& locks, CObList& links)
 {
     VqsNewGenSetSheet& sheet = *m_pSheet;
-    sheet.m_packBag.UnlockAll();
+    try {
+        sheet.m_pConfig->Refresh();
+        sheet.m_pConfig->LoadBSLinks(VqsLoadDropVanished);
+        sheet.m_pConfig->GetBSLinkNodes(links);
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_ENTRIES, error);
+        return 0;
+    }
+    return LockForPage([&] { return locks.LockNodes(links); });
+}
+
+int VqsGenSetOptPage::CollectPackConflicts(VqsLockBag& locks, const CObList& links)
+{
+    VqsNewGenSetSheet& sheet = *m_pSheet;
     sheet.m_ntReplacements.RemoveAll();
     sheet.m_unixReplacements.RemoveAll();
     VqsLockScope scope(Link());
-    VqsLockBag local(VqsLongReadLock);
     try {
         CObList packs;
-        if (!LockPacks(sheet.GetEnterpriseNode(), local, packs))
+        if (!LockPacks(sheet.GetEnterpriseNode(), locks, packs))
             return 0;
-        sheet.m_pConfig->Refresh();
-        sheet.m_pConfig->LoadBSLinks(VqsLoadDropVanished);
-        CObList links;
-        sheet.m_pConfig->GetBSLinkNodes(links);
         for (POSITION pos = links.GetHeadPosition(); pos;) {
             auto* link = static_cast<VqsModelNodeBSLink*>(links.GetNext(pos));
-            if (!LockForPage([&] { return local.LockNode(link); }))
-                return 0;
             link->Refresh();
             for (int hostType : {VQHostNT, VQHostUnix}) {
                 VqsBSPackReplacementList records;
@@ -461,7 +477,7 @@ int VqsGenSetOptPage::CollectPackConflicts()
         ShowErrorById(IDS_CANNOT_ACCESS_ENTRIES, error);
         return 0;
     }
-    sheet.m_packBag = local;
+    sheet.m_packBag = locks;
     return 1;
 }
 

@@ -60,7 +60,8 @@ public:
 
     int FillSourceCombo();
     int LockAndAnalyse();
-    int CollectPackConflicts();
+    int LockSegmentLinks(VqsLockBag& locks, CObList& links);
+    int CollectPackConflicts(VqsLockBag& locks, const CObList& links);
 
     VqsNewGenSetSheet* m_pSheet = nullptr;
     VqsOptCtrlString m_name;

@@ -2,7 +2,9 @@
 // repository file and on a server: the enterprise read-locked, as a host does from its
 // prepare until it is idle again (a generate set's step write-locks it), a pack (a new
 // host's step write-locks every pack) or a business-segment link (a generate set's step
-// write-locks the configuration's links). The Finish's wait for its locks (with the
+// write-locks the configuration's links), or that link write-locked, as another user's step
+// that writes it holds it (the Finish then waits for it in the one lock order, with nothing
+// ranked after it held). The Finish's wait for its locks (with the
 // lock-progress box up) writes nothing yet, so the other process's change goes through
 // meanwhile; once the lock is free the Finish stores everything it makes together, holding
 // what its steps locked until the commit. Giving up the wait, or a lock refused for good,
@@ -46,12 +48,12 @@ constexpr UINT kLockProgressDialog = 105;
 constexpr char kOtherDescription[] = "Changed by B";
 
 using Wizard = SysViewTest::Wizard;
-enum class Held { Enterprise, Pack, SegmentLink };
+enum class Held { Enterprise, Pack, SegmentLink, SegmentLinkWritten };
 
 struct Case {
     Store store;
     Wizard wizard;
-    // What the other process read-locks.
+    // What the other process locks.
     Held held;
     // The host the wizard makes on the way; empty when the set goes to a type's hosts.
     const char* newHost;
@@ -67,6 +69,7 @@ std::vector<Case> Cases()
         cases.push_back({store, Wizard::AddSegment, Held::Pack, "UXNEW", "NEWSYS"});
         cases.push_back({store, Wizard::NewSystem, Held::Pack, "UXNEW", "ORDERS"});
         cases.push_back({store, Wizard::NewGenSet, Held::SegmentLink, "QSRNEW", "SYS1"});
+        cases.push_back({store, Wizard::NewGenSet, Held::SegmentLinkWritten, "QSRNEW", "SYS1"});
     }
     return cases;
 }
@@ -74,12 +77,12 @@ std::vector<Case> Cases()
 std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
     const char* wizards[] = {"NewSystem", "AddSegment", "NewGenSet"};
-    const char* held[] = {"EnterpriseHeld", "PackHeld", "LinkHeld"};
+    const char* held[] = {"EnterpriseHeld", "PackHeld", "LinkHeld", "LinkWritten"};
     return std::string(StoreName(info.param.store)) +
            wizards[static_cast<int>(info.param.wizard)] + held[static_cast<int>(info.param.held)];
 }
 
-// The other process: it read-locks what the case says; its next step changes SYS1's
+// The other process: it locks what the case says; its next step changes SYS1's
 // description and then lets the lock go; its last step fails when it can read-lock that
 // object again.
 struct CreationLockWaitTest : OtherProcessLockTest<Case> {
@@ -90,7 +93,7 @@ struct CreationLockWaitTest : OtherProcessLockTest<Case> {
         repository = NewSharedSample(GetParam().store, dir);
         PrepareHostsAndSystem();
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
-            [this] { Held()->ReadLock() ? void() : throw std::runtime_error("not locked"); },
+            [this] { LockHeld() ? void() : throw std::runtime_error("not locked"); },
             [this] { ChangeAndLetGo(); },
             [this] { Held()->ReadLock() ? throw std::runtime_error("still free") : void(); }});
         ASSERT_TRUE(other->WaitReady());
@@ -121,10 +124,17 @@ struct CreationLockWaitTest : OtherProcessLockTest<Case> {
 
     PxVQObjectPtr Held() const { return HeldThrough(ChildLink()); }
 
+    bool LockHeld() const
+    {
+        if (GetParam().held == Held::SegmentLinkWritten)
+            return Held()->WriteLock(0);
+        return Held()->ReadLock();
+    }
+
     // The held object as the lock layer names it.
     std::string HeldName() const
     {
-        const char* names[] = {"an object", "TARSKPACK", "SALES business segment"};
+        const char* names[] = {"an object", "TARSKPACK", "SALES business segment", "SALES business segment"};
         return names[static_cast<int>(GetParam().held)];
     }
 
@@ -184,8 +194,45 @@ struct CreationLockWaitTest : OtherProcessLockTest<Case> {
             return ThroughNewUnixHost<VqsBSGSHostPage, VqsBSHostPage, VqsBSHostFTPPage>(script).Finish();
         }
         default:
-            return NewGenSetToFtpPage(ui, "Nightly").Finish();
+            if (GetParam().held != Held::SegmentLinkWritten)
+                return NewGenSetToFtpPage(ui, "Nightly").Finish();
+            return NewGenSetFirstPage()
+                .Next()
+                .OnPage(VqsGenSetTypePage::IDD)
+                .Click(VqsGenSetTypePage::IDC_QSR)
+                .Next()
+                .OnPage(VqsGenSetHostPage::IDD)
+                .Type(VqsGenSetHostPage::IDC_NAME, "QSRNEW")
+                .Type(VqsGenSetHostPage::IDC_ADDRESS, "qsr.example")
+                .Next()
+                .OnPage(VqsGenSetHostFTPPage::IDD)
+                .Finish();
         }
+    }
+
+    // The wizard up to the press that waits for the held object: the first page's Next looks
+    // at the links' pack replacements under the source set's and the packs' locks, so it
+    // waits for a link written.
+    vqtest::ScriptedUiDriver::WindowScript& WizardToWait()
+    {
+        if (GetParam().held != Held::SegmentLinkWritten)
+            return WizardToFinish();
+        return NewGenSetFirstPage().Next();
+    }
+
+    // The first page of New Generate Set with a set to copy, which the page locks as well.
+    vqtest::ScriptedUiDriver::WindowScript& NewGenSetFirstPage()
+    {
+        return ui.ExpectWizard()
+            .OnPage(VqsGenSetOptPage::IDD)
+            .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+            .Select(VqsGenSetOptPage::IDC_SOURCE, 1);
+    }
+
+    // The page that stays open when the wait is given up.
+    UINT WaitPage() const
+    {
+        return GetParam().held == Held::SegmentLinkWritten ? static_cast<UINT>(VqsGenSetOptPage::IDD) : FinishPage();
     }
 
     // The page that stays open when the Finish makes nothing.
@@ -263,7 +310,7 @@ TEST_P(CreationLockWaitTest, AFinishWhoseLockWaitIsGivenUpMakesNothingAndTheWiza
     ui.WheneverDialog(kLockProgressDialog).Cancel().Wait();
     StartSession({});
     std::string afterFinish;
-    WizardToFinish().OnPage(FinishPage()).Run([&] { afterFinish = Dump(); }).Cancel();
+    WizardToWait().OnPage(WaitPage()).Run([&] { afterFinish = Dump(); }).Cancel();
     const std::string before = Dump();
 
     StartWizard();
