@@ -168,8 +168,8 @@ bool HasChildren(VqsModelNode* node)
 
 // The children of the nodes, each of them locked and read again, join those to lock: those of
 // a node with loaded children, all of them (they go once found gone), its lists that hold them
-// (all of them when a view shows it filled) read again first with `listsAgain`; those of a
-// node without, read now, when the bag does not hold them yet.
+// (and those a view shows open) read again first with `listsAgain`; those of a node without,
+// read now, when the bag does not hold them yet.
 void AddChildren(const VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes, NodesByRank& pending,
                  bool listsAgain)
 {
