@@ -9,6 +9,11 @@
 // what he added: at 1,000 systems on one segment, with Sample system 1 selected and also with it
 // expanded ("Expanded"), its round trips within 1.5x of those of the build before it (58 with
 // the system selected, 60 with it expanded).
+// "OthersChangedRefreshServer": the Refresh after another user added N generate sets, with their
+// option records, to Sample system 1's configuration and deleted N / 10 of the other systems,
+// the system's branch expanded, at 100 systems on one segment: its round trips ("trips") alike
+// at N = 10 and 100, the rows it shows again (every link of the system) read a kind at a time,
+// not one at a time.
 // Delete runs on a copy of the repository; the view is opened and closed outside the time.
 // Delete also on a copy as an earlier build left it (no key estimates, statistics taken while a
 // few owners held nearly every member row), opened by the owner of its tables: as fast as on a
@@ -20,6 +25,10 @@
 
 #include "support/ScriptedUiDriver.h"
 
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQEnterprise.h"
+#include "proxy/PxVQLink.h"
+#include "proxy/PxVQSystem.h"
 #include "shell/VqsSysApp.h"
 #include "sysview/VqsDirectoryView.h"
 #include "sysview/VqsSysFrame.h"
@@ -87,6 +96,46 @@ void Refresh(benchmark::State& state, bool server, Sample sample = &vqgrowth::Sa
         expanded);
 }
 
+// Another user's steps: `sets` generate sets added to SYS1's configuration, then a tenth as
+// many systems deleted from the end of the list.
+void OtherUsersChanges(const std::string& repository, int sets)
+{
+    constexpr int kHostTypeNT = 0;
+    PxVQLink other;
+    other.AttachSession(repository.c_str(), "other/dev", nullptr);
+    const PxVQEnterprisePtr enterprise = other.GetLVQEnterprise();
+    const PxVQCurConfigPtr config = enterprise->GetSystem("SYS1")->GetCurConfig();
+    PxTypedList<PxVQSystemPtr> systems;
+    enterprise->GetListOfSystems(systems);
+    other.BeginTransaction();
+    for (int index = 0; index < sets; ++index)
+        config->CreateOptionSet(vqgrowth::Numbered("OTHER", index).c_str(), kHostTypeNT)->CreateBlankOptions();
+    for (int deleted = 0; deleted < sets / 10; ++deleted)
+        systems.RemoveTail()->RecursiveDeleteObject();
+    other.CommitTransaction();
+}
+
+void OthersChangedRefresh(benchmark::State& state)
+{
+    constexpr int kSystems = 100;
+    const std::string copy = vqgrowth::ServerCopy(vqgrowth::OneSegmentSystems(kSystems, true));
+    vqgrowth::TimeOnView(
+        state, copy,
+        [&](vqgrowth::OpenView& open) {
+            open.SelectRowOf("Sample system 1");
+            open.ExpandBranch();
+            OtherUsersChanges(copy, static_cast<int>(state.range(0)));
+        },
+        [&](vqgrowth::OpenView& open) {
+            const vqgrowth::HeardFrame heard(open.view->GetSysFrame());
+            vqtest::ScriptedUiDriver ui;
+            ui.WheneverDialog(kLockProgressDialog);
+            vqgrowth::Timed(state, true, [&] { open.view->GetSysFrame()->SendMessage(WM_COMMAND, kRefresh, 0); });
+            ui.Verify();
+        });
+    vqgrowth::CloseSession();
+}
+
 void HostPrepare(benchmark::State& state, bool server, Sample sample = &vqgrowth::SampleSystems)
 {
     OnSampleSystems(state, sample(static_cast<int>(state.range(0)), server), server, [&](vqgrowth::OpenView&, vqtest::ScriptedUiDriver&) {
@@ -127,6 +176,9 @@ BENCHMARK(BM_OneSegmentRefreshServer)->Arg(100)->Arg(1000)->Unit(benchmark::kMil
 
 void BM_OneSegmentRefreshExpandedServer(benchmark::State& state) { Refresh(state, true, kOneSegment, true); }
 BENCHMARK(BM_OneSegmentRefreshExpandedServer)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OthersChangedRefreshServer(benchmark::State& state) { OthersChangedRefresh(state); }
+BENCHMARK(BM_OthersChangedRefreshServer)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OneSegmentHostPrepareFile(benchmark::State& state) { HostPrepare(state, false, kOneSegment); }
 BENCHMARK(BM_OneSegmentHostPrepareFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);

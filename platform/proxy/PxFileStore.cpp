@@ -231,6 +231,24 @@ std::unordered_map<std::int64_t, PxValue> PxFileStore::AttributeOfEach(const std
     return values;
 }
 
+std::vector<PxMemberRead> PxFileStore::AttributesOfEach(const std::vector<std::int64_t>& oids)
+{
+    PxQuery query(m_db,
+                  "SELECT o.oid, o.class, o.created, o.edition, a.name, a.value FROM px_object o"
+                  " LEFT JOIN px_attribute a ON a.oid = o.oid"
+                  " WHERE o.oid IN (SELECT value FROM json_each(?1)) AND o.present ORDER BY o.oid",
+                  pxwhat::Read);
+    query.Bind(1, PxJsonList(oids));
+    std::vector<PxMemberRead> read;
+    while (query.Step()) {
+        if (read.empty() || read.back().row.oid != query.Int(0))
+            read.push_back({PxObjectRow{query.Int(0), query.Text(1), query.Int(2), query.Int(3), true}, {}});
+        if (!query.IsNull(4))
+            read.back().attributes[query.Text(4)] = query.Value(5);
+    }
+    return read;
+}
+
 void PxFileStore::WriteAttribute(std::int64_t oid, const std::string& name, const PxValue& value)
 {
     PxQuery query(m_db, "REPLACE INTO px_attribute(oid, name, value) VALUES(?1, ?2, ?3)", pxwhat::Write);

@@ -445,6 +445,38 @@ std::vector<std::pair<const PxObject*, std::int64_t>> PxObject::ReferencesOf(con
     return references;
 }
 
+void PxObject::ReadAttributesAhead(const std::vector<PxObjectPtr>& objects)
+{
+    std::unordered_map<std::shared_ptr<PxLinkCore>, std::vector<std::int64_t>> asked;
+    std::unordered_set<const PxObject*> seen;
+    for (const PxObjectPtr& object : objects) {
+        if (!object || !seen.insert(object.get()).second)
+            continue;
+        std::shared_ptr<PxSession> session = object->Session();
+        auto guard = session->Guard();
+        if (object->NeedsAttributes(session->Store().ReadRun())) {
+            object->Enter("PxObject::GetAttribute");
+            asked[object->m_core].push_back(object->m_oid);
+        }
+    }
+    for (const auto& [core, oids] : asked) {
+        std::shared_ptr<PxSession> session = core->Session();
+        auto guard = session->Guard();
+        const unsigned generation = core->BufferGeneration();
+        std::vector<PxMemberRead> read;
+        std::uint64_t run = 0;
+        session->Read([&] {
+            read = session->Store().AttributesOfEach(oids);
+            run = session->Store().ReadRun();
+        });
+        for (PxMemberRead& entry : read) {
+            if (const PxObjectPtr object = core->Existing(entry.row.oid))
+                object->TakeAttributes(std::move(entry.attributes), generation, run,
+                                       UnnotedRead{entry.row.edition, run});
+        }
+    }
+}
+
 std::vector<CString> PxObject::AttributeTextsOf(const std::vector<PxObjectPtr>& objects, const char* name)
 {
     const std::unordered_map<const PxObject*, PxValue> unbuffered = ValuesNotBuffered(objects, name);

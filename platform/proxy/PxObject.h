@@ -108,6 +108,10 @@ public:
     // The object the attribute of each object refers to, as GetAttributeObject of each
     // answers, read together.
     static std::vector<PxObjectPtr> AttributeObjectsOf(const std::vector<PxObjectPtr>& objects, const char* name);
+    // Buffers the attributes of those of the objects that need them, read together: one read
+    // for the objects of each link, whatever their classes; each read is noted at its first
+    // use, as a list's members read with it are. A gone object tells so at its next use.
+    static void ReadAttributesAhead(const std::vector<PxObjectPtr>& objects);
     // The text of the attribute of each object, as GetAttributeText of each answers; those
     // whose attributes are not buffered read together, that attribute alone.
     static std::vector<CString> AttributeTextsOf(const std::vector<PxObjectPtr>& objects, const char* name);

@@ -515,6 +515,26 @@ std::unordered_map<std::int64_t, PxValue> PxServerStore::AttributeOfEach(const s
     return values;
 }
 
+std::vector<PxMemberRead> PxServerStore::AttributesOfEach(const std::vector<std::int64_t>& oids)
+{
+    PxPgRows rows = PxPgConnection::Query(*m_db,
+                                          "SELECT o.oid, o.class, o.created, o.edition, a.name, a.type, a.number,"
+                                          " a.bytes FROM px_object o LEFT JOIN px_attribute a ON a.oid = o.oid"
+                                          " WHERE o.oid = ANY($1::bigint[]) AND o.present ORDER BY o.oid",
+                                          pxwhat::Read)
+                        .Bind(PxPgArray(oids))
+                        .Run();
+    std::vector<PxMemberRead> read;
+    for (int row = 0; row < rows.Count(); ++row) {
+        if (read.empty() || read.back().row.oid != rows.Int(row, 0))
+            read.push_back(
+                {PxObjectRow{rows.Int(row, 0), rows.Text(row, 1), rows.Int(row, 2), rows.Int(row, 3), true}, {}});
+        if (!rows.IsNull(row, 4))
+            read.back().attributes[rows.Text(row, 4)] = ValueAt(rows, row, 5);
+    }
+    return read;
+}
+
 void PxServerStore::WriteAttribute(std::int64_t oid, const std::string& name, const PxValue& value)
 {
     if (m_db->InTransaction()) {

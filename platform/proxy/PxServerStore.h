@@ -60,6 +60,7 @@ public:
     std::unordered_map<std::int64_t, std::int64_t> PresentEditions(const std::vector<std::int64_t>& oids) override;
     std::unordered_map<std::int64_t, PxValue> AttributeOfEach(const std::vector<std::int64_t>& oids,
                                                              const std::string& name) override;
+    std::vector<PxMemberRead> AttributesOfEach(const std::vector<std::int64_t>& oids) override;
     void WriteAttribute(std::int64_t oid, const std::string& name, const PxValue& value) override;
     bool DeleteAttribute(std::int64_t oid, const std::string& name) override;
     std::optional<std::int64_t> NextEdition(std::int64_t oid) override;

@@ -161,6 +161,9 @@ public:
     // one without it), in one read; each object is noted as read with it.
     virtual std::unordered_map<std::int64_t, PxValue> AttributeOfEach(const std::vector<std::int64_t>& oids,
                                                                      const std::string& name) = 0;
+    // The rows and attributes of the present objects among these (distinct ids), in one read;
+    // nothing is noted: they are read ahead of their use, as MembersWithAttributes reads them.
+    virtual std::vector<PxMemberRead> AttributesOfEach(const std::vector<std::int64_t>& oids) = 0;
     virtual void WriteAttribute(std::int64_t oid, const std::string& name, const PxValue& value) = 0;
     // Answers whether there was such an attribute.
     virtual bool DeleteAttribute(std::int64_t oid, const std::string& name) = 0;

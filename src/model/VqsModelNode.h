@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class VqsListsAhead;
@@ -38,9 +39,10 @@ enum VqsGoneHint : int { VqsHostGone = 1, VqsOptionSetGone = 3, VqsPackGone = 5,
 
 // How a child list is read: 0 uses what was read before, 1 reads it again, 2 reads it again
 // and drops the children whose objects are no longer listed. 3 reads again only a list that
-// holds children or whose owner a view shows filled (ShowChildLists), as the view shows it: those no longer listed go with their notices, the new
-// ones are made and announced, and those listed again are kept as the list's read brings
-// them, each read again by its own lock's read, not one at a time here.
+// holds children or that a view shows open (ShowChildList), as the view shows it: those no
+// longer listed go with their notices, the new ones are made and announced, and those listed
+// again are kept as the list's read brings them, each read again by its own lock's read, not
+// one at a time here.
 enum VqsLoadMode : int { VqsLoadCached = 0, VqsLoadReread = 1, VqsLoadDropVanished = 2, VqsLoadShownAgain = 3 };
 
 // Whether a load in the mode drops the children whose objects are no longer listed.
@@ -118,10 +120,11 @@ public:
     // together.
     static void LoadChildrenOf(const std::vector<VqsModelNode*>& nodes, int mode);
 
-    // A view shows the node's children lists filled (a Refresh's views tell it): a Refresh
-    // reads them again even when they hold no node (VqsLoadShownAgain).
-    void ShowChildLists() { m_childListsShown = true; }
-    bool ChildListsShown() const { return m_childListsShown; }
+    // A view shows one of the node's child lists open (a Refresh's views tell it): a Refresh
+    // reads it again even when it holds no node (VqsLoadShownAgain).
+    void ShowChildList(const void* list) { m_shownLists.insert(list); }
+    bool ChildListShown(const void* list) const { return m_shownLists.contains(list); }
+    bool ChildListsShown() const { return !m_shownLists.empty(); }
 
     // Expires when the node is deleted (see VqsNodeRef).
     std::weak_ptr<const void> GetLifeToken() const;
@@ -140,7 +143,7 @@ private:
     PxVQObjectPtr m_pObject;
     // Made when a hold first asks for it.
     mutable std::shared_ptr<const void> m_pLife;
-    bool m_childListsShown = false;
+    std::unordered_set<const void*> m_shownLists;
 };
 
 // The node's object as one of the repository classes (null when it is of another class).

@@ -101,6 +101,10 @@ public:
     void LoadElementLinks(int mode);
     void LoadReportGroups(int mode);
     void LoadBundles(int mode);
+    // A view shows a folder of the element links (the report groups, the bundles) open.
+    void ShowElementLinks() { ShowChildList(&m_elementLinks); }
+    void ShowReportGroups() { ShowChildList(&m_reportGroups); }
+    void ShowBundles() { ShowChildList(&m_bundles); }
     void GetElementLinkNodes(CObList& out) const;
     void GetReportGroupNodes(CObList& out) const;
     void GetBundleNodes(CObList& out) const;

@@ -212,13 +212,13 @@ Node* VqsFindChildByObject(const VqsModelNode& parent, const VqsNodeList<Node>& 
 
 // Whether a load in the mode keeps the list as it was loaded, reading nothing: a cached load
 // of a list read once, unless a walk that reads its lists again wants it from the store; a
-// list that holds no children, of an owner no view shows filled, when the lists shown are
-// read again.
+// list that holds no children, and that no view shows open, when the lists shown are read
+// again.
 template <class List>
 bool VqsKeepsLoadedList(VqsModelNode& owner, const List& list, int mode)
 {
     if (mode == VqsLoadShownAgain)
-        return list.IsEmpty() && !owner.ChildListsShown();
+        return list.IsEmpty() && !owner.ChildListShown(&list);
     const bool readAgain = VqsListDueForReadAgain(owner, &list);
     return mode == VqsLoadCached && list.loaded && !readAgain;
 }

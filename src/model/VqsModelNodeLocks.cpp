@@ -168,8 +168,8 @@ bool HasChildren(VqsModelNode* node)
 
 // The children of the nodes, each of them locked and read again, join those to lock: those of
 // a node with loaded children, all of them (they go once found gone), its lists that hold them
-// (all of them when a view shows it filled) read again first with `listsAgain`; those of a
-// node without, read now, when the bag does not hold them yet.
+// (and those a view shows open) read again first with `listsAgain`; those of a node without,
+// read now, when the bag does not hold them yet.
 void AddChildren(const VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes, NodesByRank& pending,
                  bool listsAgain)
 {
@@ -195,6 +195,20 @@ void AddChildren(const VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes,
                 AddByRank(pending, child, false);
         }
     }
+}
+
+// The data of the objects the nodes show, read together.
+void ReadShownAhead(const std::vector<VqsModelNode*>& nodes)
+{
+    std::vector<PxObjectPtr> shown;
+    for (const VqsModelNode* node : nodes) {
+        if (const PxVQObjectPtr object = node->GetObject()) {
+            shown.push_back(object);
+            node->GetObjectsShownWith(shown);
+        }
+    }
+    if (!shown.empty())
+        PxObject::ReadAttributesAhead(shown);
 }
 
 // Locks the nodes not held yet in one call and reads every node again in one read, which also
@@ -247,6 +261,7 @@ int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>
         if (!LockAndReadAgain(bag, nodes, heldAlready, found))
             return 0;
         std::vector<VqsModelNode*> kept;
+        std::vector<VqsModelNode*> refreshed;
         for (std::size_t index = 0; index < taken.size(); ++index) {
             VqsModelNode* node = taken[index].node;
             if (found[index] == PxFound::Gone && taken[index].droppable) {
@@ -255,9 +270,15 @@ int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>
                 continue;
             }
             if (found[index] != PxFound::Unchanged)
-                node->OnRefreshed();
+                refreshed.push_back(node);
             kept.push_back(node);
         }
+        // The views of a Refresh show the rows of the nodes they made: those read again are
+        // shown again from what one read brings, not from a read each.
+        if (listsAgain)
+            ReadShownAhead(refreshed);
+        for (VqsModelNode* node : refreshed)
+            node->OnRefreshed();
         AddChildren(bag, kept, pending, listsAgain);
     }
     return 1;

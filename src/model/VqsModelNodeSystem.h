@@ -61,6 +61,12 @@ public:
     VqsModelNodeSystem* GetSystemNode() const { return static_cast<VqsModelNodeSystem*>(GetParent()); }
     void LoadBSLinks(int mode);
     void LoadOptionSets(int mode);
+    // A view shows the segments filled, and the option sets beside them.
+    void ShowChildLists()
+    {
+        ShowChildList(&m_bsLinks);
+        ShowChildList(&m_optionSets);
+    }
     void GetBSLinkNodes(CObList& out) const;
     void GetOptionSetNodes(CObList& out) const;
     // Only the option-set nodes that are generate sets.

@@ -1,5 +1,6 @@
 #include "sysview/VqsTreeFolder.h"
 
+#include "model/VqsModelNodeLink.h"
 #include "proxy/PxObjectKind.h"
 #include "proxy/PxVQIspecSoftLink.h"
 #include "proxy/PxVQProfileSoftLink.h"
@@ -518,6 +519,18 @@ VqsTreeItemGroup* VqsTreeFolder::FindReportGroupItem(const PxObjectPtr& group)
 VqsTreeItemBundle* VqsTreeFolder::FindBundleItem(const PxObjectPtr& bundle)
 {
     return m_nKind == 32 ? FindChildOf<VqsTreeItemBundle>(this, bundle) : nullptr;
+}
+
+void VqsTreeFolder::ShowListOpen(VqsModelNodeBSLink& node) const
+{
+    if (!m_bFilled)
+        return;
+    if (m_nKind == 16)
+        node.ShowReportGroups();
+    else if (m_nKind == 32)
+        node.ShowBundles();
+    else
+        node.ShowElementLinks();
 }
 
 void VqsTreeFolder::UpdateCache(const PxObjectPtr& object, BOOL present)

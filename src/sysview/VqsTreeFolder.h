@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+class VqsModelNodeBSLink;
 class VqsTreeItemBSSoftLink;
 class VqsTreeItemBundle;
 class VqsTreeItemElementSoftLink;
@@ -46,6 +47,9 @@ public:
     VqsTreeItemElementSoftLink* FindElementLinkItem(const PxObjectPtr& link);
     VqsTreeItemGroup* FindReportGroupItem(const PxObjectPtr& group);
     VqsTreeItemBundle* FindBundleItem(const PxObjectPtr& bundle);
+    // A filled folder tells the link's node that its list is shown open, so that a Refresh
+    // lists the first object another user adds to it.
+    void ShowListOpen(VqsModelNodeBSLink& node) const;
     // Hands a changed object of the folder's type to the link item's cache.
     virtual void UpdateCache(const PxObjectPtr& object, BOOL present);
 

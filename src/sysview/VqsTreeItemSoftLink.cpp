@@ -1,6 +1,7 @@
 #include "sysview/VqsTreeItemSoftLink.h"
 
 #include "model/VqsModel.h"
+#include "model/VqsModelNodeLink.h"
 #include "proxy/PxObjectKind.h"
 #include "proxy/PxVQBundle.h"
 #include "proxy/PxVQGlobalLogicSoftLink.h"
@@ -246,7 +247,12 @@ void VqsTreeItemBSSoftLink::ShowFolders(UINT mask, BOOL show, int arg)
 
 void VqsTreeItemBSSoftLink::Reload(VqsModel& model)
 {
-    model.GetBSLinkNode(m_bsLink, GetConfig());
+    if (VqsModelNodeBSLink* node = model.GetBSLinkNode(m_bsLink, GetConfig())) {
+        for (POSITION position = GetChildren().GetHeadPosition(); position;) {
+            if (const auto* folder = dynamic_cast<VqsTreeFolder*>(GetChildren().GetNext(position)))
+                folder->ShowListOpen(*node);
+        }
+    }
     ReloadChildren(model);
 }
 

@@ -362,7 +362,7 @@ void VqsTreeItemConfig::UpdateState()
 
 // The option sets are shown beside the segments: with these filled, a generate set another
 // user added is listed after a Refresh even when the configuration had none.
-void VqsTreeItemConfig::ShowListsWhenFilled(VqsModelNode* node)
+void VqsTreeItemConfig::ShowListsWhenFilled(VqsModelNodeConfig* node)
 {
     if (node && GetChildCount())
         node->ShowChildLists();

@@ -10,7 +10,7 @@
 #include <vector>
 
 class VqsDirectoryView;
-class VqsModelNode;
+class VqsModelNodeConfig;
 
 class VqsTreeItemEnterprise : public VqsConfigTreeItem {
 public:
@@ -111,7 +111,7 @@ public:
 
 protected:
     // Tells the configuration's node, once the segments are filled, that its lists are shown.
-    void ShowListsWhenFilled(VqsModelNode* node);
+    void ShowListsWhenFilled(VqsModelNodeConfig* node);
 
     PxVQConfigPtr m_config;
 };

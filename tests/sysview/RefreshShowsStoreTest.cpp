@@ -1,15 +1,21 @@
 // The frame's Refresh after another user changed what the view shows, on a repository file and
 // on the suite's server: a system he deleted goes from the tree, the selection moving to the row
 // that took its place as after a Delete of one's own; a generate set he added to the selected
-// system's configuration is listed, the first one too; what stays keeps its expansion.
+// system's configuration is listed, the first one too, and so is the first report group and
+// bundle he added under a segment whose folders of them are open; what stays keeps its
+// expansion.
 #include "SysViewTestSupport.h"
 
+#include "proxy/PxVQBSSoftLink.h"
+#include "proxy/PxVQBundle.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
 #include "shell/VqsTreeItem.h"
 #include "sysview/VqsOptionSetView.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace {
 
@@ -63,6 +69,36 @@ struct RefreshShowsStoreTest : SystemGoneOnStoreTest {
         other.CommitTransaction();
     }
 
+    using SalesStep = std::function<void(const PxVQBSSoftLinkPtr&)>;
+
+    // Another user's step on the system's SALES link, in one transaction.
+    void OnSales(const char* systemName, const SalesStep& step) const
+    {
+        PxVQLink other;
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        const PxVQBSSoftLinkPtr sales = other.GetLVQEnterprise()->GetSystem(systemName)->GetCurConfig()->GetBSSoftLink("SALES");
+        other.BeginTransaction();
+        step(sales);
+        other.CommitTransaction();
+    }
+
+    // The folder of SALES emptied by another user, then SALES and its report groups and
+    // bundles opened, the other folder showing what it holds: the first object he adds to the
+    // empty one is listed at the Refresh.
+    void ExpectTheFirstAddedListed(const char* folder, const char* added, const SalesStep& empty,
+                                   const SalesStep& add)
+    {
+        OnSales("SYS1", empty);
+        for (const char* row : {"Sample system 1", "SALES business segment", "Report Groups", "Bundles"})
+            Expand(row);
+        ASSERT_GE(RowOf(folder), 0);
+        OnSales("SYS1", add);
+
+        Command(ID_REFRESH);
+
+        EXPECT_EQ(RowOf(added), RowOf(folder) + 1);
+    }
+
     std::string SelectedText()
     {
         VqsTreeItem* item = view->GetSelectedItem();
@@ -114,6 +150,26 @@ TEST_P(RefreshShowsStoreTest, TheFirstGenerateSetAnotherUserAddedToAnExpandedSys
     Command(ID_REFRESH);
 
     EXPECT_EQ(ListedSets(), Strings{"NEWGEN"});
+}
+
+TEST_P(RefreshShowsStoreTest, TheFirstReportGroupAnotherUserAddedUnderAnOpenSegmentIsListed)
+{
+    ExpectTheFirstAddedListed("Report Groups", "RGX", [](const PxVQBSSoftLinkPtr& sales) {
+        PxTypedList<PxVQReportGroupPtr> groups;
+        sales->GetListOfReportGroups(groups);
+        for (POSITION pos = groups.GetHeadPosition(); pos;)
+            groups.GetNext(pos)->RecursiveDeleteObject();
+    }, [](const PxVQBSSoftLinkPtr& sales) { sales->CreateReportGroup("RGX"); });
+}
+
+TEST_P(RefreshShowsStoreTest, TheFirstBundleAnotherUserAddedUnderAnOpenSegmentIsListed)
+{
+    ExpectTheFirstAddedListed("Bundles", "BUNX", [](const PxVQBSSoftLinkPtr& sales) {
+        PxTypedList<PxVQBundlePtr> bundles;
+        sales->GetListOfBundles(bundles);
+        for (POSITION pos = bundles.GetHeadPosition(); pos;)
+            bundles.GetNext(pos)->RecursiveDeleteObject();
+    }, [](const PxVQBSSoftLinkPtr& sales) { sales->CreateBundle("BUNX"); });
 }
 
 TEST_P(RefreshShowsStoreTest, ASegmentAnotherUserRemovedFromAnExpandedSystemGoesWithItsRow)

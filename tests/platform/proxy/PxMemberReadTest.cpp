@@ -330,6 +330,41 @@ TEST_P(PxMemberReadTest, ObjectsRefreshedTogetherReadAgainWhatAnotherSessionChan
     EXPECT_EQ(PxObject::RefreshChanged({kept, renamed}), (std::vector<PxFound>(2, PxFound::Unchanged)));
 }
 
+// The attributes of objects another session changed, read ahead together: one round trip for
+// all, whatever their classes, and each then answers what a read of its own would; a gone
+// object tells so at its use.
+TEST_P(PxMemberReadTest, AttributesReadAheadTogetherAnswerWhatEachReadAnswers)
+{
+    auto mine = PxAttach(m_repository.Path());
+    auto theirs = PxAttach(m_repository.Path(), "bob/test");
+    mine->BeginTransaction();
+    PxVQObjectPtr host = NewMember(mine->GetLVQEnterprise(), "hosts", "HOST");
+    PxVQObjectPtr pack = NewMember(mine->GetLVQEnterprise(), "packs", "PACK");
+    PxVQObjectPtr deleted = NewMember(mine->GetLVQEnterprise(), "hosts", "DELETED");
+    mine->CommitTransaction();
+    theirs->BeginTransaction();
+    PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("hosts", "name", "HOST"))->SetAttributeText("name", "HOST2");
+    PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("packs", "name", "PACK"))->SetAttributeInt("port", 21);
+    PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("hosts", "name", "DELETED"))->DeleteObject();
+    theirs->CommitTransaction();
+    PxObject::RefreshChanged({host, pack, deleted});
+
+    const std::int64_t before = PxPgConnection::RoundTrips();
+    PxObject::ReadAttributesAhead({host, pack, deleted, host});
+    EXPECT_EQ(host->GetAttributeText("name"), "HOST2");
+    EXPECT_EQ(pack->GetAttributeText("name"), "PACK");
+    EXPECT_EQ(pack->GetAttributeInt("port"), 21);
+    if (GetParam() == PxStoreKind::Server) {
+        EXPECT_EQ(PxPgConnection::RoundTrips() - before, 1);
+    }
+    try {
+        deleted->GetAttributeText("name");
+        FAIL() << "a gone object's attributes were read";
+    } catch (const PxException& e) {
+        EXPECT_TRUE(e.IsObjectDeleted());
+    }
+}
+
 TEST_P(PxMemberReadTest, ListsCountedTogetherAnswerWhatEachCountAnswers)
 {
     auto link = PxAttach(m_repository.Path());
