@@ -561,9 +561,28 @@ VqsModelNodePackAssociation* VqsPackSpecDlg::LockAssociation(VqsModelNodePack* p
     if (!association)
         return nullptr;
     VqsLockScope scope(SessionLink());
-    if (!bag.LockNode(association) || !bag.LockNode(host) || bag.ReportDeleted(IDS_ITEM_DELETED, association))
+    if (!bag.LockNode(association) || bag.ReportDeleted(IDS_ITEM_DELETED, association))
         return nullptr;
     return association;
+}
+
+// The host (when one is shown) ranks before the pack and the pack before its data on the
+// host: they are locked in that order, so that a wait for either holds nothing after it.
+BOOL VqsPackSpecDlg::LockSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsModelNodeHost* host)
+{
+    {
+        VqsLockScope scope(SessionLink());
+        if ((host && !bag.LockNode(host)) || !bag.LockNode(pack) || bag.ReportDeleted(IDS_ITEM_DELETED, pack))
+            return FALSE;
+    }
+    if (!host)
+        return TRUE;
+    try {
+        return LockAssociation(pack, host, bag) != nullptr;
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_PACK_OR_HOST, error);
+        return FALSE;
+    }
 }
 
 BOOL VqsPackSpecDlg::SwitchPack(const PxVQPackInformationPtr& pack)
@@ -575,20 +594,8 @@ BOOL VqsPackSpecDlg::SwitchPack(const PxVQPackInformationPtr& pack)
     if (!node)
         return FALSE;
     VqsLockBag bag(VqsReadLock);
-    {
-        VqsLockScope scope(SessionLink());
-        if (!bag.LockNode(node) || bag.ReportDeleted(IDS_ITEM_DELETED, node))
-            return FALSE;
-    }
-    if (m_pHost) {
-        try {
-            if (!LockAssociation(node, m_pHost, bag))
-                return FALSE;
-        } catch (const VqReportableException& error) {
-            ShowErrorById(IDS_CANNOT_ACCESS_PACK_OR_HOST, error);
-            return FALSE;
-        }
-    }
+    if (!LockSwitched(bag, node, m_pHost))
+        return FALSE;
     return LoadSwitched(bag, node, m_pHost);
 }
 
@@ -601,18 +608,8 @@ BOOL VqsPackSpecDlg::SwitchHost(const PxVQHostInformationPtr& host)
     if (!node)
         return FALSE;
     VqsLockBag bag(VqsReadLock);
-    {
-        VqsLockScope scope(SessionLink());
-        if (!bag.LockNode(m_pPack) || bag.ReportDeleted(IDS_ITEM_DELETED, m_pPack))
-            return FALSE;
-    }
-    try {
-        if (!LockAssociation(m_pPack, node, bag))
-            return FALSE;
-    } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_ACCESS_PACK_OR_HOST, error);
+    if (!LockSwitched(bag, m_pPack, node))
         return FALSE;
-    }
     return LoadSwitched(bag, m_pPack, node);
 }
 

@@ -81,6 +81,7 @@ private:
     // The association of the pack with the host, locked with the host in `bag`; null when
     // there is none or it is refused or gone.
     VqsModelNodePackAssociation* LockAssociation(VqsModelNodePack* pack, VqsModelNodeHost* host, VqsLockBag& bag);
+    BOOL LockSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsModelNodeHost* host);
     // Makes the new objects of `bag` the caller's and loads the dialog on them; on a failure
     // the previous pack, host and objects come back.
     BOOL LoadSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsModelNodeHost* host);

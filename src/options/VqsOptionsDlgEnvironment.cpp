@@ -75,12 +75,13 @@ PxOptionsPtr VqsOptionsDlgEnvironment::GetOptions() const
     return m_bRemoved ? PxOptionsPtr() : m_pOptionNode->GetOptions();
 }
 
-void VqsOptionsDlgEnvironment::ListNodes(CObList& nodes) const
+// The link, the option set, the record: the one lock order.
+void VqsOptionsDlgEnvironment::ListNodesInLockOrder(CObList& nodes) const
 {
-    for (const CObList* list : {&m_futureUpdateNodes, &m_longReadNodes}) {
-        for (POSITION pos = list->GetHeadPosition(); pos;)
-            nodes.AddTail(list->GetNext(pos));
-    }
+    nodes.AddTail(m_pLinkNode);
+    if (VqsModelNodeOSet* optionSet = GetOptionSetNode())
+        nodes.AddTail(optionSet);
+    nodes.AddTail(m_pOptionNode);
 }
 
 BOOL VqsOptionsDlgEnvironment::Initialize()
@@ -88,7 +89,7 @@ BOOL VqsOptionsDlgEnvironment::Initialize()
     VqsLockScope scope(SessionLink());
     VqsLockBag readBag(VqsReadLock);
     CObList nodes;
-    ListNodes(nodes);
+    ListNodesInLockOrder(nodes);
     for (POSITION pos = nodes.GetHeadPosition(); pos;) {
         auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
         try {
@@ -122,9 +123,12 @@ BOOL VqsOptionsDlgEnvironment::LockForEdit(BOOL& cancel)
             m_longReadBag.Release();
     };
     try {
-        futureUpdateHeld = m_futureUpdateBag.LockObjects(VqsFutureUpdateLock);
-        longReadHeld = futureUpdateHeld && m_longReadBag.LockObjects(VqsLongReadLock);
-        if (!longReadHeld || !StillAsOpened(cancel)) {
+        // The option set ranks between the link and its record, which one bag holds: the
+        // link is taken first on its own, so that no wait holds the record.
+        VqsLockBag linkFirst(VqsFutureUpdateLock);
+        longReadHeld = linkFirst.LockNode(m_pLinkNode) && m_longReadBag.LockObjects(VqsLongReadLock);
+        futureUpdateHeld = longReadHeld && m_futureUpdateBag.LockObjects(VqsFutureUpdateLock);
+        if (!futureUpdateHeld || !StillAsOpened(cancel)) {
             releaseHeld();
             return FALSE;
         }

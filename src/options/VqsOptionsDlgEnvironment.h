@@ -67,7 +67,7 @@ private:
         PxObjectEdition edition;
     };
 
-    void ListNodes(CObList& nodes) const;
+    void ListNodesInLockOrder(CObList& nodes) const;
     // Every node still there and the element of the kind it was; FALSE after a message, with
     // `cancel` set.
     BOOL StillAsOpened(BOOL& cancel) const;

@@ -396,6 +396,38 @@ TEST_F(PackDialogsTest, AHostAddedMeanwhileAndHeldByAThirdUserIsTakenOverInTheOn
     EXPECT_TRUE(sheetAfter);
 }
 
+// Another host chosen while another user holds it for write: the dialog waits for the host
+// with neither the pack nor its data on a host held (they rank after it), and shows the host
+// once the other user lets go.
+TEST_F(PackDialogsTest, ChoosingAHostAnotherUserHoldsWaitsForItFirst)
+{
+    std::unique_ptr<PxVQLink> other = OtherUser();
+    const PxVQObjectPtr held(other->GetLVQEnterprise()->GetHostInformation("UNIXHOST"));
+    ASSERT_TRUE(held->WriteLock(0));
+    bool letGo = false;
+    g_atLockWait = [&] {
+        held->UnLock();
+        letGo = true;
+    };
+    app.GetLink()->PxSetRetryFunction(&LettingGoAtTheWait);
+    std::string shown;
+    ui.ExpectDialog(IDD_PACK_SPEC)
+        .SelectText(VqsPackSpecDlg::IDC_HOST_LIST, "UNIXHOST")
+        .Run([&] {
+            for (const vqui::UiEvent& event : ui.Seen()) {
+                if (auto* dialog = dynamic_cast<VqsPackSpecDlg*>(CWnd::FromHandle(event.window)))
+                    shown = dialog->GetHostNode()->GetName().str();
+            }
+        })
+        .Cancel();
+    OpenPack("SALESPATH", "NTHOST");
+    g_atLockWait = nullptr;
+    app.GetLink()->PxSetRetryFunction(&VqsLockRetryCallback);
+    ui.Verify();
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(shown, "UNIXHOST");
+}
+
 // Another pack chosen in the dialog shows its association with the same host.
 TEST_F(PackDialogsTest, ChoosingAnotherPackShowsItsAssociationWithTheSameHost)
 {

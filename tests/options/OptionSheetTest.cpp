@@ -576,4 +576,27 @@ TEST_P(OptionSheetTwoProcessTest, ARemovalThatWaitedFindsTheOtherProcesssNewOpti
     EXPECT_EQ(others->GetFullKESHOFF(), 1);
 }
 
+// The other process writes the option set, which ranks between the segment's link and its
+// record: the first change's edit lock waits for it holding no record, and goes on once the
+// other process lets go.
+TEST_P(OptionSheetTwoProcessTest, TheFirstChangeWaitsForTheOptionSetHoldingNoRecord)
+{
+    const auto optionSet = [this] { return PxVQObjectPtr(OthersConfig()->GetOptionSet("TARSKGEN")); };
+    StartProcesses({[] {}, [=] { LockForWrite(optionSet()); }, [=] { optionSet()->UnLock(); }});
+    auto opened = OpenSegment();
+    VqsSoftLinkOptionsDlg& dialog = opened->Dialog();
+    bool letGo = false;
+    ui.WheneverDialog(kLockProgressDialog);
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            ASSERT_TRUE(other->RunNextStep());
+            s_onLockWait = [&] { letGo = other->RunNextStep(); };
+            ClickOnPage(dialog, kSeparateCompile);
+            EXPECT_TRUE(dialog.IsEditLocked());
+        })
+        .Cancel();
+    opened->DoModal();
+    EXPECT_TRUE(letGo);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, OptionSheetTwoProcessTest, ::testing::Bool(), StoreName);
