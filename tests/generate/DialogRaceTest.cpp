@@ -43,6 +43,7 @@
 #include "proxy/PxVQReportGroup.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "support/BusyFile.h"
 #include "win/Messages.h"
 #include "win/UserActions.h"
 
@@ -87,10 +88,6 @@ constexpr char kItemDeleted[] = "item has been deleted.";
 // Bounds a round whose users wait for each other, so that a deadlock fails the test; no
 // round that ends comes near it, at any load.
 constexpr int kLongestRoundMilliseconds = 60'000;
-// How long a user's session waits for a repository or lock file another session is writing:
-// a file busy past the product's short wait on a loaded machine is waited out, so that no
-// step fails for the machine's load and every verdict comes from what the store holds.
-constexpr int kBusyWaitMilliseconds = 40'000;
 
 // Delete removes the system, the system's segment entry, the host or the pack, answering the question about changed
 // options No. The host's rename renames the system's segment's report MONTHLY in every
@@ -373,7 +370,7 @@ struct DialogRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
     {
         if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
             return 'F';
-        PxTesting::SetBusyTimeout(*app.GetLink(), kBusyWaitMilliseconds);
+        PxTesting::SetBusyTimeout(*app.GetLink(), vqtest::kBusyFileWaitMilliseconds);
         bool arrived = false;
         const auto arrive = [&] {
             if (std::exchange(arrived, true))

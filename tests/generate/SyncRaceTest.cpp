@@ -17,6 +17,7 @@
 #include "proxy/PxLSEBusinessSegment.h"
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxLSERevisionId.h"
+#include "proxy/PxTesting.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
@@ -25,6 +26,7 @@
 #include "proxy/PxVQRecoveryInfo.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "support/BusyFile.h"
 #include "support/PgTestServer.h"
 #include "vqclient/VqcTesting.h"
 #include "win/Clock.h"
@@ -206,6 +208,7 @@ struct SyncRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
     {
         if (!app.OpenSession(repository.c_str(), step == Step::GenerateSystem ? "XYZ" : "ABC", nullptr))
             return 'F';
+        PxTesting::SetBusyTimeout(*app.GetLink(), vqtest::kBusyFileWaitMilliseconds);
         const auto arrive = [&] {
             pipes.ArriveAndWait();
             Stagger(round, user);

@@ -8,17 +8,18 @@
 #include "RaceRound.h"
 #include "SysViewTestSupport.h"
 
+#include "config/VqsHostFTPPage.h"
+#include "config/VqsHostWizardPages.h"
 #include "config/VqsNewBSLinkPages.h"
 #include "config/VqsNewGenSetPages.h"
 #include "config/VqsNewSystemPages.h"
-#include "config/VqsHostFTPPage.h"
-#include "config/VqsHostWizardPages.h"
 #include "hosts/VqsHostListFrame.h"
 #include "hosts/VqsHostNewSheet.h"
 #include "hosts/VqsHostView.h"
 #include "hosts/VqsPackNewDlg.h"
 #include "model/VqsModel.h"
 #include "proxy/PxLSEEnterprise.h"
+#include "proxy/PxTesting.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
@@ -26,6 +27,7 @@
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQTypes.h"
+#include "support/BusyFile.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/MbString.h"
 
@@ -293,6 +295,7 @@ struct CreationInterleaveTest : SysViewTest, ::testing::WithParamInterface<Case>
     {
         if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
             return 'F';
+        PxTesting::SetBusyTimeout(*app.GetLink(), vqtest::kBusyFileWaitMilliseconds);
         OpenFrame();
         ScriptDialog(round, user, user == static_cast<std::size_t>(round) % GetParam().users.size(), pipes);
         StartDialog(round, user);

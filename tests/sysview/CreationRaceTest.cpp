@@ -13,6 +13,7 @@
 #include "config/VqsNewSystemPages.h"
 #include "model/VqsModel.h"
 #include "proxy/PxLSEEnterprise.h"
+#include "proxy/PxTesting.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
@@ -22,6 +23,7 @@
 #include "proxy/PxVQTypes.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "support/BusyFile.h"
 #include "support/PgTestServer.h"
 #include "support/ScriptedUiDriver.h"
 #include "sysview/VqsOptionSetView.h"
@@ -168,6 +170,7 @@ struct CreationRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
     {
         if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
             return 'F';
+        PxTesting::SetBusyTimeout(*app.GetLink(), vqtest::kBusyFileWaitMilliseconds);
         OpenFrame();
         ScriptWizard(wizard, round, user, pipes);
         StartWizard(wizard, OwnSystemText(round, user));

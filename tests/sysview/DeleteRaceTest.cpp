@@ -10,11 +10,13 @@
 #include "config/VqsOptionsSystemDlg.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeOSet.h"
+#include "proxy/PxTesting.h"
 #include "proxy/PxVQConfig.h"
-#include "proxy/PxVQOptionSet.h"
-#include "proxy/PxVQTypes.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQLink.h"
+#include "proxy/PxVQOptionSet.h"
+#include "proxy/PxVQTypes.h"
+#include "support/BusyFile.h"
 #include "support/ScriptedUiDriver.h"
 #include "win/Messages.h"
 #include "win/UserActions.h"
@@ -179,6 +181,7 @@ struct DeleteRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
     {
         if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
             return 'F';
+        PxTesting::SetBusyTimeout(*app.GetLink(), vqtest::kBusyFileWaitMilliseconds);
         OpenFrame();
         const auto arrive = [&] {
             pipes.ArriveAndWait();
