@@ -196,17 +196,7 @@ struct CreationLockWaitTest : OtherProcessLockTest<Case> {
         default:
             if (GetParam().held != Held::SegmentLinkWritten)
                 return NewGenSetToFtpPage(ui, "Nightly").Finish();
-            return NewGenSetFirstPage()
-                .Next()
-                .OnPage(VqsGenSetTypePage::IDD)
-                .Click(VqsGenSetTypePage::IDC_QSR)
-                .Next()
-                .OnPage(VqsGenSetHostPage::IDD)
-                .Type(VqsGenSetHostPage::IDC_NAME, "QSRNEW")
-                .Type(VqsGenSetHostPage::IDC_ADDRESS, "qsr.example")
-                .Next()
-                .OnPage(VqsGenSetHostFTPPage::IDD)
-                .Finish();
+            return NewGenSetFirstPageToFtpPage(NewGenSetFirstPage()).Finish();
         }
     }
 

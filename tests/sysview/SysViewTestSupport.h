@@ -273,14 +273,12 @@ vqtest::ScriptedUiDriver::WindowScript& ThroughNewUnixHost(vqtest::ScriptedUiDri
         .OnPage(Ftp::IDD);
 }
 
-// The New Generate Set wizard from its first page to its FTP page: the set of that name on
-// QSR, with the new host QSRNEW.
-inline vqtest::ScriptedUiDriver::WindowScript& NewGenSetToFtpPage(vqtest::ScriptedUiDriver& ui, const char* name)
+// The New Generate Set wizard from its first page, filled in, to its FTP page: the set on QSR,
+// with the new host QSRNEW.
+inline vqtest::ScriptedUiDriver::WindowScript& NewGenSetFirstPageToFtpPage(
+    vqtest::ScriptedUiDriver::WindowScript& firstPage)
 {
-    return ui.ExpectWizard()
-        .OnPage(VqsGenSetOptPage::IDD)
-        .Type(VqsGenSetOptPage::IDC_NAME, name)
-        .Next()
+    return firstPage.Next()
         .OnPage(VqsGenSetTypePage::IDD)
         .Click(VqsGenSetTypePage::IDC_QSR)
         .Next()
@@ -289,6 +287,13 @@ inline vqtest::ScriptedUiDriver::WindowScript& NewGenSetToFtpPage(vqtest::Script
         .Type(VqsGenSetHostPage::IDC_ADDRESS, "qsr.example")
         .Next()
         .OnPage(VqsGenSetHostFTPPage::IDD);
+}
+
+// The same, the first page given the set's name.
+inline vqtest::ScriptedUiDriver::WindowScript& NewGenSetToFtpPage(vqtest::ScriptedUiDriver& ui, const char* name)
+{
+    return NewGenSetFirstPageToFtpPage(
+        ui.ExpectWizard().OnPage(VqsGenSetOptPage::IDD).Type(VqsGenSetOptPage::IDC_NAME, name));
 }
 
 // The New System wizard from its first page to its generate-set page: the system (ORDERS)
