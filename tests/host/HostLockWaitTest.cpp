@@ -12,7 +12,9 @@
 // host/deleted_row/ the other host deletes the system the holder has selected, and a command
 // the holder gives on its row then says once which item went. In host/refreshed_deletion/ the
 // holder's Refresh after that deletion drops the row, and in host/refreshed_addition/ it lists
-// the generate set the other host added to the system it has expanded.
+// the generate set the other host added to the system it has expanded. In
+// host/refreshed_first_children/ a host first empties a segment's report groups and bundles;
+// the holder opens both folders, and its Refresh lists the first of each the other host adds.
 #include "support/RunningHost.h"
 #include "support/PgTestServer.h"
 #include "support/RefusedWrite.h"
@@ -98,6 +100,22 @@ protected:
         EXPECT_EQ(holder.Finish(), 0);
         EXPECT_EQ(holder.Printed(), Script(folder, "holder.out"));
         EXPECT_EQ(other.Printed(), Script(others, "other.out"));
+    }
+
+    // A host runs the folder's script `name`.vqs to its end alone, printing its transcript.
+    void RunAlone(const std::string& repository, const std::string& folder, const std::string& name) const
+    {
+        RunningHost host(m_folder.Path(), repository, "ALONE");
+        host.Send(Script(folder, name + ".vqs"));
+        EXPECT_EQ(host.Finish(), 0);
+        EXPECT_EQ(host.Printed(), Script(folder, name + ".out"));
+    }
+
+    void ListFirstChildren(const std::string& repository) const
+    {
+        MakeSample(repository);
+        RunAlone(repository, "refreshed_first_children", "emptier");
+        RunOtherAtMark(repository, "refreshed_first_children", "expanded");
     }
 
     // Both hosts prepare a transaction on one segment: the second waits for the first, holding
@@ -263,6 +281,16 @@ TEST_F(HostLockWaitTest, ARefreshAfterTheOtherHostAddedAGenerateSetOnTheServerLi
     const std::string repository = vqtest::PgTestServer::Instance().NewDatabase();
     MakeSample(repository);
     RunOtherAtMark(repository, "refreshed_addition", "expanded");
+}
+
+TEST_F(HostLockWaitTest, ARefreshOnAFileListsTheFirstReportGroupAndBundleTheOtherHostAddedToOpenFolders)
+{
+    ListFirstChildren(m_folder.File("sample.vqr"));
+}
+
+TEST_F(HostLockWaitTest, ARefreshOnTheServerListsTheFirstReportGroupAndBundleTheOtherHostAddedToOpenFolders)
+{
+    ListFirstChildren(vqtest::PgTestServer::Instance().NewDatabase());
 }
 
 } // namespace
