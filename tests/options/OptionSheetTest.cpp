@@ -12,7 +12,9 @@
 #include "proxy/PxVQEnterprise.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "model/VqsLockManager.h"
 #include "model/VqsLockRetryCallback.h"
+#include "model/VqsLockThread.h"
 #include "support/ChildProcess.h"
 #include "support/PgTestServer.h"
 
@@ -597,6 +599,38 @@ TEST_P(OptionSheetTwoProcessTest, TheFirstChangeWaitsForTheOptionSetHoldingNoRec
         .Cancel();
     opened->DoModal();
     EXPECT_TRUE(letGo);
+}
+
+// The other process writes one of the segment's element links, which rank between the segment's
+// link and its option set. OK on the obsolete segment's options returned to their defaults waits
+// for it in a locking period holding neither the option set nor a record, and once the other
+// process lets go asks and removes the segment.
+TEST_P(OptionSheetTwoProcessTest, AnObsoleteSegmentsDefaultsWaitForItsElementLinkHoldingNoRecord)
+{
+    const auto element = [this] { return PxVQObjectPtr(OthersSales()->GetElementSoftLink("STARTUP")); };
+    StartProcesses({[] {}, [=] { LockForWrite(element()); }, [=] { element()->UnLock(); }});
+    StoreBeforehand(1, -1);
+    MarkSegmentUnused();
+    auto opened = OpenSegment();
+    VqsSoftLinkOptionsDlg& dialog = opened->Dialog();
+    bool letGo = false;
+    bool waitShown = false;
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            ClickOnPage(dialog, kDefaults);
+            ASSERT_TRUE(other->RunNextStep());
+            s_onLockWait = [&] {
+                VqsLockThread* thread = VqsLockManager::GetInstance()->FindThreadOfLink(app.GetLink());
+                waitShown = thread && thread->GetProgressDlg().IsInPeriod();
+                letGo = other->RunNextStep();
+            };
+        })
+        .OK();
+    ui.ExpectMessageBoxId(61560, IDYES);
+    EXPECT_EQ(opened->DoModal(), IDCANCEL);
+    EXPECT_TRUE(letGo);
+    EXPECT_TRUE(waitShown);
+    EXPECT_FALSE(Segment("SYS1", "SALES"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OptionSheetTwoProcessTest, ::testing::Bool(), StoreName);
