@@ -713,35 +713,69 @@ BOOL VqsSoftLinkOptionsDlg::ChangedMeanwhile(VqsModelNodeLink* chosen)
 // it, never both; a change of another user found under those locks is shown instead.
 BOOL VqsSoftLinkOptionsDlg::RemoveObsoleteLink()
 {
+    Removal removal = Removal::Again;
     try {
         m_pEnvironment->RefreshChangedNodes();
         m_pEnvironment->GiveBackLocks();
         m_bEditLocked = FALSE;
-        VqsModelNodeLink* chosen = nullptr;
         VqsLockScope scope(VqsGetApp()->GetLink());
-        {
-            VqsLockBag readBag(VqsReadLock);
-            chosen = ChooseRemovedLink(readBag);
-        }
-        VqsLockBag writeBag(VqsWriteLock);
-        if (!chosen || !chosen->LockPath(writeBag, chosen->GetObject()))
-            return FALSE;
-        if (writeBag.ReportDeleted(IDS_ITEM_DELETED, chosen)) {
-            EndDialog(IDCANCEL);
-            return FALSE;
-        }
-        if (ChangedMeanwhile(chosen)) {
-            m_pEnvironment->RefreshChangedNodes();
-            ShowContentsChanged();
-            return FALSE;
-        }
-        if (!chosen->Delete())
-            return FALSE;
-        m_pEnvironment->MarkRemoved();
+        while (removal == Removal::Again)
+            removal = RemoveChosenLink();
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
         return FALSE;
     }
+    if (removal != Removal::Done)
+        return FALSE;
     EndDialog(IDCANCEL);
     return TRUE;
+}
+
+// One turn of the removal, which chooses the link under read locks and then locks what it
+// deletes; Again when an element link of the segment that the check needs is held elsewhere,
+// with every lock given back, so that the next turn waits for it holding nothing.
+VqsSoftLinkOptionsDlg::Removal VqsSoftLinkOptionsDlg::RemoveChosenLink()
+{
+    VqsModelNodeLink* chosen = nullptr;
+    {
+        VqsLockBag readBag(VqsReadLock);
+        chosen = ChooseRemovedLink(readBag);
+    }
+    VqsLockBag writeBag(VqsWriteLock);
+    if (!chosen || !chosen->LockPath(writeBag, chosen->GetObject()))
+        return Removal::Failed;
+    if (writeBag.ReportDeleted(IDS_ITEM_DELETED, chosen)) {
+        EndDialog(IDCANCEL);
+        return Removal::Failed;
+    }
+    VqsLockBag otherElementLinks = VqsLockBag::Gathering();
+    const int held = TryOtherElementLinks(chosen, writeBag, otherElementLinks);
+    if (held <= 0)
+        return held < 0 ? Removal::Again : Removal::Failed;
+    if (ChangedMeanwhile(chosen)) {
+        m_pEnvironment->RefreshChangedNodes();
+        ShowContentsChanged();
+        return Removal::Failed;
+    }
+    if (!chosen->Delete())
+        return Removal::Failed;
+    m_pEnvironment->MarkRemoved();
+    return Removal::Done;
+}
+
+// An element's path holds its records, ranked after the segment's other element links that the
+// check of a change reads: they are read-locked into `held` only when none of them waits (-1).
+int VqsSoftLinkOptionsDlg::TryOtherElementLinks(VqsModelNodeLink* chosen, VqsLockBag& path, VqsLockBag& held)
+{
+    auto* element = dynamic_cast<VqsModelNodeElementLink*>(chosen);
+    if (!element)
+        return 1;
+    CObList elements;
+    element->GetBSLinkNode()->GetElementLinkNodes(elements);
+    for (POSITION pos = elements.GetHeadPosition(); pos;) {
+        auto* node = static_cast<VqsModelNode*>(elements.GetNext(pos));
+        if (!path.Contains(node))
+            held.LockNode(node);
+    }
+    return held.TryLockObjects(VqsReadLock);
 }

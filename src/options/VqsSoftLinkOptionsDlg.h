@@ -101,6 +101,9 @@ private:
     VqsModelNodeLink* ChooseRemovedLink(VqsLockBag& bag);
     BOOL ChangedMeanwhile(VqsModelNodeLink* chosen);
     BOOL RemoveObsoleteLink();
+    enum class Removal { Done, Failed, Again };
+    Removal RemoveChosenLink();
+    int TryOtherElementLinks(VqsModelNodeLink* chosen, VqsLockBag& path, VqsLockBag& held);
     PxVQOptionSetPtr CurrentOptionSet() const;
 
     CComboBox m_optionSetCombo;

@@ -633,4 +633,33 @@ TEST_P(OptionSheetTwoProcessTest, AnObsoleteSegmentsDefaultsWaitForItsElementLin
     EXPECT_FALSE(Segment("SYS1", "SALES"));
 }
 
+// The other process takes another element link of the segment for write just as the removal of
+// an obsolete element's link starts to lock its path, which holds the element's records: the
+// removal waits for that element link holding nothing, and removes the element's link once the
+// other process lets go.
+TEST_P(OptionSheetTwoProcessTest, TheRemovalOfAnObsoleteElementWaitsForAnotherElementLinkHoldingNoRecord)
+{
+    const auto sibling = [this] { return PxVQObjectPtr(OthersSales()->GetElementSoftLink("CALCTAX")); };
+    StartProcesses({[] {}, [=] { LockForWrite(sibling()); }, [=] { sibling()->UnLock(); }});
+    Commit(*app.GetLink(), [&] {
+        Options<PxTarskGLGOptionsPtr>("STARTUP", "TARSKGEN")->SetSeparateCompile(1);
+        Element("SYS1", "SALES", "STARTUP")->SetUpdatedFlag(1);
+        Element("SYS1", "SALES", "STARTUP")->SetUnusedMark(1);
+    });
+    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
+    VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+    bool taken = false;
+    bool letGo = false;
+    ui.ExpectDialog(kOptionsDialog).Run([&] { ClickOnPage(dialog, kDefaults); }).OK();
+    ui.ExpectMessageBoxId(61560, IDYES).WhileShown([&] {
+        PxFaultInjection::Run("PxVQObject::WriteLock", [&] { taken = other->RunNextStep(); });
+        s_onLockWait = [&] { letGo = other->RunNextStep(); };
+    });
+    EXPECT_EQ(opened.DoModal(), IDCANCEL);
+    PxFaultInjection::Reset();
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(letGo);
+    EXPECT_FALSE(Element("SYS1", "SALES", "STARTUP"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, OptionSheetTwoProcessTest, ::testing::Bool(), StoreName);
