@@ -214,8 +214,10 @@ VqsApplyLock VqsOptionsDlgEnvironment::LockForApply()
     try {
         // A raise that waits would wait for the link's write while it holds the record below it.
         const int raised = m_futureUpdateBag.TryLockObjects(VqsWriteLock);
-        if (raised < 0)
-            return RelockForApply();
+        if (raised < 0) {
+            ReleaseEditLock();
+            return RelockForApply({});
+        }
         if (raised == 0 || !LockRecordPath()) {
             GiveBackLocks();
             return VqsApplyLock::Refused;
@@ -228,14 +230,22 @@ VqsApplyLock VqsOptionsDlgEnvironment::LockForApply()
     return VqsApplyLock::Taken;
 }
 
-// The edit lock goes back and is taken again from the link down; what it guards is then
-// checked again as the first change checks it.
-VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply()
+VqsApplyLock VqsOptionsDlgEnvironment::LockForApplyAgain(const std::function<BOOL()>& lockAfterLink)
 {
-    ReleaseEditLock();
+    VqsLockScope scope(SessionLink());
+    GiveBackLocks();
+    m_pApplyBag = std::make_unique<VqsLockBag>(VqsWriteLock);
+    return RelockForApply(lockAfterLink);
+}
+
+// With the edit lock given back, it is taken again from the link down; what it guards is then
+// checked again as the first change checks it.
+VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply(const std::function<BOOL()>& lockAfterLink)
+{
     BOOL cancel = FALSE;
     try {
-        if (!m_pApplyBag->LockNode(m_pLinkNode) || !m_longReadBag.LockObjects(VqsLongReadLock) ||
+        if (!m_pApplyBag->LockNode(m_pLinkNode) || (lockAfterLink && !lockAfterLink()) ||
+            !m_longReadBag.LockObjects(VqsLongReadLock) ||
             !m_futureUpdateBag.LockObjects(VqsFutureUpdateLock) || !m_futureUpdateBag.LockObjects(VqsWriteLock) ||
             !LockRecordPath() || !StillAsOpened(cancel)) {
             GiveBackLocks();

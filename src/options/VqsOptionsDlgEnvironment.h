@@ -10,6 +10,7 @@
 #include "proxy/PxVQSoftLink.h"
 #include "win/Collections.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     // Raises the edit lock to a write lock; when that would wait, takes it again from the
     // element link down.
     VqsApplyLock LockForApply();
+    // Gives back every lock held and takes the apply's again from the element link down, as
+    // LockForApply does when its raise would wait; `lockAfterLink` takes what ranks between
+    // the link and its option set once the link is held.
+    VqsApplyLock LockForApplyAgain(const std::function<BOOL()>& lockAfterLink);
     // Gives back the write locks of LockForApply.
     void EndApply();
     // Gives back every lock held, the edit lock and an apply's included; the next change
@@ -73,7 +78,7 @@ private:
     BOOL StillAsOpened(BOOL& cancel) const;
     BOOL HoldsEveryNode(BOOL& cancel) const;
     BOOL ElementKindChanged() const;
-    VqsApplyLock RelockForApply();
+    VqsApplyLock RelockForApply(const std::function<BOOL()>& lockAfterLink);
     // The option node's path for the apply, below what the edit lock holds.
     BOOL LockRecordPath();
     void RecordOwnEditions();

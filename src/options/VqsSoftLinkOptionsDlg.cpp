@@ -574,13 +574,25 @@ BOOL VqsSoftLinkOptionsDlg::SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptio
     return TRUE;
 }
 
+BOOL VqsSoftLinkOptionsDlg::IsObsoleteSegment() const
+{
+    return m_pEnvironment->GetElementKind() == kBusinessSegmentKind &&
+           m_pEnvironment->GetLinkNode()->GetSoftLink()->IsObsolete();
+}
+
+// The element links of an obsolete segment rank between its link and the option set.
 VqsSoftLinkOptionsDlg::LinkUse VqsSoftLinkOptionsDlg::JudgeLinkUse(VqsLockBag& bag, BOOL& clearMark)
 {
     VqsModelNodeLink* linkNode = m_pEnvironment->GetLinkNode();
     VqsModelNodeOption* optionNode = m_pEnvironment->GetOptionNode();
-    if (!bag.LockNode(linkNode) || !bag.LockNode(m_pEnvironment->GetOptionSetNode()) || !bag.LockNode(optionNode))
+    if (!bag.LockNode(linkNode))
         return LinkUse::Refused;
     linkNode->Refresh();
+    CObList elements;
+    if (IsObsoleteSegment() && !ReadElementLinks(static_cast<VqsModelNodeBSLink*>(linkNode), bag, elements))
+        return LinkUse::Refused;
+    if (!bag.LockNode(m_pEnvironment->GetOptionSetNode()) || !bag.LockNode(optionNode))
+        return LinkUse::Refused;
     PxObjectArray records;
     linkNode->GetSoftLink()->GetAllOptions(records);
     for (const PxObjectPtr& record : records) {
@@ -596,30 +608,67 @@ VqsSoftLinkOptionsDlg::LinkUse VqsSoftLinkOptionsDlg::JudgeLinkUse(VqsLockBag& b
         }
     }
     clearMark = TRUE;
-    if (!linkNode->GetSoftLink()->IsObsolete())
+    if (!linkNode->GetSoftLink()->IsObsolete() || AnyUpdatedExcept(elements, nullptr))
         return LinkUse::InUse;
-    if (m_pEnvironment->GetElementKind() == kBusinessSegmentKind) {
-        CObList elements;
-        if (!ReadElementLinks(static_cast<VqsModelNodeBSLink*>(linkNode), bag, elements))
-            return LinkUse::Refused;
-        if (AnyUpdatedExcept(elements, nullptr))
-            return LinkUse::InUse;
-    }
     return LinkUse::Obsolete;
+}
+
+// Under the apply's locks, an obsolete segment's element links are read-locked into `held`
+// when none of them waits; otherwise every lock goes back and the apply's are taken again from
+// the link down, the element links right after it. The edit lock has kept the link as the
+// dialog read it.
+VqsApplyLock VqsSoftLinkOptionsDlg::HoldElementLinksInOrder(VqsLockBag& held)
+{
+    if (!IsObsoleteSegment())
+        return VqsApplyLock::Taken;
+    auto* segment = static_cast<VqsModelNodeBSLink*>(m_pEnvironment->GetLinkNode());
+    segment->LoadElementLinks(VqsLoadCached);
+    CObList elements;
+    segment->GetElementLinkNodes(elements);
+    held.LockNodes(elements);
+    const int locked = held.TryLockObjects(VqsReadLock);
+    if (locked > 0)
+        return VqsApplyLock::Taken;
+    if (locked < 0)
+        return m_pEnvironment->LockForApplyAgain([&] { return held.LockObjects(VqsReadLock); });
+    m_pEnvironment->GiveBackLocks();
+    return VqsApplyLock::Refused;
+}
+
+// After HoldElementLinksInOrder did not take its locks: every lock is given back, and the
+// dialog shows what another user stored meanwhile, or ends when it cannot go on.
+void VqsSoftLinkOptionsDlg::AfterElementLinksNotHeld(VqsApplyLock result)
+{
+    m_pEnvironment->GiveBackLocks();
+    m_bEditLocked = FALSE;
+    if (result == VqsApplyLock::Changed)
+        ShowContentsChanged();
+    else if (result == VqsApplyLock::Cancelled)
+        EndDialog(IDCANCEL);
 }
 
 BOOL VqsSoftLinkOptionsDlg::ConfirmAllDefaults(BOOL& clearMark)
 {
+    VqsApplyLock held = VqsApplyLock::Taken;
+    LinkUse use = LinkUse::Refused;
     try {
         VqsLockScope scope(VqsGetApp()->GetLink());
-        VqsLockBag readBag(VqsReadLock);
-        const LinkUse use = JudgeLinkUse(readBag, clearMark);
-        if (use != LinkUse::Obsolete)
-            return use == LinkUse::Refused;
+        VqsLockBag elementLinks = VqsLockBag::Gathering();
+        held = HoldElementLinksInOrder(elementLinks);
+        if (held == VqsApplyLock::Taken) {
+            VqsLockBag readBag(VqsReadLock);
+            use = JudgeLinkUse(readBag, clearMark);
+        }
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
         return TRUE;
     }
+    if (held != VqsApplyLock::Taken) {
+        AfterElementLinksNotHeld(held);
+        return TRUE;
+    }
+    if (use != LinkUse::Obsolete)
+        return use == LinkUse::Refused;
     // The reads are given back before the question; the removal locks what it deletes and
     // judges the link again under those locks.
     if (VqsConfirmBoxId(IDS_MAKE_DEFAULT_OBSOLETE))
@@ -654,7 +703,8 @@ BOOL VqsSoftLinkOptionsDlg::ChangedMeanwhile(VqsModelNodeLink* chosen)
         return TRUE;
     VqsLockBag readBag(VqsReadLock);
     BOOL clearMark = FALSE;
-    return JudgeLinkUse(readBag, clearMark) != LinkUse::Obsolete || ChooseRemovedLink(readBag) != chosen;
+    // The segment and its element links rank before the option set and the records.
+    return ChooseRemovedLink(readBag) != chosen || JudgeLinkUse(readBag, clearMark) != LinkUse::Obsolete;
 }
 
 // Removes the chosen link from the configuration; the dialog closes. What the dialog holds
@@ -663,35 +713,69 @@ BOOL VqsSoftLinkOptionsDlg::ChangedMeanwhile(VqsModelNodeLink* chosen)
 // it, never both; a change of another user found under those locks is shown instead.
 BOOL VqsSoftLinkOptionsDlg::RemoveObsoleteLink()
 {
+    Removal removal = Removal::Again;
     try {
         m_pEnvironment->RefreshChangedNodes();
         m_pEnvironment->GiveBackLocks();
         m_bEditLocked = FALSE;
-        VqsModelNodeLink* chosen = nullptr;
         VqsLockScope scope(VqsGetApp()->GetLink());
-        {
-            VqsLockBag readBag(VqsReadLock);
-            chosen = ChooseRemovedLink(readBag);
-        }
-        VqsLockBag writeBag(VqsWriteLock);
-        if (!chosen || !chosen->LockPath(writeBag, chosen->GetObject()))
-            return FALSE;
-        if (writeBag.ReportDeleted(IDS_ITEM_DELETED, chosen)) {
-            EndDialog(IDCANCEL);
-            return FALSE;
-        }
-        if (ChangedMeanwhile(chosen)) {
-            m_pEnvironment->RefreshChangedNodes();
-            ShowContentsChanged();
-            return FALSE;
-        }
-        if (!chosen->Delete())
-            return FALSE;
-        m_pEnvironment->MarkRemoved();
+        while (removal == Removal::Again)
+            removal = RemoveChosenLink();
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
         return FALSE;
     }
+    if (removal != Removal::Done)
+        return FALSE;
     EndDialog(IDCANCEL);
     return TRUE;
+}
+
+// One turn of the removal, which chooses the link under read locks and then locks what it
+// deletes; Again when an element link of the segment that the check needs is held elsewhere,
+// with every lock given back, so that the next turn waits for it holding nothing.
+VqsSoftLinkOptionsDlg::Removal VqsSoftLinkOptionsDlg::RemoveChosenLink()
+{
+    VqsModelNodeLink* chosen = nullptr;
+    {
+        VqsLockBag readBag(VqsReadLock);
+        chosen = ChooseRemovedLink(readBag);
+    }
+    VqsLockBag writeBag(VqsWriteLock);
+    if (!chosen || !chosen->LockPath(writeBag, chosen->GetObject()))
+        return Removal::Failed;
+    if (writeBag.ReportDeleted(IDS_ITEM_DELETED, chosen)) {
+        EndDialog(IDCANCEL);
+        return Removal::Failed;
+    }
+    VqsLockBag otherElementLinks = VqsLockBag::Gathering();
+    const int held = TryOtherElementLinks(chosen, writeBag, otherElementLinks);
+    if (held <= 0)
+        return held < 0 ? Removal::Again : Removal::Failed;
+    if (ChangedMeanwhile(chosen)) {
+        m_pEnvironment->RefreshChangedNodes();
+        ShowContentsChanged();
+        return Removal::Failed;
+    }
+    if (!chosen->Delete())
+        return Removal::Failed;
+    m_pEnvironment->MarkRemoved();
+    return Removal::Done;
+}
+
+// An element's path holds its records, ranked after the segment's other element links that the
+// check of a change reads: they are read-locked into `held` only when none of them waits (-1).
+int VqsSoftLinkOptionsDlg::TryOtherElementLinks(VqsModelNodeLink* chosen, VqsLockBag& path, VqsLockBag& held)
+{
+    auto* element = dynamic_cast<VqsModelNodeElementLink*>(chosen);
+    if (!element)
+        return 1;
+    CObList elements;
+    element->GetBSLinkNode()->GetElementLinkNodes(elements);
+    for (POSITION pos = elements.GetHeadPosition(); pos;) {
+        auto* node = static_cast<VqsModelNode*>(elements.GetNext(pos));
+        if (!path.Contains(node))
+            held.LockNode(node);
+    }
+    return held.TryLockObjects(VqsReadLock);
 }

@@ -95,9 +95,15 @@ private:
     // read under `bag`; `clearMark` as the sheet's confirmation says.
     enum class LinkUse { Refused, InUse, Obsolete };
     LinkUse JudgeLinkUse(VqsLockBag& bag, BOOL& clearMark);
+    BOOL IsObsoleteSegment() const;
+    VqsApplyLock HoldElementLinksInOrder(VqsLockBag& held);
+    void AfterElementLinksNotHeld(VqsApplyLock result);
     VqsModelNodeLink* ChooseRemovedLink(VqsLockBag& bag);
     BOOL ChangedMeanwhile(VqsModelNodeLink* chosen);
     BOOL RemoveObsoleteLink();
+    enum class Removal { Done, Failed, Again };
+    Removal RemoveChosenLink();
+    int TryOtherElementLinks(VqsModelNodeLink* chosen, VqsLockBag& path, VqsLockBag& held);
     PxVQOptionSetPtr CurrentOptionSet() const;
 
     CComboBox m_optionSetCombo;

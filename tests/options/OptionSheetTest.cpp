@@ -12,7 +12,9 @@
 #include "proxy/PxVQEnterprise.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "model/VqsLockManager.h"
 #include "model/VqsLockRetryCallback.h"
+#include "model/VqsLockThread.h"
 #include "support/ChildProcess.h"
 #include "support/PgTestServer.h"
 
@@ -597,6 +599,67 @@ TEST_P(OptionSheetTwoProcessTest, TheFirstChangeWaitsForTheOptionSetHoldingNoRec
         .Cancel();
     opened->DoModal();
     EXPECT_TRUE(letGo);
+}
+
+// The other process writes one of the segment's element links, which rank between the segment's
+// link and its option set. OK on the obsolete segment's options returned to their defaults waits
+// for it in a locking period holding neither the option set nor a record, and once the other
+// process lets go asks and removes the segment.
+TEST_P(OptionSheetTwoProcessTest, AnObsoleteSegmentsDefaultsWaitForItsElementLinkHoldingNoRecord)
+{
+    const auto element = [this] { return PxVQObjectPtr(OthersSales()->GetElementSoftLink("STARTUP")); };
+    StartProcesses({[] {}, [=] { LockForWrite(element()); }, [=] { element()->UnLock(); }});
+    StoreBeforehand(1, -1);
+    MarkSegmentUnused();
+    auto opened = OpenSegment();
+    VqsSoftLinkOptionsDlg& dialog = opened->Dialog();
+    bool letGo = false;
+    bool waitShown = false;
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            ClickOnPage(dialog, kDefaults);
+            ASSERT_TRUE(other->RunNextStep());
+            s_onLockWait = [&] {
+                VqsLockThread* thread = VqsLockManager::GetInstance()->FindThreadOfLink(app.GetLink());
+                waitShown = thread && thread->GetProgressDlg().IsInPeriod();
+                letGo = other->RunNextStep();
+            };
+        })
+        .OK();
+    ui.ExpectMessageBoxId(61560, IDYES);
+    EXPECT_EQ(opened->DoModal(), IDCANCEL);
+    EXPECT_TRUE(letGo);
+    EXPECT_TRUE(waitShown);
+    EXPECT_FALSE(Segment("SYS1", "SALES"));
+}
+
+// The other process takes another element link of the segment for write just as the removal of
+// an obsolete element's link starts to lock its path, which holds the element's records: the
+// removal waits for that element link holding nothing, and removes the element's link once the
+// other process lets go.
+TEST_P(OptionSheetTwoProcessTest, TheRemovalOfAnObsoleteElementWaitsForAnotherElementLinkHoldingNoRecord)
+{
+    const auto sibling = [this] { return PxVQObjectPtr(OthersSales()->GetElementSoftLink("CALCTAX")); };
+    StartProcesses({[] {}, [=] { LockForWrite(sibling()); }, [=] { sibling()->UnLock(); }});
+    Commit(*app.GetLink(), [&] {
+        Options<PxTarskGLGOptionsPtr>("STARTUP", "TARSKGEN")->SetSeparateCompile(1);
+        Element("SYS1", "SALES", "STARTUP")->SetUpdatedFlag(1);
+        Element("SYS1", "SALES", "STARTUP")->SetUnusedMark(1);
+    });
+    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
+    VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+    bool taken = false;
+    bool letGo = false;
+    ui.ExpectDialog(kOptionsDialog).Run([&] { ClickOnPage(dialog, kDefaults); }).OK();
+    ui.ExpectMessageBoxId(61560, IDYES).WhileShown([&] {
+        PxFaultInjection::Run("PxVQObject::WriteLock", [&] { taken = other->RunNextStep(); });
+        s_onLockWait = [&] { letGo = other->RunNextStep(); };
+    });
+    EXPECT_EQ(opened.DoModal(), IDCANCEL);
+    PxFaultInjection::Reset();
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(letGo);
+    EXPECT_FALSE(Element("SYS1", "SALES", "STARTUP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OptionSheetTwoProcessTest, ::testing::Bool(), StoreName);
