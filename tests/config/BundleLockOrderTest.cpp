@@ -5,6 +5,7 @@
 // once the other process lets go.
 #include "EditDialogTestSupport.h"
 
+#include "config/VqsOptBundleDlg.h"
 #include "config/VqsOptIspecBundleDlg.h"
 #include "model/VqsLockManager.h"
 #include "model/VqsLockRetryCallback.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+constexpr UINT IDD_BUNDLE_OPTIONS = 831;
 constexpr UINT IDD_ISPEC_BUNDLE = 832;
 
 struct BundleLockOrderTest;
@@ -109,6 +111,15 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
         model.EditIspecBundle(bag, node);
     }
 
+    void EditBundle(const char* bundle)
+    {
+        VqsModel model;
+        VqsLockBag bag(VqsReadLock);
+        VqsModelNodeBundle* node = model.LockBundleNode(bag, Bundle(bundle));
+        ASSERT_NE(node, nullptr);
+        model.EditBundle(bag, node);
+    }
+
     CListCtrl* IspecList(int listId) const
     {
         return static_cast<CListCtrl*>(CWnd::FromHandle(Control(IDD_ISPEC_BUNDLE, listId)));
@@ -173,12 +184,22 @@ void AddIspec(BundleLockOrderTest& test, const Hold& hold)
     EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "NOTES", "ORDER"}));
 }
 
+// "Contains all" checked on ORDERS locks every Ispec's element link.
+void CheckContainsAll(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS).Run(hold).Click(VqsBundleDlgBase::IDC_CONTAINS_ALL).OK();
+    test.EditBundle("ORDERS");
+    EXPECT_EQ(test.Bundle("ORDERS")->GetContainsAllIspecs(), 1);
+    EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "ENQUIRY", "EVENT", "NOTES", "ORDER"}));
+}
+
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
     for (bool server : {false, true}) {
         cases.push_back({server, "OpeningTheIspecs", &OpenIspecs});
         cases.push_back({server, "AddingAnIspec", &AddIspec});
+        cases.push_back({server, "CheckingContainsAll", &CheckContainsAll});
     }
     return cases;
 }
