@@ -28,6 +28,15 @@ constexpr UINT IDS_CANNOT_COLLECT_ISPECS = 61894;
 constexpr UINT WM_UPDATE_REMOVE = WM_USER + 3;
 constexpr UINT WM_UPDATE_ADD = WM_USER + 4;
 
+// Locks the nodes into the bag in one call in the one lock order.
+int LockInOrder(VqsLockBag& bag, CObList& nodes)
+{
+    std::vector<VqsPlannedLock> planned;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;)
+        planned.push_back({static_cast<VqsModelNode*>(nodes.GetNext(pos)), &bag});
+    return VqsLockInOrder(planned, [](VqsLockBag& into, CObList& run) { return into.LockNodesTogether(run); });
+}
+
 bool HoldsAll(const VqsLockBag& bag, CObList& nodes)
 {
     for (POSITION pos = nodes.GetHeadPosition(); pos;) {
@@ -340,10 +349,7 @@ BOOL VqsOptIspecBundleDlg::LockMovedIspecs(const IspecList& moved, BOOL removing
 BOOL VqsOptIspecBundleDlg::LockEdit(CObList& nodes)
 {
     m_update.UnlockAll();
-    std::vector<VqsPlannedLock> planned;
-    for (POSITION pos = nodes.GetHeadPosition(); pos;)
-        planned.push_back({static_cast<VqsModelNode*>(nodes.GetNext(pos)), &m_update});
-    if (!VqsLockInOrder(planned, [](VqsLockBag& bag, CObList& run) { return bag.LockNodesTogether(run); })) {
+    if (!LockInOrder(m_update, nodes)) {
         m_linkBag.ReleaseAll();
         m_bEditing = FALSE;
         return FALSE;
@@ -352,6 +358,13 @@ BOOL VqsOptIspecBundleDlg::LockEdit(CObList& nodes)
         m_okButton.EnableWindow(FALSE);
         return FALSE;
     }
+    return MembershipUnchanged();
+}
+
+// Under the bundle's lock: the membership and the Ispecs offered are still those the dialog
+// opened with; otherwise the dialog says its lists cannot be trusted and ends.
+BOOL VqsOptIspecBundleDlg::MembershipUnchanged()
+{
     IspecList members;
     IspecList available;
     CObList shown;
@@ -399,7 +412,10 @@ void VqsOptIspecBundleDlg::Move(VqsTypedListCtrl_IspecBundleDataLink& from, VqsT
 }
 
 // The membership and the unused links that only the removed entries kept go in one
-// transaction.
+// transaction. The element links rank before the bundle and the entries after it: what the
+// moves hold for update is given back and they are write-locked with the bundle in one call in
+// the one order, the membership read again under those locks. A lock refused or given up leaves
+// the edit holding nothing; the next move or OK locks again.
 BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& added)
 {
     CObList candidates;
@@ -407,6 +423,7 @@ BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& adde
     VqsLockBag read(VqsReadLock);
     VqsLockBag write(VqsWriteLock);
     VqsLockScope scope(VqsSessionLink());
+    m_update.UnlockAll();
     if (!read.LockNode(m_pLinkNode))
         return FALSE;
     if (read.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pLinkNode)) {
@@ -416,7 +433,9 @@ BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& adde
     try {
         m_pLinkNode->Refresh();
         m_pLinkNode->LoadElementLinks(VqsLoadDropVanished);
-        if (!write.LockNode(m_pBundleNode))
+        CObList nodes;
+        nodes.AddTail(m_pBundleNode);
+        if (!CollectEditNodes(removed, nodes) || !CollectEditNodes(added, nodes) || !LockInOrder(write, nodes))
             return FALSE;
         if (write.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pBundleNode)) {
             OnCancel();
@@ -424,37 +443,19 @@ BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& adde
         }
         m_pBundleNode->Refresh();
         m_pBundleNode->LoadIspecBundleData(VqsLoadDropVanished);
+        if (!MembershipUnchanged())
+            return FALSE;
         const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& gone = removed;
         for (POSITION pos = gone.GetHeadPosition(); pos;) {
             const PxVQIspecSoftLinkPtr& ispec = gone.GetNext(pos);
-            VqsModelNodeElementLink* node = model->FindElementLinkNode(ispec);
-            if (!node || !write.LockNode(node))
-                return FALSE;
             if (ispec->IsRemovable())
-                candidates.AddTail(node);
-            PxTypedList<PxVQIspecBundleDataPtr> entries;
-            ispec->GetListOfIspecBundleData(entries);
-            const CList<PxVQIspecBundleDataPtr, const PxVQIspecBundleDataPtr&>& list = entries;
-            for (POSITION at = list.GetHeadPosition(); at;) {
-                const PxVQIspecBundleDataPtr& entry = list.GetNext(at);
-                if (!entry->GetBundleInformation()->IsSameOid(m_pBundle))
-                    continue;
-                VqsModelNode* entryNode = model->FindIspecBundleDataNode(entry);
-                if (!entryNode || !write.LockNode(entryNode))
-                    return FALSE;
-            }
+                candidates.AddTail(model->FindElementLinkNode(ispec));
         }
     } catch (const VqReportableException& error) {
         read.Release();
         write.Release();
         EndWithError(IDS_CANNOT_COLLECT_ISPECS, &error);
         return FALSE;
-    }
-    const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& joining = added;
-    for (POSITION pos = joining.GetHeadPosition(); pos;) {
-        VqsModelNodeElementLink* node = model->FindElementLinkNode(joining.GetNext(pos));
-        if (!node || !write.LockNode(node))
-            return FALSE;
     }
     {
         VqsTransactionBundle transaction(m_pBundle, m_pLink);

@@ -64,6 +64,7 @@ private:
     // stored one once `moved` has moved; those moved back are given back.
     BOOL LockMovedIspecs(const IspecList& moved, BOOL removing);
     BOOL LockEdit(CObList& nodes);
+    BOOL MembershipUnchanged();
     void Move(VqsTypedListCtrl_IspecBundleDataLink& from, VqsTypedListCtrl_IspecBundleDataLink& to, BOOL all,
               BOOL removing);
     void EndWithError(UINT messageId, const VqException* error);

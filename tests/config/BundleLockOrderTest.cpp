@@ -1,8 +1,8 @@
 // The bundle dialogs' steps that lock a segment's element links while another process holds
-// one of them for write, on a repository file and on the suite's server. An element link ranks
-// between the segment's link and the bundle: each step waits for it holding nothing ranked
-// after it (no lock-order report), with the lock-progress box up, and ends as it would have
-// once the other process lets go.
+// one of them (for write, or for read where the step writes it), on a repository file and on
+// the suite's server. An element link ranks between the segment's link and the bundle: each
+// step waits for it holding nothing ranked after it (no lock-order report), with the
+// lock-progress box up, and ends as it would have once the other process lets go.
 #include "EditDialogTestSupport.h"
 
 #include "config/VqsOptBundleDlg.h"
@@ -35,12 +35,14 @@ struct BundleLockOrderTest;
 struct Case {
     bool server;
     const char* name;
+    // Whether the other process reads the element link rather than writes it.
+    bool otherReads;
     // The user's step, with the other process's hold taken by `hold` before it.
     std::function<void(BundleLockOrderTest&, const std::function<void()>& hold)> run;
 };
 
-// The other process attaches to the shared repository, write-locks the NOTES element link of
-// SYS1's SALES segment when told to, and lets it go when told again.
+// The other process attaches to the shared repository, locks the NOTES element link of SYS1's
+// SALES segment when told to, and lets it go when told again.
 struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInterface<Case> {
     vqclock::ManualClock clock;
     vqclock::ScopedClock scopedClock{clock};
@@ -61,6 +63,7 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
         vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
         const std::string shared = repository;
         auto link = std::make_shared<PxVQLink>();
+        const bool reads = GetParam().otherReads;
         const auto notes = [link] {
             return PxVQObjectPtr(link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")
                                      ->GetElementSoftLink("NOTES"));
@@ -68,7 +71,7 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
             [=] { link->AttachSession(shared.c_str(), "other/dev", nullptr); },
             [=] {
-                if (!notes()->WriteLock(0).Succeeded())
+                if (!(reads ? notes()->ReadLock() : notes()->WriteLock(0)).Succeeded())
                     throw std::runtime_error("NOTES is held");
             },
             [=] { notes()->UnLock(); }});
@@ -193,13 +196,27 @@ void CheckContainsAll(BundleLockOrderTest& test, const Hold& hold)
     EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "ENQUIRY", "EVENT", "NOTES", "ORDER"}));
 }
 
+// NOTES added to ORDERS, OK writes its element link.
+void WriteAddedIspec(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_ISPEC_BUNDLE)
+        .Run([&] { test.Pick(VqsOptIspecBundleDlg::IDC_AVAILABLE, "NOTES of SALES"); })
+        .Wait()
+        .Click(VqsOptIspecBundleDlg::IDC_ADD)
+        .Run(hold)
+        .OK();
+    test.EditIspecs("ORDERS");
+    EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "NOTES", "ORDER"}));
+}
+
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
     for (bool server : {false, true}) {
-        cases.push_back({server, "OpeningTheIspecs", &OpenIspecs});
-        cases.push_back({server, "AddingAnIspec", &AddIspec});
-        cases.push_back({server, "CheckingContainsAll", &CheckContainsAll});
+        cases.push_back({server, "OpeningTheIspecs", false, &OpenIspecs});
+        cases.push_back({server, "AddingAnIspec", false, &AddIspec});
+        cases.push_back({server, "CheckingContainsAll", false, &CheckContainsAll});
+        cases.push_back({server, "WritingAnAddedIspec", true, &WriteAddedIspec});
     }
     return cases;
 }
@@ -213,7 +230,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 
 } // namespace
 
-TEST_P(BundleLockOrderTest, TheStepWaitsForTheElementLinkAnotherUserWritesAndEndsOnceItIsLetGo)
+TEST_P(BundleLockOrderTest, TheStepWaitsForTheElementLinkAnotherUserHoldsAndEndsOnceItIsLetGo)
 {
     bool letGo = false;
     s_atWait = [&] { letGo = other->RunNextStep(); };
