@@ -495,6 +495,12 @@ BOOL VqsOptBundleEditDlg::LockForRename()
         if (!m_edit.LockObjects(VqsFutureUpdateLock))
             return FALSE;
     }
+    return RenameLocked();
+}
+
+BOOL VqsOptBundleEditDlg::RenameLocked()
+{
+    VqsModelNodeBSLink* link = m_pBundleNode->GetBSLinkNode();
     for (VqsModelNode* node : {static_cast<VqsModelNode*>(link), static_cast<VqsModelNode*>(m_pBundleNode)}) {
         if (m_edit.ReportDeleted(IDS_ADD_TARGET_DELETED, node)) {
             OnCancel();
@@ -504,6 +510,49 @@ BOOL VqsOptBundleEditDlg::LockForRename()
     m_bLocked = TRUE;
     m_bRenameLocked = TRUE;
     return CheckEditionAndReload();
+}
+
+// The element links rank between the segment's link and the bundle: the edit's locks are given
+// back and the segment's link alone is taken again, under which the Ispecs are collected and
+// their element links locked; the edit's locks follow, and what another user committed while
+// they were given back shows as at the first change. A lock refused or given up leaves the
+// edit holding nothing, for the next change to lock again.
+BOOL VqsOptBundleEditDlg::LockAddedIspecs()
+{
+    VqsModelNodeBSLink* linkNode = m_pBundleNode->GetBSLinkNode();
+    VqsLockBag link(VqsFutureUpdateLock);
+    m_edit.Release();
+    m_bLocked = FALSE;
+    m_bRenameLocked = FALSE;
+    {
+        VqsLockScope scope(VqsSessionLink());
+        if (!link.LockNode(linkNode))
+            return FALSE;
+    }
+    if (link.ReportDeleted(IDS_ADD_TARGET_DELETED, linkNode)) {
+        OnCancel();
+        return FALSE;
+    }
+    // A failed collection leaves the box clear: a bundle saved as holding every Ispec with
+    // only some of them added would store what the user never saw.
+    try {
+        VqsCollectBundleIspecs(m_pLink, m_ispecs);
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
+        return FALSE;
+    }
+    VqsModel* model = m_pBundleNode->GetModel();
+    const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& ispecs = m_ispecs;
+    for (POSITION pos = ispecs.GetHeadPosition(); pos;) {
+        if (VqsModelNode* node = model->FindElementLinkNode(ispecs.GetNext(pos)))
+            m_addedIspecs.LockNode(node);
+    }
+    {
+        VqsLockScope scope(VqsSessionLink());
+        if (!m_addedIspecs.LockObjects(VqsFutureUpdateLock) || !m_edit.LockObjects(VqsFutureUpdateLock))
+            return FALSE;
+    }
+    return RenameLocked();
 }
 
 void VqsOptBundleEditDlg::OnContainsAllClicked()
@@ -520,31 +569,14 @@ void VqsOptBundleEditDlg::OnContainsAllClicked()
     }
     if (!LockForRename())
         return;
-    // A failed collection leaves the box clear: a bundle saved as holding every Ispec with
-    // only some of them added would store what the user never saw.
-    try {
-        VqsCollectBundleIspecs(m_pLink, m_ispecs);
-    } catch (const VqReportableException& error) {
-        m_ispecs.RemoveAll();
-        m_containsAll.Revert();
-        ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
+    if (LockAddedIspecs()) {
+        m_bContainsAllAdded = TRUE;
         return;
     }
-    m_bContainsAllAdded = TRUE;
-    VqsModel* model = m_pBundleNode->GetModel();
-    const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& ispecs = m_ispecs;
-    for (POSITION pos = ispecs.GetHeadPosition(); pos;) {
-        if (VqsModelNode* node = model->FindElementLinkNode(ispecs.GetNext(pos)))
-            m_addedIspecs.LockNode(node);
-    }
-    VqsLockScope scope(VqsSessionLink());
-    if (!m_addedIspecs.LockObjects(VqsFutureUpdateLock)) {
-        // Without their locks the Ispecs cannot be added.
-        m_addedIspecs.UnlockAll();
-        m_ispecs.RemoveAll();
-        m_bContainsAllAdded = FALSE;
-        m_containsAll.Revert();
-    }
+    // Without their locks the Ispecs cannot be added.
+    m_addedIspecs.UnlockAll();
+    m_ispecs.RemoveAll();
+    m_containsAll.Revert();
 }
 
 BOOL VqsOptBundleEditDlg::Save(const CString& name, const int flags[VqsLanguageSlotCount])

@@ -122,6 +122,11 @@ private:
     BOOL CheckEditionAndReload();
     BOOL OnControlChanged(VqsOptCtrl& binder);
     BOOL LockForRename();
+    // Once the rename's locks are granted: the link or the bundle another user deleted ends the
+    // dialog; a newer edition shows.
+    BOOL RenameLocked();
+    // The rename's locks with those of every Ispec "contains all" adds, collected under them.
+    BOOL LockAddedIspecs();
     // The link's lock goes back once neither a rename nor added Ispecs need it.
     void GiveBackLinkLock();
     void CollectRenamedOptionSets();

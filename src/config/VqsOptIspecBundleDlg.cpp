@@ -2,6 +2,7 @@
 
 #include "config/VqsEditSession.h"
 #include "model/VqsBundleIspecs.h"
+#include "model/VqsLockOrder.h"
 #include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeGroups.h"
@@ -14,6 +15,9 @@
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace {
 
 constexpr UINT IDD_ISPEC_BUNDLE = 832;
@@ -23,6 +27,24 @@ constexpr UINT IDS_TITLE = 61893;
 constexpr UINT IDS_CANNOT_COLLECT_ISPECS = 61894;
 constexpr UINT WM_UPDATE_REMOVE = WM_USER + 3;
 constexpr UINT WM_UPDATE_ADD = WM_USER + 4;
+
+// Locks the nodes into the bag in one call in the one lock order.
+int LockInOrder(VqsLockBag& bag, CObList& nodes)
+{
+    std::vector<VqsPlannedLock> planned;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;)
+        planned.push_back({static_cast<VqsModelNode*>(nodes.GetNext(pos)), &bag});
+    return VqsLockInOrder(planned, [](VqsLockBag& into, CObList& run) { return into.LockNodesTogether(run); });
+}
+
+bool HoldsAll(const VqsLockBag& bag, CObList& nodes)
+{
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        if (!bag.Contains(static_cast<VqsModelNode*>(nodes.GetNext(pos))))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -93,36 +115,68 @@ void VqsOptIspecBundleDlg::CollectAvailable(const IspecList& members, IspecList&
     }
 }
 
+// What the dialog shows, read from the store: whether the bundle holds every Ispec, its members
+// and the Ispecs offered, with the nodes of their element links and entries.
+void VqsOptIspecBundleDlg::CollectShown(CObList& nodes)
+{
+    m_initialMembers.RemoveAll();
+    m_initialAvailable.RemoveAll();
+    m_bContainsAll = m_pBundle->GetContainsAllIspecs();
+    CollectMembers(m_initialMembers, nodes);
+    if (!m_bContainsAll)
+        CollectAvailable(m_initialMembers, m_initialAvailable, nodes);
+}
+
+// The element links rank before the bundle and its entries after it: the opener's locks (the
+// path down to the bundle) are given back and taken again with the nodes of what the dialog
+// shows, in one call in the one order. What it shows is then read again under those locks, and
+// all is taken again should that lead to an object the call did not lock.
+BOOL VqsOptIspecBundleDlg::LockShown()
+{
+    CObList nodes;
+    {
+        VqsLockScope scope(VqsSessionLink());
+        CollectShown(nodes);
+    }
+    for (;;) {
+        VqsLockBag shown = VqsLockBag::Gathering();
+        shown.LockNodes(nodes);
+        m_pBag->Release();
+        *m_pBag = shown;
+        VqsLockScope scope(VqsSessionLink());
+        if (!m_pBag->LockObjects(VqsReadLock) || m_pBag->ReportDeleted(IDS_ITEM_DELETED, m_pBundleNode))
+            return FALSE;
+        nodes.RemoveAll();
+        CollectShown(nodes);
+        if (HoldsAll(*m_pBag, nodes))
+            return TRUE;
+    }
+}
+
 BOOL VqsOptIspecBundleDlg::OnInitDialog()
 {
     VqsDialog::OnInitDialog();
-    CObList nodes;
     try {
-        VqsLockScope scope(VqsSessionLink());
-        m_bContainsAll = m_pBundle->GetContainsAllIspecs();
-        m_pLink = m_pBundle->GetBSSoftLink();
-        CString title;
-        if (title.LoadString(IDS_TITLE)) {
-            CString formatted;
-            formatted.Format(title, m_pBundle->GetName().GetString());
-            SetWindowText(formatted);
+        {
+            VqsLockScope scope(VqsSessionLink());
+            m_pLink = m_pBundle->GetBSSoftLink();
+            CString title;
+            if (title.LoadString(IDS_TITLE)) {
+                CString formatted;
+                formatted.Format(title, m_pBundle->GetName().GetString());
+                SetWindowText(formatted);
+            }
         }
-        CollectMembers(m_initialMembers, nodes);
-        if (!m_bContainsAll)
-            CollectAvailable(m_initialMembers, m_initialAvailable, nodes);
+        if (!LockShown()) {
+            m_pBag->Release();
+            EndDialog(IDCANCEL);
+            return TRUE;
+        }
     } catch (const VqReportableException& error) {
         m_pBag->Release();
         ShowErrorById(IDS_CANNOT_COLLECT_ISPECS, error);
         EndDialog(IDCANCEL);
         return TRUE;
-    }
-    {
-        VqsLockScope scope(VqsSessionLink());
-        if (!m_pBag->LockNodes(nodes)) {
-            m_pBag->Release();
-            EndDialog(IDCANCEL);
-            return TRUE;
-        }
     }
     if (!m_available.Init() || !m_members.Init() || !m_available.SetObjects(m_initialAvailable) ||
         !m_members.SetObjects(m_initialMembers)) {
@@ -189,28 +243,18 @@ void VqsOptIspecBundleDlg::EndWithError(UINT messageId, const VqException* error
     EndDialog(IDCANCEL);
 }
 
+// The segment's link ranks before everything the moves lock: it is held from the first move on.
 BOOL VqsOptIspecBundleDlg::BeginEdit()
 {
     try {
         {
             VqsLockScope scope(VqsSessionLink());
             m_linkBag.LockNode(m_pLinkNode);
-            if (!m_linkBag.LockObjects(VqsLongReadLock) || !m_update.LockNode(m_pBundleNode))
+            if (!m_linkBag.LockObjects(VqsLongReadLock))
                 return FALSE;
         }
-        if (m_update.ReportDeleted(IDS_ITEM_DELETED, m_pBundleNode) ||
-            m_linkBag.ReportDeleted(IDS_ITEM_DELETED, m_pLinkNode)) {
+        if (m_linkBag.ReportDeleted(IDS_ITEM_DELETED, m_pLinkNode)) {
             m_okButton.EnableWindow(FALSE);
-            return FALSE;
-        }
-        IspecList members;
-        IspecList available;
-        CObList nodes;
-        CollectMembers(members, nodes);
-        if (!m_bContainsAll)
-            CollectAvailable(members, available, nodes);
-        if (!PxSameOids(members, m_initialMembers) || !PxSameOids(available, m_initialAvailable)) {
-            EndWithError(IDS_CANNOT_COLLECT_ISPECS, nullptr);
             return FALSE;
         }
     } catch (const VqReportableException& error) {
@@ -220,7 +264,41 @@ BOOL VqsOptIspecBundleDlg::BeginEdit()
     return TRUE;
 }
 
-BOOL VqsOptIspecBundleDlg::LockEntry(const PxVQIspecSoftLinkPtr& ispec, BOOL back, VqsLockBag& released)
+// The Ispecs whose membership differs from the stored one once `moved` has moved.
+void VqsOptIspecBundleDlg::CollectDiffering(const IspecList& moved, BOOL removing, IspecList& differing)
+{
+    IspecList listed;
+    m_members.GetAllObjects(listed);
+    const auto memberAfter = [&](const PxVQIspecSoftLinkPtr& ispec) {
+        return PxHoldsOid(moved, ispec) ? !removing : PxHoldsOid(listed, ispec);
+    };
+    for (const IspecList* list : std::initializer_list<const IspecList*>{&listed, &m_initialMembers, &moved}) {
+        const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& ispecs = *list;
+        for (POSITION pos = ispecs.GetHeadPosition(); pos;) {
+            const PxVQIspecSoftLinkPtr& ispec = ispecs.GetNext(pos);
+            if (memberAfter(ispec) != PxHoldsOid(m_initialMembers, ispec) && !PxHoldsOid(differing, ispec))
+                differing.AddTail(ispec);
+        }
+    }
+}
+
+BOOL VqsOptIspecBundleDlg::CollectEditNodes(const IspecList& ispecs, CObList& nodes)
+{
+    VqsModel* model = m_pBundleNode->GetModel();
+    const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& list = ispecs;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const PxVQIspecSoftLinkPtr& ispec = list.GetNext(pos);
+        VqsModelNode* link = model->FindElementLinkNode(ispec);
+        if (!link)
+            return FALSE;
+        nodes.AddTail(link);
+        if (PxHoldsOid(m_initialMembers, ispec) && !CollectEntryNode(ispec, nodes))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL VqsOptIspecBundleDlg::CollectEntryNode(const PxVQIspecSoftLinkPtr& ispec, CObList& nodes)
 {
     PxTypedList<PxVQIspecBundleDataPtr> entries;
     ispec->GetListOfIspecBundleData(entries);
@@ -232,35 +310,69 @@ BOOL VqsOptIspecBundleDlg::LockEntry(const PxVQIspecSoftLinkPtr& ispec, BOOL bac
         VqsModelNode* node = m_pBundleNode->GetModel()->FindIspecBundleDataNode(entry);
         if (!node)
             return FALSE;
-        if (back)
-            return m_update.Contains(node) && released.TakeOverNode(node, m_update);
-        return m_update.LockNode(node);
+        nodes.AddTail(node);
     }
     return TRUE;
 }
 
 BOOL VqsOptIspecBundleDlg::LockMovedIspecs(const IspecList& moved, BOOL removing)
 {
-    VqsLockBag released(VqsNoLock);
     try {
         VqsLockScope scope(VqsSessionLink());
+        IspecList differing;
+        CollectDiffering(moved, removing, differing);
+        IspecList back;
         const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& list = moved;
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const PxVQIspecSoftLinkPtr& ispec = list.GetNext(pos);
-            VqsModelNode* node = m_pBundleNode->GetModel()->FindElementLinkNode(ispec);
-            if (!node)
-                return FALSE;
-            const BOOL back = PxHoldsOid(m_initialMembers, ispec) && m_update.Contains(node);
-            BOOL locked = FALSE;
-            if (back || (removing && m_update.Contains(node)))
-                locked = released.TakeOverNode(node, m_update);
-            else
-                locked = m_update.LockNode(node);
-            if (!locked || !LockEntry(ispec, back, released))
-                return FALSE;
+            if (!PxHoldsOid(differing, ispec))
+                back.AddTail(ispec);
         }
+        CObList kept;
+        CObList given;
+        kept.AddTail(m_pBundleNode);
+        if (!CollectEditNodes(differing, kept) || !CollectEditNodes(back, given))
+            return FALSE;
+        for (POSITION pos = given.GetHeadPosition(); pos;)
+            m_update.Drop(static_cast<VqsModelNode*>(given.GetNext(pos)));
+        return HoldsAll(m_update, kept) || LockEdit(kept);
     } catch (const VqReportableException& error) {
         EndWithError(IDS_CANNOT_COLLECT_ISPECS, &error);
+        return FALSE;
+    }
+}
+
+// The element links rank before the bundle and the entries after it: what the edit holds is
+// given back and taken again with the new nodes in one call in the one order, and the
+// membership is read again under those locks. A lock refused or given up leaves nothing held:
+// the next move begins the edit again.
+BOOL VqsOptIspecBundleDlg::LockEdit(CObList& nodes)
+{
+    m_update.UnlockAll();
+    if (!LockInOrder(m_update, nodes)) {
+        m_linkBag.ReleaseAll();
+        m_bEditing = FALSE;
+        return FALSE;
+    }
+    if (m_update.ReportDeleted(IDS_ITEM_DELETED, m_pBundleNode)) {
+        m_okButton.EnableWindow(FALSE);
+        return FALSE;
+    }
+    return MembershipUnchanged();
+}
+
+// Under the bundle's lock: the membership and the Ispecs offered are still those the dialog
+// opened with; otherwise the dialog says its lists cannot be trusted and ends.
+BOOL VqsOptIspecBundleDlg::MembershipUnchanged()
+{
+    IspecList members;
+    IspecList available;
+    CObList shown;
+    CollectMembers(members, shown);
+    if (!m_bContainsAll)
+        CollectAvailable(members, available, shown);
+    if (!PxSameOids(members, m_initialMembers) || !PxSameOids(available, m_initialAvailable)) {
+        EndWithError(IDS_CANNOT_COLLECT_ISPECS, nullptr);
         return FALSE;
     }
     return TRUE;
@@ -300,7 +412,10 @@ void VqsOptIspecBundleDlg::Move(VqsTypedListCtrl_IspecBundleDataLink& from, VqsT
 }
 
 // The membership and the unused links that only the removed entries kept go in one
-// transaction.
+// transaction. The element links rank before the bundle and the entries after it: what the
+// moves hold for update is given back and they are write-locked with the bundle in one call in
+// the one order, the membership read again under those locks. A lock refused or given up leaves
+// the edit holding nothing; the next move or OK locks again.
 BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& added)
 {
     CObList candidates;
@@ -308,6 +423,7 @@ BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& adde
     VqsLockBag read(VqsReadLock);
     VqsLockBag write(VqsWriteLock);
     VqsLockScope scope(VqsSessionLink());
+    m_update.UnlockAll();
     if (!read.LockNode(m_pLinkNode))
         return FALSE;
     if (read.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pLinkNode)) {
@@ -317,7 +433,9 @@ BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& adde
     try {
         m_pLinkNode->Refresh();
         m_pLinkNode->LoadElementLinks(VqsLoadDropVanished);
-        if (!write.LockNode(m_pBundleNode))
+        CObList nodes;
+        nodes.AddTail(m_pBundleNode);
+        if (!CollectEditNodes(removed, nodes) || !CollectEditNodes(added, nodes) || !LockInOrder(write, nodes))
             return FALSE;
         if (write.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pBundleNode)) {
             OnCancel();
@@ -325,37 +443,19 @@ BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& adde
         }
         m_pBundleNode->Refresh();
         m_pBundleNode->LoadIspecBundleData(VqsLoadDropVanished);
+        if (!MembershipUnchanged())
+            return FALSE;
         const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& gone = removed;
         for (POSITION pos = gone.GetHeadPosition(); pos;) {
             const PxVQIspecSoftLinkPtr& ispec = gone.GetNext(pos);
-            VqsModelNodeElementLink* node = model->FindElementLinkNode(ispec);
-            if (!node || !write.LockNode(node))
-                return FALSE;
             if (ispec->IsRemovable())
-                candidates.AddTail(node);
-            PxTypedList<PxVQIspecBundleDataPtr> entries;
-            ispec->GetListOfIspecBundleData(entries);
-            const CList<PxVQIspecBundleDataPtr, const PxVQIspecBundleDataPtr&>& list = entries;
-            for (POSITION at = list.GetHeadPosition(); at;) {
-                const PxVQIspecBundleDataPtr& entry = list.GetNext(at);
-                if (!entry->GetBundleInformation()->IsSameOid(m_pBundle))
-                    continue;
-                VqsModelNode* entryNode = model->FindIspecBundleDataNode(entry);
-                if (!entryNode || !write.LockNode(entryNode))
-                    return FALSE;
-            }
+                candidates.AddTail(model->FindElementLinkNode(ispec));
         }
     } catch (const VqReportableException& error) {
         read.Release();
         write.Release();
         EndWithError(IDS_CANNOT_COLLECT_ISPECS, &error);
         return FALSE;
-    }
-    const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& joining = added;
-    for (POSITION pos = joining.GetHeadPosition(); pos;) {
-        VqsModelNodeElementLink* node = model->FindElementLinkNode(joining.GetNext(pos));
-        if (!node || !write.LockNode(node))
-            return FALSE;
     }
     {
         VqsTransactionBundle transaction(m_pBundle, m_pLink);

@@ -50,12 +50,21 @@ private:
 
     void CollectMembers(IspecList& members, CObList& nodes);
     void CollectAvailable(const IspecList& members, IspecList& available, CObList& nodes);
+    void CollectShown(CObList& nodes);
+    BOOL LockShown();
     void UpdateButtons();
     BOOL BeginEdit();
+    void CollectDiffering(const IspecList& moved, BOOL removing, IspecList& differing);
+    // The nodes the edit keeps locked for each Ispec whose membership differs from the stored
+    // one: its element link and, for a stored member, its entry of this bundle. FALSE when one
+    // is not in the model.
+    BOOL CollectEditNodes(const IspecList& ispecs, CObList& nodes);
+    BOOL CollectEntryNode(const PxVQIspecSoftLinkPtr& ispec, CObList& nodes);
+    // Keeps locked, with the bundle, the nodes of the Ispecs whose membership differs from the
+    // stored one once `moved` has moved; those moved back are given back.
     BOOL LockMovedIspecs(const IspecList& moved, BOOL removing);
-    // Keeps the ispec's entry of this bundle locked while its membership differs from the
-    // stored one; `back` takes the lock out again.
-    BOOL LockEntry(const PxVQIspecSoftLinkPtr& ispec, BOOL back, VqsLockBag& released);
+    BOOL LockEdit(CObList& nodes);
+    BOOL MembershipUnchanged();
     void Move(VqsTypedListCtrl_IspecBundleDataLink& from, VqsTypedListCtrl_IspecBundleDataLink& to, BOOL all,
               BOOL removing);
     void EndWithError(UINT messageId, const VqException* error);

@@ -1,0 +1,242 @@
+// The bundle dialogs' steps that lock a segment's element links while another process holds
+// one of them (for write, or for read where the step writes it), on a repository file and on
+// the suite's server. An element link ranks between the segment's link and the bundle: each
+// step waits for it holding nothing ranked after it (no lock-order report), with the
+// lock-progress box up, and ends as it would have once the other process lets go.
+#include "EditDialogTestSupport.h"
+
+#include "config/VqsOptBundleDlg.h"
+#include "config/VqsOptIspecBundleDlg.h"
+#include "model/VqsLockManager.h"
+#include "model/VqsLockRetryCallback.h"
+#include "model/VqsLockThread.h"
+#include "model/VqsModelNodeGroups.h"
+#include "proxy/PxLockErrorInfo.h"
+#include "proxy/PxVQIspecSoftLink.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/ChildProcess.h"
+#include "support/PgTestServer.h"
+#include "win/Clock.h"
+#include "win/ListView.h"
+#include "win/Sync.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr UINT IDD_BUNDLE_OPTIONS = 831;
+constexpr UINT IDD_ISPEC_BUNDLE = 832;
+
+struct BundleLockOrderTest;
+
+struct Case {
+    bool server;
+    const char* name;
+    // Whether the other process reads the element link rather than writes it.
+    bool otherReads;
+    // The user's step, with the other process's hold taken by `hold` before it.
+    std::function<void(BundleLockOrderTest&, const std::function<void()>& hold)> run;
+};
+
+// The other process attaches to the shared repository, locks the NOTES element link of SYS1's
+// SALES segment when told to, and lets it go when told again.
+struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInterface<Case> {
+    vqclock::ManualClock clock;
+    vqclock::ScopedClock scopedClock{clock};
+    std::string repository;
+    std::unique_ptr<vqtest::ChildProcess> other;
+    static inline DWORD s_lockThread = 0;
+    // Runs at the first wait for a lock another session holds once the progress box shows.
+    static inline std::function<void()> s_atWait;
+
+    BundleLockOrderTest() { sessionAtStart = false; }
+
+    void SetUp() override
+    {
+        EditDialogTest::SetUp();
+        // The user leaves the box alone while the wait goes on.
+        ui.WheneverDialog(edittest::kLockProgressDialog).Wait().Wait().Wait().Wait();
+        repository = GetParam().server ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        const std::string shared = repository;
+        auto link = std::make_shared<PxVQLink>();
+        const bool reads = GetParam().otherReads;
+        const auto notes = [link] {
+            return PxVQObjectPtr(link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")
+                                     ->GetElementSoftLink("NOTES"));
+        };
+        other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
+            [=] { link->AttachSession(shared.c_str(), "other/dev", nullptr); },
+            [=] {
+                if (!(reads ? notes()->ReadLock() : notes()->WriteLock(0)).Succeeded())
+                    throw std::runtime_error("NOTES is held");
+            },
+            [=] { notes()->UnLock(); }});
+        ASSERT_TRUE(other->WaitReady());
+        ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        s_lockThread = VqsLockManager::GetInstance()->FindThreadOfLink(app.GetLink())->m_nThreadID;
+        app.GetLink()->PxSetRetryFunction(&AskAtWait);
+    }
+
+    void TearDown() override
+    {
+        s_atWait = nullptr;
+        EditDialogTest::TearDown();
+        other.reset();
+    }
+
+    static bool ProgressShown()
+    {
+        VqsLockThread* thread = VqsLockManager::GetInstance()->FindThreadOfLink(VqsGetApp()->GetLink());
+        const HWND dialog = thread ? thread->GetProgressDlg().m_hWnd : nullptr;
+        return dialog && ::IsWindowVisible(dialog) && !::IsIconic(dialog);
+    }
+
+    // Once the lock thread has caught up with the clock.
+    static int AskAtWait(PxLockErrorInfo& info)
+    {
+        vqwin::WaitUntilThreadWaits(s_lockThread);
+        if (info.GetErrorCode() == PxLockHeldByOther && s_atWait && ProgressShown())
+            std::exchange(s_atWait, nullptr)();
+        return VqsLockRetryCallback(info);
+    }
+
+    void EditIspecs(const char* bundle)
+    {
+        VqsModel model;
+        VqsLockBag bag(VqsReadLock);
+        VqsModelNodeBundle* node = model.LockBundleNode(bag, Bundle(bundle));
+        ASSERT_NE(node, nullptr);
+        model.EditIspecBundle(bag, node);
+    }
+
+    void EditBundle(const char* bundle)
+    {
+        VqsModel model;
+        VqsLockBag bag(VqsReadLock);
+        VqsModelNodeBundle* node = model.LockBundleNode(bag, Bundle(bundle));
+        ASSERT_NE(node, nullptr);
+        model.EditBundle(bag, node);
+    }
+
+    CListCtrl* IspecList(int listId) const
+    {
+        return static_cast<CListCtrl*>(CWnd::FromHandle(Control(IDD_ISPEC_BUNDLE, listId)));
+    }
+
+    // The long names the list shows, sorted.
+    std::vector<std::string> Rows(int listId) const
+    {
+        std::vector<std::string> rows;
+        for (int row = 0; row < IspecList(listId)->GetItemCount(); ++row)
+            rows.push_back(IspecList(listId)->GetItemText(row, 0).str());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    // The user selects the row of that name alone.
+    void Pick(int listId, const std::string& name) const
+    {
+        for (int row = 0; row < IspecList(listId)->GetItemCount(); ++row) {
+            if (IspecList(listId)->GetItemText(row, 0).str() == name)
+                vqui::user::SelectIndex(Control(IDD_ISPEC_BUNDLE, listId), row);
+        }
+    }
+
+    std::vector<std::string> Members(const char* bundle) const
+    {
+        PxTypedList<PxVQIspecBundleDataPtr> entries;
+        Bundle(bundle)->GetListOfIspecBundleData(entries);
+        std::vector<std::string> names;
+        const CList<PxVQIspecBundleDataPtr, const PxVQIspecBundleDataPtr&>& list = entries;
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+            names.push_back(list.GetNext(pos)->GetIspecInformation()->GetName().str());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+using Hold = std::function<void()>;
+
+// The Ispec dialog opens on ORDERS, whose lists lock the Ispecs' element links.
+void OpenIspecs(BundleLockOrderTest& test, const Hold& hold)
+{
+    std::vector<std::string> available;
+    hold();
+    test.ui.ExpectDialog(IDD_ISPEC_BUNDLE)
+        .Run([&] { available = test.Rows(VqsOptIspecBundleDlg::IDC_AVAILABLE); })
+        .Cancel();
+    test.EditIspecs("ORDERS");
+    EXPECT_EQ(available, (std::vector<std::string>{"ENQUIRY of SALES", "EVENT of SALES", "NOTES of SALES"}));
+}
+
+// NOTES is added to ORDERS: the move locks its element link.
+void AddIspec(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_ISPEC_BUNDLE)
+        .Run(hold)
+        .Run([&] { test.Pick(VqsOptIspecBundleDlg::IDC_AVAILABLE, "NOTES of SALES"); })
+        .Wait()
+        .Click(VqsOptIspecBundleDlg::IDC_ADD)
+        .OK();
+    test.EditIspecs("ORDERS");
+    EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "NOTES", "ORDER"}));
+}
+
+// "Contains all" checked on ORDERS locks every Ispec's element link.
+void CheckContainsAll(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS).Run(hold).Click(VqsBundleDlgBase::IDC_CONTAINS_ALL).OK();
+    test.EditBundle("ORDERS");
+    EXPECT_EQ(test.Bundle("ORDERS")->GetContainsAllIspecs(), 1);
+    EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "ENQUIRY", "EVENT", "NOTES", "ORDER"}));
+}
+
+// NOTES added to ORDERS, OK writes its element link.
+void WriteAddedIspec(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_ISPEC_BUNDLE)
+        .Run([&] { test.Pick(VqsOptIspecBundleDlg::IDC_AVAILABLE, "NOTES of SALES"); })
+        .Wait()
+        .Click(VqsOptIspecBundleDlg::IDC_ADD)
+        .Run(hold)
+        .OK();
+    test.EditIspecs("ORDERS");
+    EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "NOTES", "ORDER"}));
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (bool server : {false, true}) {
+        cases.push_back({server, "OpeningTheIspecs", false, &OpenIspecs});
+        cases.push_back({server, "AddingAnIspec", false, &AddIspec});
+        cases.push_back({server, "CheckingContainsAll", false, &CheckContainsAll});
+        cases.push_back({server, "WritingAnAddedIspec", true, &WriteAddedIspec});
+    }
+    return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << (c.server ? "server, " : "file, ") << c.name; }
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return std::string(info.param.server ? "Server" : "File") + info.param.name;
+}
+
+} // namespace
+
+TEST_P(BundleLockOrderTest, TheStepWaitsForTheElementLinkAnotherUserHoldsAndEndsOnceItIsLetGo)
+{
+    bool letGo = false;
+    s_atWait = [&] { letGo = other->RunNextStep(); };
+    GetParam().run(*this, [&] { ASSERT_TRUE(other->RunNextStep()); });
+    ui.Verify();
+    EXPECT_TRUE(letGo) << "the step waited with the progress box up until the other process let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BundleLockOrderTest, ::testing::ValuesIn(Cases()), CaseName);
