@@ -289,21 +289,19 @@ BOOL VqsOptRepAliasEditDlg::OnInitDialog()
     return FALSE;
 }
 
-std::vector<VqsModelNode*> VqsOptRepAliasEditDlg::CheckedNodes()
+std::vector<VqsOptRepAliasEditDlg::Checked> VqsOptRepAliasEditDlg::CheckedEntries()
 {
     VqsModelNodeRepGroup* group = m_pAliasNode->GetRepGroupNode();
     const PxVQReportSoftLinkAliasPtr self = m_pAliasNode->GetReportAlias();
-    std::vector<VqsModelNode*> nodes;
+    std::vector<Checked> checked;
     for (VqsModelNodeRepAlias* node : AliasNodes(group)) {
         const PxVQReportSoftLinkAliasPtr alias = node->GetReportAlias();
         if (IsSame(alias, self) || !alias->ObjectPresent())
             continue;
-        if (VqsModelNodeLink* report = group->GetModel()->FindOptionNodeOfOSet(PxVQSoftLinkPtr(alias->GetSoftLink()))) {
-            nodes.push_back(report);
-            nodes.push_back(node);
-        }
+        if (VqsModelNodeLink* report = group->GetModel()->FindOptionNodeOfOSet(PxVQSoftLinkPtr(alias->GetSoftLink())))
+            checked.push_back({node, report});
     }
-    return nodes;
+    return checked;
 }
 
 // The group's entries are read again under the group's write lock, which every writer of an
@@ -317,13 +315,16 @@ BOOL VqsOptRepAliasEditDlg::LockForCheck(VqsLockBag& linkBag, VqsLockBag& groupB
         for (VqsLockBag* bag : {&linkBag, &groupBag, &others})
             bag->UnlockAll();
         std::vector<VqsPlannedLock> locks{{group->GetBSLinkNode(), &linkBag}, {group, &groupBag}};
-        for (VqsModelNode* node : CheckedNodes())
-            locks.push_back({node, &others});
+        for (const Checked& entry : CheckedEntries()) {
+            locks.push_back({entry.report, &others});
+            locks.push_back({entry.alias, &others});
+        }
         if (!m_session.LockForWriteAmong(locks, giveBack))
             return FALSE;
         group->LoadRepAliases(VqsLoadReread);
-        const std::vector<VqsModelNode*> checked = CheckedNodes();
-        if (std::all_of(checked.begin(), checked.end(), [&](VqsModelNode* node) { return others.Contains(node); }))
+        const std::vector<Checked> checked = CheckedEntries();
+        const auto held = [&](const Checked& entry) { return others.Contains(entry.alias); };
+        if (std::all_of(checked.begin(), checked.end(), held))
             return TRUE;
     }
 }
@@ -338,7 +339,11 @@ BOOL VqsOptRepAliasEditDlg::IsNameTaken(const CString& generateAs)
         const PxVQReportSoftLinkAliasPtr alias = node->GetReportAlias();
         if (IsSame(alias, self))
             continue;
-        if (!alias->ObjectPresent() || !group->GetModel()->FindOptionNodeOfOSet(PxVQSoftLinkPtr(alias->GetSoftLink()))) {
+        if (!alias->ObjectPresent()) {
+            node->NotifyViews();
+            continue;
+        }
+        if (!group->GetModel()->FindOptionNodeOfOSet(PxVQSoftLinkPtr(alias->GetSoftLink()))) {
             node->NotifyViews();
             continue;
         }

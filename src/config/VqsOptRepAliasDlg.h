@@ -77,9 +77,12 @@ private:
     // Whether another entry of the group has the name as its generate-as name or its
     // report's name; the user is told. Entries whose report has no node are passed over.
     BOOL IsNameTaken(const CString& generateAs);
-    // The group's other entries still there whose reports have nodes, each after its
-    // report's link.
-    std::vector<VqsModelNode*> CheckedNodes();
+    struct Checked {
+        VqsModelNodeRepAlias* alias;
+        VqsModelNode* report;
+    };
+    // The group's other entries still there whose reports have nodes, with those nodes.
+    std::vector<Checked> CheckedEntries();
     // OK's locks, in the one order: the segment link (read), the reports' links, the group
     // and the entries (the other entries and their reports' links for write, which the
     // name check reads), the edited entry and its report's link as the edit locks them; the
