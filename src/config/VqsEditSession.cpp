@@ -64,27 +64,37 @@ BOOL VqsEditSession::LockEntries(bool forWrite, const std::function<void()>& rel
     VqsLockScope scope(VqsSessionLink());
     try {
         for (Entry& entry : m_entries) {
-            const int kind = forWrite && entry.editLock == VqsFutureUpdateLock ? VqsWriteLock : entry.editLock;
-            if (!entry.bag->LockObjects(kind)) {
-                // A refusal told ends the editing, as a deletion does: the next keystroke would
-                // only be refused again. A wait the user gave up leaves the dialog as it was.
-                if (!forWrite && entry.bag->IsRefusalTold())
-                    EndEditing(m_bRefused);
-                // What was granted before the refusal goes back with it.
-                Release();
+            if (!LockEntry(entry, forWrite))
                 return FALSE;
-            }
         }
     } catch (const VqReportableException& error) {
-        // A read after a grant failed: the user reads of it holding nothing.
-        Release();
-        if (releaseAbove)
-            releaseAbove();
-        ShowErrorById(m_nReloadErrorId, error);
+        ReportReadFailure(error, releaseAbove);
         return FALSE;
     }
     m_bLocked = TRUE;
     return TRUE;
+}
+
+BOOL VqsEditSession::LockEntry(Entry& entry, bool forWrite)
+{
+    const int kind = forWrite && entry.editLock == VqsFutureUpdateLock ? VqsWriteLock : entry.editLock;
+    if (entry.bag->LockObjects(kind))
+        return TRUE;
+    // A refusal told ends the editing, as a deletion does: the next keystroke would only be
+    // refused again. A wait the user gave up leaves the dialog as it was.
+    if (!forWrite && entry.bag->IsRefusalTold())
+        EndEditing(m_bRefused);
+    // What was granted before the refusal goes back with it.
+    Release();
+    return FALSE;
+}
+
+void VqsEditSession::ReportReadFailure(const VqReportableException& error, const std::function<void()>& releaseOthers)
+{
+    Release();
+    if (releaseOthers)
+        releaseOthers();
+    ShowErrorById(m_nReloadErrorId, error);
 }
 
 BOOL VqsEditSession::ReportDeleted()
@@ -153,6 +163,41 @@ BOOL VqsEditSession::LockForWriteAfter(const std::function<BOOL()>& lockAbove,
     Release();
     if (!lockAbove() || !LockEntries(true, releaseAbove))
         return FALSE;
+    return CheckWriteLocked(releaseAbove);
+}
+
+BOOL VqsEditSession::LockForWriteAmong(std::vector<VqsPlannedLock> locks, const std::function<void()>& releaseOthers)
+{
+    Release();
+    for (Entry& entry : m_entries)
+        locks.push_back({entry.node, entry.bag.get()});
+    const auto entryOf = [this](VqsLockBag& bag) -> Entry* {
+        for (Entry& entry : m_entries) {
+            if (entry.bag.get() == &bag)
+                return &entry;
+        }
+        return nullptr;
+    };
+    VqsLockScope scope(VqsSessionLink());
+    try {
+        const int locked = VqsLockInOrder(locks, [&](VqsLockBag& bag, CObList& nodes) {
+            Entry* entry = entryOf(bag);
+            return entry ? LockEntry(*entry, true) : bag.LockNodes(nodes);
+        });
+        if (!locked) {
+            Release();
+            return FALSE;
+        }
+    } catch (const VqReportableException& error) {
+        ReportReadFailure(error, releaseOthers);
+        return FALSE;
+    }
+    m_bLocked = TRUE;
+    return CheckWriteLocked(releaseOthers);
+}
+
+BOOL VqsEditSession::CheckWriteLocked(const std::function<void()>& releaseAbove)
+{
     if (ReportDeleted()) {
         Release();
         return FALSE;

@@ -2,11 +2,13 @@
 // when it opens, without a lock; the first real change locks them for update and finds out
 // whether another user deleted them (OK is then disabled) or committed a newer edition
 // (the dialog reloads); OK gives that lock back, locks what it checks above them, then
-// write-locks them. A reload runs holding nothing of the edit, so that what it reads under
+// write-locks them (or, when what it checks ranks among them, locks all together in the one
+// order). A reload runs holding nothing of the edit, so that what it reads under
 // locks of its own (the enterprise's hosts, say) is locked from the top of the one order.
 #pragma once
 
 #include "model/VqsLockBag.h"
+#include "model/VqsLockOrder.h"
 #include "proxy/PxObjectEdition.h"
 #include "win/Types.h"
 
@@ -19,6 +21,7 @@ class PxVQLink;
 class CDialog;
 class VqsModelNode;
 class VqsOptCtrl;
+class VqReportableException;
 
 // The link of the open session; null without the application.
 PxVQLink* VqsSessionLink();
@@ -70,6 +73,10 @@ public:
     // refused or an object is gone or changed; the edited objects are then held by nothing and
     // the next change locks them again.
     BOOL LockForWriteAfter(const std::function<BOOL()>& lockAbove, const std::function<void()>& releaseAbove);
+    // The same when what OK checks ranks among the edited objects, not only above them: `locks`
+    // (the caller's bags, each locking its nodes with its own kind) and the edited objects
+    // are locked together in the one order; `releaseOthers` gives back what `locks` took.
+    BOOL LockForWriteAmong(std::vector<VqsPlannedLock> locks, const std::function<void()>& releaseOthers);
     // Gives back one hold of every recorded object's locks; the next change locks again.
     void Release();
 
@@ -95,6 +102,11 @@ private:
     // what was granted goes back with a refusal. A read after a grant that fails is told with
     // the dialog's access text once that and what `releaseAbove` gives back are let go.
     BOOL LockEntries(bool forWrite, const std::function<void()>& releaseAbove = {});
+    BOOL LockEntry(Entry& entry, bool forWrite);
+    // Told once every lock taken is given back: the edit's and what `releaseOthers` gives back.
+    void ReportReadFailure(const VqReportableException& error, const std::function<void()>& releaseOthers);
+    // After OK's write locks: the edited objects as the first change checks them.
+    BOOL CheckWriteLocked(const std::function<void()>& releaseAbove);
     std::vector<Entry*> ChangedEntries();
     // Tells 61747 and reads the changed objects and the dialog's fields again; nothing of the
     // edit is held. FALSE when the reload failed (the dialog may have ended).

@@ -13,6 +13,7 @@
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -288,9 +289,49 @@ BOOL VqsOptRepAliasEditDlg::OnInitDialog()
     return FALSE;
 }
 
+std::vector<VqsOptRepAliasEditDlg::Checked> VqsOptRepAliasEditDlg::CheckedEntries()
+{
+    VqsModelNodeRepGroup* group = m_pAliasNode->GetRepGroupNode();
+    const PxVQReportSoftLinkAliasPtr self = m_pAliasNode->GetReportAlias();
+    std::vector<Checked> checked;
+    for (VqsModelNodeRepAlias* node : AliasNodes(group)) {
+        const PxVQReportSoftLinkAliasPtr alias = node->GetReportAlias();
+        if (IsSame(alias, self) || !alias->ObjectPresent())
+            continue;
+        if (VqsModelNodeLink* report = group->GetModel()->FindOptionNodeOfOSet(PxVQSoftLinkPtr(alias->GetSoftLink())))
+            checked.push_back({node, report});
+    }
+    return checked;
+}
+
+// The group's entries are read again under the group's write lock, which every writer of an
+// entry takes: an entry added between the gathering and the lock sends every lock back, to be
+// taken again from the top with it.
+BOOL VqsOptRepAliasEditDlg::LockForCheck(VqsLockBag& linkBag, VqsLockBag& groupBag, VqsLockBag& others,
+                                         const std::function<void()>& giveBack)
+{
+    VqsModelNodeRepGroup* group = m_pAliasNode->GetRepGroupNode();
+    for (;;) {
+        for (VqsLockBag* bag : {&linkBag, &groupBag, &others})
+            bag->UnlockAll();
+        std::vector<VqsPlannedLock> locks{{group->GetBSLinkNode(), &linkBag}, {group, &groupBag}};
+        for (const Checked& entry : CheckedEntries()) {
+            locks.push_back({entry.report, &others});
+            locks.push_back({entry.alias, &others});
+        }
+        if (!m_session.LockForWriteAmong(locks, giveBack))
+            return FALSE;
+        group->LoadRepAliases(VqsLoadReread);
+        const std::vector<Checked> checked = CheckedEntries();
+        const auto held = [&](const Checked& entry) { return others.Contains(entry.alias); };
+        if (std::all_of(checked.begin(), checked.end(), held))
+            return TRUE;
+    }
+}
+
 // An entry whose report has no node any more cannot be compared; the views hear of it and
 // the check goes on, instead of OK doing nothing without a word.
-BOOL VqsOptRepAliasEditDlg::IsNameTaken(const CString& generateAs, VqsLockBag& others)
+BOOL VqsOptRepAliasEditDlg::IsNameTaken(const CString& generateAs)
 {
     VqsModelNodeRepGroup* group = m_pAliasNode->GetRepGroupNode();
     const PxVQReportSoftLinkAliasPtr self = m_pAliasNode->GetReportAlias();
@@ -302,18 +343,9 @@ BOOL VqsOptRepAliasEditDlg::IsNameTaken(const CString& generateAs, VqsLockBag& o
             node->NotifyViews();
             continue;
         }
-        VqsModelNodeLink* report = group->GetModel()->FindOptionNodeOfOSet(PxVQSoftLinkPtr(alias->GetSoftLink()));
-        if (!report) {
+        if (!group->GetModel()->FindOptionNodeOfOSet(PxVQSoftLinkPtr(alias->GetSoftLink()))) {
             node->NotifyViews();
             continue;
-        }
-        CObList nodes;
-        nodes.AddTail(report);
-        nodes.AddTail(node);
-        {
-            VqsLockScope scope(VqsSessionLink());
-            if (!others.LockNodes(nodes))
-                return TRUE;
         }
         const CString asName = alias->GetGenerateAs();
         if ((!asName.IsEmpty() && VqsSameName(generateAs, asName)) ||
@@ -348,28 +380,19 @@ void VqsOptRepAliasEditDlg::OnOK()
     m_generateAs.TrimLeftValue();
     m_generateAs.TrimRightValue();
     const CString generateAs = m_generateAs.GetValue();
-    VqsModelNodeRepGroup* group = m_pAliasNode->GetRepGroupNode();
     VqsLockBag linkBag(VqsReadLock);
     VqsLockBag groupBag(VqsWriteLock);
     VqsLockBag others(VqsWriteLock);
-    // The segment link before the group, as the new entry, the group's OK and a Delete take
-    // them: the group and the report links below the link are then never waited for in
-    // opposite orders (a Delete holds the report link when it comes to the group).
-    const auto lockGroup = [&] {
-        VqsLockScope scope(VqsSessionLink());
-        return linkBag.LockNode(group->GetBSLinkNode()) && groupBag.LockNode(group);
-    };
     const auto giveBack = [&] {
         linkBag.Release();
         groupBag.Release();
         others.Release();
         m_session.Release();
     };
-    if (!m_session.LockForWriteAfter(lockGroup, giveBack))
-        return;
     try {
-        group->LoadRepAliases(VqsLoadReread);
-        if (!generateAs.IsEmpty() && IsNameTaken(generateAs, others)) {
+        if (!LockForCheck(linkBag, groupBag, others, giveBack))
+            return;
+        if (!generateAs.IsEmpty() && IsNameTaken(generateAs)) {
             giveBack();
             return;
         }

@@ -13,7 +13,11 @@
 #include "shell/VqsTypedComboBox.h"
 #include "win/CButton.h"
 
+#include <functional>
+#include <vector>
+
 class VqsLockBag;
+class VqsModelNode;
 class VqsModelNodeElementLink;
 class VqsModelNodeRepAlias;
 class VqsModelNodeRepGroup;
@@ -72,7 +76,20 @@ private:
     BOOL LoadAlias();
     // Whether another entry of the group has the name as its generate-as name or its
     // report's name; the user is told. Entries whose report has no node are passed over.
-    BOOL IsNameTaken(const CString& generateAs, VqsLockBag& others);
+    BOOL IsNameTaken(const CString& generateAs);
+    struct Checked {
+        VqsModelNodeRepAlias* alias;
+        VqsModelNode* report;
+    };
+    // The group's other entries still there whose reports have nodes, with those nodes.
+    std::vector<Checked> CheckedEntries();
+    // OK's locks, in the one order: the segment link (read), the reports' links, the group
+    // and the entries (the other entries and their reports' links for write, which the
+    // name check reads), the edited entry and its report's link as the edit locks them; the
+    // group's entries are then read again. FALSE when a lock was refused or the edit found
+    // gone or changed.
+    BOOL LockForCheck(VqsLockBag& linkBag, VqsLockBag& groupBag, VqsLockBag& others,
+                      const std::function<void()>& giveBack);
     BOOL Save(const CString& generateAs);
 
     VqsOptCtrlString m_generateAs;

@@ -35,6 +35,36 @@ VqsModelNodePackAssociation* AssociationWithHost(VqsModelNodePack* pack, const P
     return nullptr;
 }
 
+// The host ranks before the pack and the pack before its data on the host: the pack the opener
+// locked is given back, the three are locked in that order and the pack's associations are
+// read again under the pack's lock. An association gone meanwhile leaves the pack alone.
+BOOL LockWithHost(VqsModel& model, VqsLockBag& bag, VqsModelNodePack*& pack, const PxVQHostInformationPtr& host,
+                  VqsModelNodeHost*& hostNode, VqsModelNodePackAssociation*& association)
+{
+    const PxVQPackInformationPtr packObject = pack->GetPackInformation();
+    bag.UnlockAll();
+    hostNode = model.LockHostNode(bag, host);
+    if (!hostNode)
+        return FALSE;
+    pack = model.LockPackNode(bag, packObject);
+    if (!pack)
+        return FALSE;
+    pack->LoadPackAssociations(VqsLoadReread);
+    association = AssociationWithHost(pack, host);
+    if (!association) {
+        hostNode = nullptr;
+        return TRUE;
+    }
+    {
+        VqsSysApp* app = VqsGetApp();
+        VqsLockScope scope(app ? app->GetLink() : nullptr);
+        if (!bag.LockNode(association))
+            return FALSE;
+    }
+    association->Refresh();
+    return TRUE;
+}
+
 // A dialog's Finish: its creation, stored whole or not at all; a repository failure is
 // shown and keeps the dialog open.
 BOOL CreateForDialog(VqsModel& model, const VqsCreation& creation, UINT failureId)
@@ -66,18 +96,8 @@ void VqsModel::EditPack(VqsLockBag& bag, VqsModelNodePack* pack, const PxVQHostI
         pack->LoadPackAssociations(VqsLoadCached);
         VqsModelNodePackAssociation* association = AssociationWithHost(pack, host);
         VqsModelNodeHost* hostNode = nullptr;
-        if (association) {
-            {
-                VqsSysApp* app = VqsGetApp();
-                VqsLockScope scope(app ? app->GetLink() : nullptr);
-                if (!bag.LockNode(association))
-                    return;
-            }
-            association->Refresh();
-            hostNode = LockHostNode(bag, host);
-            if (!hostNode)
-                return;
-        }
+        if (association && !LockWithHost(*this, bag, pack, host, hostNode, association))
+            return;
         VqsPackSpecDlg dialog(&bag, association, pack, hostNode, nullptr);
         dialog.DoModal();
     } catch (const VqReportableException& error) {

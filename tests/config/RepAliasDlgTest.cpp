@@ -6,6 +6,15 @@
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQReportSoftLink.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/ChildProcess.h"
+#include "support/PgTestServer.h"
+#include "win/Clock.h"
+
+#include "../shell/ShownWaitGate.h"
+
+#include <stdexcept>
 
 using edittest::EditDialogTest;
 
@@ -207,3 +216,71 @@ TEST_F(RepAliasDlgTest, AFirstChangeRefusedOnTheEntryHoldsNothingAfter)
     ui.Verify();
     EXPECT_TRUE(reportFree);
 }
+
+namespace {
+
+// The entry's dialog of this process and another process on a sample of their own, a file or a
+// database of the suite's server. Told to, the other process takes the link of the DAILY report,
+// whose entry the name check of the MONTHLY entry reads, for write; told again, it lets go.
+struct RepAliasTwoProcessTest : RepAliasDlgTest, ::testing::WithParamInterface<bool> {
+    vqclock::ManualClock clock;
+    vqclock::ScopedClock scopedClock{clock};
+    std::unique_ptr<vqtest::ChildProcess> other;
+
+    RepAliasTwoProcessTest() { sessionAtStart = false; }
+
+    void SetUp() override
+    {
+        RepAliasDlgTest::SetUp();
+        const std::string repository =
+            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        auto link = std::make_shared<PxVQLink>();
+        const auto daily = [link] {
+            return PxVQObjectPtr(link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")
+                                     ->GetElementSoftLink("DAILY"));
+        };
+        other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
+            [=] { link->AttachSession(repository.c_str(), "other/dev", nullptr); },
+            [=] {
+                if (!daily()->WriteLock(0).Succeeded())
+                    throw std::runtime_error("the other process could not lock the report");
+            },
+            [=] { daily()->UnLock(); }});
+        ASSERT_TRUE(other->WaitReady());
+        // The lock-progress box opens with the session; the user leaves it alone while a wait goes on.
+        ui.WheneverDialog(edittest::kLockProgressDialog).Wait().Wait().Wait().Wait();
+        ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+    }
+
+    void TearDown() override
+    {
+        RepAliasDlgTest::TearDown();
+        other.reset();
+    }
+};
+
+std::string StoreName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Server" : "File"; }
+
+} // namespace
+
+// The OK's name check waits for the other entry's report link, which ranks before the group and
+// the entries, holding neither: the lock-progress box shows, and the new name is stored once the
+// other process lets go.
+TEST_P(RepAliasTwoProcessTest, AnOKWaitingForAnotherEntrysReportHoldsNoGroupOrEntry)
+{
+    bool letGo = false;
+    vqtest::ShownWaitGate gate(*app.GetLink(), [&] { letGo = other->RunNextStep(); });
+    ui.ExpectDialog(IDD_REPORT_ALIAS)
+        .Replace(VqsOptRepAliasEditDlg::IDC_GENERATE_AS, "MONTH9")
+        .Run([&] { ASSERT_TRUE(other->RunNextStep()); })
+        .OK();
+    EditAlias("MONTHLY");
+    ui.Verify();
+    EXPECT_TRUE(vqtest::ShownWaitGate::Ran());
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(Alias("MONTHLY")->GetGenerateAs().str(), "MONTH9");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RepAliasTwoProcessTest, ::testing::Bool(), StoreName);

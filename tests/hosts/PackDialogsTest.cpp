@@ -7,7 +7,16 @@
 #include "model/VqsModelNodeHost.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQHostPackData.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/ChildProcess.h"
+#include "support/PgTestServer.h"
 #include "win/CPropertySheet.h"
+#include "win/Clock.h"
+
+#include "../shell/ShownWaitGate.h"
+
+#include <stdexcept>
 
 using hoststest::HostsTest;
 
@@ -491,3 +500,78 @@ TEST_F(PackDialogsTest, AChangedPackLeftOpenLeavesTheEnterpriseToOtherUsers)
     ui.Verify();
     EXPECT_EQ(enterpriseLock, PxLockGranted);
 }
+
+namespace {
+
+// The pack dialogs of this process and another process on a sample of their own, a file or a
+// database of the suite's server. Told to, the other process takes NTHOST for write; told
+// again, it lets go.
+struct PackDialogsTwoProcessTest : HostsTest, ::testing::WithParamInterface<bool> {
+    vqclock::ManualClock clock;
+    vqclock::ScopedClock scopedClock{clock};
+    std::unique_ptr<vqtest::ChildProcess> other;
+
+    PackDialogsTwoProcessTest() { sessionAtStart = false; }
+
+    void SetUp() override
+    {
+        HostsTest::SetUp();
+        const std::string repository =
+            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        auto link = std::make_shared<PxVQLink>();
+        const auto host = [link] { return PxVQObjectPtr(link->GetLVQEnterprise()->GetHostInformation("NTHOST")); };
+        other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
+            [=] { link->AttachSession(repository.c_str(), "other/dev", nullptr); },
+            [=] {
+                if (!host()->WriteLock(0).Succeeded())
+                    throw std::runtime_error("the other process could not lock the host");
+            },
+            [=] { host()->UnLock(); }});
+        ASSERT_TRUE(other->WaitReady());
+        // The lock-progress box opens with the session; the user leaves it alone while a wait goes on.
+        ui.WheneverDialog(hoststest::kLockProgressDialog).Wait().Wait().Wait().Wait();
+        ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        ASSERT_NE(OpenHostView(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        HostsTest::TearDown();
+        other.reset();
+    }
+};
+
+std::string StoreName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Server" : "File"; }
+
+} // namespace
+
+// Opening a pack on the current host waits for the host, which ranks before the pack and its
+// data on the host, holding neither: the lock-progress box shows, and the dialog opens on the
+// host's association once the other process lets go.
+TEST_P(PackDialogsTwoProcessTest, OpeningAPackWaitsForTheHostHoldingNeitherThePackNorItsData)
+{
+    Click(Hosts(), "NTHOST");
+    Click(Packs(), "SALESPATH");
+    ASSERT_TRUE(other->RunNextStep());
+    bool letGo = false;
+    vqtest::ShownWaitGate gate(*app.GetLink(), [&] { letGo = other->RunNextStep(); });
+    std::string shown;
+    ui.ExpectDialog(IDD_PACK_SPEC)
+        .Run([&] {
+            for (const vqui::UiEvent& event : ui.Seen()) {
+                if (auto* dialog = dynamic_cast<VqsPackSpecDlg*>(CWnd::FromHandle(event.window)))
+                    shown = dialog->GetHostNode() ? dialog->GetHostNode()->GetName().str() : "";
+            }
+        })
+        .Cancel();
+    Packs()->SendMessage(WM_COMMAND, ID_OPEN_SELECTED, 0);
+    Idle();
+    ui.Verify();
+    EXPECT_TRUE(vqtest::ShownWaitGate::Ran());
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(shown, "NTHOST");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PackDialogsTwoProcessTest, ::testing::Bool(), StoreName);
