@@ -35,14 +35,16 @@ struct BundleLockOrderTest;
 struct Case {
     bool server;
     const char* name;
-    // Whether the other process reads the element link rather than writes it.
+    // Whether the other process reads the object rather than writes it.
     bool otherReads;
+    // Whether it holds the segment's link rather than the NOTES element link.
+    bool otherHoldsLink;
     // The user's step, with the other process's hold taken by `hold` before it.
     std::function<void(BundleLockOrderTest&, const std::function<void()>& hold)> run;
 };
 
 // The other process attaches to the shared repository, locks the NOTES element link of SYS1's
-// SALES segment when told to, and lets it go when told again.
+// SALES segment (or the SALES link itself) when told to, and lets it go when told again.
 struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInterface<Case> {
     vqclock::ManualClock clock;
     vqclock::ScopedClock scopedClock{clock};
@@ -64,9 +66,10 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
         const std::string shared = repository;
         auto link = std::make_shared<PxVQLink>();
         const bool reads = GetParam().otherReads;
-        const auto notes = [link] {
-            return PxVQObjectPtr(link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")
-                                     ->GetElementSoftLink("NOTES"));
+        const bool holdsLink = GetParam().otherHoldsLink;
+        const auto notes = [link, holdsLink] {
+            const auto sales = link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
+            return holdsLink ? PxVQObjectPtr(sales) : PxVQObjectPtr(sales->GetElementSoftLink("NOTES"));
         };
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
             [=] { link->AttachSession(shared.c_str(), "other/dev", nullptr); },
@@ -209,14 +212,32 @@ void WriteAddedIspec(BundleLockOrderTest& test, const Hold& hold)
     EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "NOTES", "ORDER"}));
 }
 
+// ORDERS renamed, OK writes the SALES link.
+void OkAfterRename(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS).Replace(VqsBundleDlgBase::IDC_NAME, "INVOICES").Run(hold).OK();
+    test.EditBundle("ORDERS");
+    EXPECT_NE(test.Bundle("INVOICES"), nullptr);
+}
+
+// "Contains all" checked on ORDERS, OK writes every Ispec's element link.
+void OkAfterContainsAll(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS).Click(VqsBundleDlgBase::IDC_CONTAINS_ALL).Run(hold).OK();
+    test.EditBundle("ORDERS");
+    EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "ENQUIRY", "EVENT", "NOTES", "ORDER"}));
+}
+
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
     for (bool server : {false, true}) {
-        cases.push_back({server, "OpeningTheIspecs", false, &OpenIspecs});
-        cases.push_back({server, "AddingAnIspec", false, &AddIspec});
-        cases.push_back({server, "CheckingContainsAll", false, &CheckContainsAll});
-        cases.push_back({server, "WritingAnAddedIspec", true, &WriteAddedIspec});
+        cases.push_back({server, "OpeningTheIspecs", false, false, &OpenIspecs});
+        cases.push_back({server, "AddingAnIspec", false, false, &AddIspec});
+        cases.push_back({server, "CheckingContainsAll", false, false, &CheckContainsAll});
+        cases.push_back({server, "WritingAnAddedIspec", true, false, &WriteAddedIspec});
+        cases.push_back({server, "OkAfterARename", true, true, &OkAfterRename});
+        cases.push_back({server, "OkAfterContainsAll", true, false, &OkAfterContainsAll});
     }
     return cases;
 }
