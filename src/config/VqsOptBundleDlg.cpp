@@ -593,18 +593,27 @@ BOOL VqsOptBundleEditDlg::LockForWrite(VqsLockBag& relocked)
         if (raised > 0)
             raised = m_addedIspecs.TryLockObjects(VqsWriteLock);
     }
-    if (raised >= 0)
-        return raised;
+    if (raised > 0)
+        return TRUE;
+    if (raised == 0) {
+        GiveBackEdit();
+        return FALSE;
+    }
     return RelockForWrite(relocked);
+}
+
+void VqsOptBundleEditDlg::GiveBackEdit()
+{
+    m_edit.ReleaseAll();
+    m_addedIspecs.ReleaseAll();
+    m_bLocked = FALSE;
 }
 
 BOOL VqsOptBundleEditDlg::RelockForWrite(VqsLockBag& relocked)
 {
     try {
         const std::vector<PxObjectEdition> read = HeldEditions();
-        m_edit.ReleaseAll();
-        m_addedIspecs.ReleaseAll();
-        m_bLocked = FALSE;
+        GiveBackEdit();
         GatherWrites(relocked);
         {
             VqsLockScope scope(VqsSessionLink());
@@ -613,6 +622,7 @@ BOOL VqsOptBundleEditDlg::RelockForWrite(VqsLockBag& relocked)
         }
         return !GoneOrChangedSince(relocked, read);
     } catch (const VqReportableException& error) {
+        GiveBackEdit();
         relocked.ReleaseAll();
         ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
         return FALSE;

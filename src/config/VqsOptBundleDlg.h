@@ -132,8 +132,10 @@ private:
     void CollectRenamedOptionSets();
     // OK's write locks: the edit's holds raised, or, where that would wait, `relocked` holding
     // what OK writes. FALSE when a lock was refused or given up, or the objects are gone or
-    // changed (told).
+    // changed (told); the edit then holds nothing.
     BOOL LockForWrite(VqsLockBag& relocked);
+    // Every hold of the edit goes back; the next change locks again.
+    void GiveBackEdit();
     BOOL RelockForWrite(VqsLockBag& relocked);
     // The nodes of every object OK writes.
     void GatherWrites(VqsLockBag& bag);
