@@ -18,6 +18,8 @@
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT IDD_BUNDLE_OPTIONS = 831;
@@ -579,14 +581,138 @@ void VqsOptBundleEditDlg::OnContainsAllClicked()
     m_containsAll.Revert();
 }
 
+// Raising the edit's holds would wait for the segment's link or an element link another user
+// holds while holding the bundle ranked after them: where someone is in the way, the holds go
+// back and what OK writes is locked again in one call from the link down.
+BOOL VqsOptBundleEditDlg::LockForWrite(VqsLockBag& relocked)
+{
+    int raised = 0;
+    {
+        VqsLockScope scope(VqsSessionLink());
+        raised = m_edit.TryLockObjects(VqsWriteLock);
+        if (raised > 0)
+            raised = m_addedIspecs.TryLockObjects(VqsWriteLock);
+    }
+    if (raised > 0)
+        return TRUE;
+    if (raised == 0) {
+        GiveBackEdit();
+        return FALSE;
+    }
+    return RelockForWrite(relocked);
+}
+
+void VqsOptBundleEditDlg::GiveBackEdit()
+{
+    m_edit.ReleaseAll();
+    m_addedIspecs.ReleaseAll();
+    m_bLocked = FALSE;
+}
+
+BOOL VqsOptBundleEditDlg::RelockForWrite(VqsLockBag& relocked)
+{
+    try {
+        const std::vector<PxObjectEdition> read = HeldEditions();
+        GiveBackEdit();
+        GatherWrites(relocked);
+        {
+            VqsLockScope scope(VqsSessionLink());
+            if (!relocked.LockObjects(VqsWriteLock))
+                return FALSE;
+        }
+        return !GoneOrChangedSince(relocked, read);
+    } catch (const VqReportableException& error) {
+        GiveBackEdit();
+        relocked.ReleaseAll();
+        ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
+        return FALSE;
+    }
+}
+
+void VqsOptBundleEditDlg::GatherWrites(VqsLockBag& bag)
+{
+    VqsModel* model = m_pBundleNode->GetModel();
+    if (m_bRenameLocked)
+        bag.LockNode(m_pBundleNode->GetBSLinkNode());
+    const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& ispecs = m_ispecs;
+    for (POSITION pos = ispecs.GetHeadPosition(); pos;) {
+        if (VqsModelNode* node = model->FindElementLinkNode(ispecs.GetNext(pos)))
+            bag.LockNode(node);
+    }
+    bag.LockNode(m_pBundleNode);
+    if (!m_bNameChanged)
+        return;
+    const CList<PxVQOptionSetPtr, const PxVQOptionSetPtr&>& optionSets = m_renamed;
+    for (POSITION pos = optionSets.GetHeadPosition(); pos;) {
+        if (VqsModelNode* node = model->FindOptionSetNode(optionSets.GetNext(pos)))
+            bag.LockNode(node);
+    }
+}
+
+// The bundle's edition is the one the fields show; the others were read under the edit's holds.
+std::vector<PxObjectEdition> VqsOptBundleEditDlg::HeldEditions() const
+{
+    std::vector<PxObjectEdition> editions{m_edition};
+    PxTypedList<PxVQObjectPtr> held;
+    m_edit.CollectObjects(held);
+    m_addedIspecs.CollectObjects(held);
+    const CList<PxVQObjectPtr, const PxVQObjectPtr&>& objects = held;
+    for (POSITION pos = objects.GetHeadPosition(); pos;) {
+        const PxVQObjectPtr& object = objects.GetNext(pos);
+        if (!object->IsSameOid(m_pBundle))
+            editions.push_back(object->GetObjectEdition());
+    }
+    return editions;
+}
+
+BOOL VqsOptBundleEditDlg::GoneOrChangedSince(VqsLockBag& relocked, const std::vector<PxObjectEdition>& read)
+{
+    if (m_bRenameLocked && relocked.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pBundleNode->GetBSLinkNode())) {
+        relocked.ReleaseAll();
+        OnCancel();
+        return TRUE;
+    }
+    if (relocked.ReportDeleted(IDS_ITEM_DELETED, m_pBundleNode)) {
+        relocked.ReleaseAll();
+        m_bDeleted = TRUE;
+        m_okButton.EnableWindow(FALSE);
+        return TRUE;
+    }
+    const bool changed =
+        std::any_of(read.begin(), read.end(), [](const PxObjectEdition& edition) { return !edition.IsLatestEdition(); });
+    if (!changed)
+        return FALSE;
+    relocked.ReleaseAll();
+    ReloadAfterOtherChange();
+    return TRUE;
+}
+
+// The rename and the added Ispecs go with the fields the user changed.
+void VqsOptBundleEditDlg::ReloadAfterOtherChange()
+{
+    m_addedIspecs.UnlockAll();
+    m_ispecs.RemoveAll();
+    m_renamed.RemoveAll();
+    m_edit.UnlockAll();
+    m_edit.LockNode(m_pBundleNode);
+    m_bRenameLocked = FALSE;
+    m_bContainsAllAdded = FALSE;
+    m_bNameChanged = FALSE;
+    m_bModified = FALSE;
+    VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+    try {
+        m_pBundleNode->GetBSLinkNode()->Refresh();
+        m_pBundleNode->Refresh();
+        LoadBundle();
+        m_edition = m_pBundle->GetObjectEdition();
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
+        EndDialog(IDCANCEL);
+    }
+}
+
 BOOL VqsOptBundleEditDlg::Save(const CString& name, const int flags[VqsLanguageSlotCount])
 {
-    {
-        CWaitCursor wait;
-        VqsLockScope scope(VqsSessionLink());
-        if (!m_addedIspecs.LockObjects(VqsWriteLock))
-            return FALSE;
-    }
     PxVQBundlePtr bundle;
     {
         VqsTransactionBundle transaction(m_pBundle, m_pLink);
@@ -621,11 +747,9 @@ void VqsOptBundleEditDlg::OnOK()
     if (!CheckEntries(TRUE, flags))
         return;
     const CString name = m_name.GetValue();
-    {
-        VqsLockScope scope(VqsSessionLink());
-        if (!m_edit.LockObjects(VqsWriteLock))
-            return;
-    }
+    VqsLockBag relocked = VqsLockBag::Gathering();
+    if (!LockForWrite(relocked))
+        return;
     VqsModelNodeBSLink* link = m_pBundleNode->GetBSLinkNode();
     if (m_bRenameLocked) {
         if (m_edit.ReportDeleted(IDS_ADD_TARGET_DELETED, link)) {

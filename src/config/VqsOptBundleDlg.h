@@ -130,6 +130,22 @@ private:
     // The link's lock goes back once neither a rename nor added Ispecs need it.
     void GiveBackLinkLock();
     void CollectRenamedOptionSets();
+    // OK's write locks: the edit's holds raised, or, where that would wait, `relocked` holding
+    // what OK writes. FALSE when a lock was refused or given up, or the objects are gone or
+    // changed (told); the edit then holds nothing.
+    BOOL LockForWrite(VqsLockBag& relocked);
+    // Every hold of the edit goes back; the next change locks again.
+    void GiveBackEdit();
+    BOOL RelockForWrite(VqsLockBag& relocked);
+    // The nodes of every object OK writes.
+    void GatherWrites(VqsLockBag& bag);
+    // The editions of the objects the edit holds as the dialog read them.
+    std::vector<PxObjectEdition> HeldEditions() const;
+    // After OK's relock: another user deleted the link or the bundle, or changed what the edit
+    // held; told, the edit holds nothing then.
+    BOOL GoneOrChangedSince(VqsLockBag& relocked, const std::vector<PxObjectEdition>& read);
+    // Another user's change shows: the stored bundle is read again and the edit starts anew.
+    void ReloadAfterOtherChange();
     BOOL Save(const CString& name, const int flags[VqsLanguageSlotCount]);
     std::vector<int> LanguageChecks() const;
 

@@ -1,8 +1,8 @@
-// The bundle dialogs' steps that lock a segment's element links while another process holds
-// one of them (for write, or for read where the step writes it), on a repository file and on
-// the suite's server. An element link ranks between the segment's link and the bundle: each
-// step waits for it holding nothing ranked after it (no lock-order report), with the
-// lock-progress box up, and ends as it would have once the other process lets go.
+// The bundle dialogs' steps that lock a segment's link or element links while another process
+// holds one of them (for write, or for read where the step writes it), on a repository file and
+// on the suite's server. Both rank before the bundle: each step waits for it holding nothing
+// ranked after it (no lock-order report), with the lock-progress box up, and ends as it would
+// have once the other process lets go.
 #include "EditDialogTestSupport.h"
 
 #include "config/VqsOptBundleDlg.h"
@@ -32,17 +32,20 @@ constexpr UINT IDD_ISPEC_BUNDLE = 832;
 
 struct BundleLockOrderTest;
 
+// What the other process holds, and whether it changes ORDERS's description to "Changed" just
+// before it lets go.
+enum class Other { WritesNotes, ReadsNotes, ReadsSales, ReadsSalesChangesOrders };
+
 struct Case {
     bool server;
     const char* name;
-    // Whether the other process reads the element link rather than writes it.
-    bool otherReads;
+    Other other;
     // The user's step, with the other process's hold taken by `hold` before it.
     std::function<void(BundleLockOrderTest&, const std::function<void()>& hold)> run;
 };
 
 // The other process attaches to the shared repository, locks the NOTES element link of SYS1's
-// SALES segment when told to, and lets it go when told again.
+// SALES segment (or the SALES link itself) when told to, and lets it go when told again.
 struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInterface<Case> {
     vqclock::ManualClock clock;
     vqclock::ScopedClock scopedClock{clock};
@@ -63,18 +66,40 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
         vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
         const std::string shared = repository;
         auto link = std::make_shared<PxVQLink>();
-        const bool reads = GetParam().otherReads;
-        const auto notes = [link] {
-            return PxVQObjectPtr(link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")
-                                     ->GetElementSoftLink("NOTES"));
+        const Other holds = GetParam().other;
+        const bool reads = holds != Other::WritesNotes;
+        const bool changes = holds == Other::ReadsSalesChangesOrders;
+        const auto sales = [link] {
+            return link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
+        };
+        const auto held = [sales, holds] {
+            return holds == Other::WritesNotes || holds == Other::ReadsNotes
+                       ? PxVQObjectPtr(sales()->GetElementSoftLink("NOTES"))
+                       : PxVQObjectPtr(sales());
+        };
+        const auto changeOrders = [link, sales] {
+            PxTypedList<PxVQBundlePtr> bundles;
+            sales()->GetListOfBundles(bundles);
+            const CList<PxVQBundlePtr, const PxVQBundlePtr&>& list = bundles;
+            link->BeginTransaction();
+            for (POSITION pos = list.GetHeadPosition(); pos;) {
+                const PxVQBundlePtr& bundle = list.GetNext(pos);
+                if (bundle->GetName() == CString("ORDERS"))
+                    bundle->SetDescription("Changed");
+            }
+            link->CommitTransaction();
         };
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
             [=] { link->AttachSession(shared.c_str(), "other/dev", nullptr); },
             [=] {
-                if (!(reads ? notes()->ReadLock() : notes()->WriteLock(0)).Succeeded())
-                    throw std::runtime_error("NOTES is held");
+                if (!(reads ? held()->ReadLock() : held()->WriteLock(0)).Succeeded())
+                    throw std::runtime_error("the object is held");
             },
-            [=] { notes()->UnLock(); }});
+            [=] {
+                if (changes)
+                    changeOrders();
+                held()->UnLock();
+            }});
         ASSERT_TRUE(other->WaitReady());
         ASSERT_TRUE(app.SetResourceModule("vqsysres"));
         ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
@@ -209,14 +234,50 @@ void WriteAddedIspec(BundleLockOrderTest& test, const Hold& hold)
     EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "NOTES", "ORDER"}));
 }
 
+// ORDERS renamed, OK writes the SALES link.
+void OkAfterRename(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS).Replace(VqsBundleDlgBase::IDC_NAME, "INVOICES").Run(hold).OK();
+    test.EditBundle("ORDERS");
+    EXPECT_NE(test.Bundle("INVOICES"), nullptr);
+}
+
+// "Contains all" checked on ORDERS, OK writes every Ispec's element link.
+void OkAfterContainsAll(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS).Click(VqsBundleDlgBase::IDC_CONTAINS_ALL).Run(hold).OK();
+    test.EditBundle("ORDERS");
+    EXPECT_EQ(test.Members("ORDERS"), (std::vector<std::string>{"CUSTOMER", "ENQUIRY", "EVENT", "NOTES", "ORDER"}));
+}
+
+// ORDERS renamed while the other process changes it: OK shows the change and stores nothing.
+void OkAfterRenameOtherChanged(BundleLockOrderTest& test, const Hold& hold)
+{
+    std::string shown;
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS)
+        .Replace(VqsBundleDlgBase::IDC_NAME, "INVOICES")
+        .Run(hold)
+        .OK()
+        .Run([&] { shown = test.Text(IDD_BUNDLE_OPTIONS, VqsBundleDlgBase::IDC_DESCRIPTION); })
+        .Cancel();
+    test.ui.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
+    test.EditBundle("ORDERS");
+    EXPECT_EQ(shown, "Changed");
+    EXPECT_EQ(test.Bundle("INVOICES"), nullptr);
+}
+
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
     for (bool server : {false, true}) {
-        cases.push_back({server, "OpeningTheIspecs", false, &OpenIspecs});
-        cases.push_back({server, "AddingAnIspec", false, &AddIspec});
-        cases.push_back({server, "CheckingContainsAll", false, &CheckContainsAll});
-        cases.push_back({server, "WritingAnAddedIspec", true, &WriteAddedIspec});
+        cases.push_back({server, "OpeningTheIspecs", Other::WritesNotes, &OpenIspecs});
+        cases.push_back({server, "AddingAnIspec", Other::WritesNotes, &AddIspec});
+        cases.push_back({server, "CheckingContainsAll", Other::WritesNotes, &CheckContainsAll});
+        cases.push_back({server, "WritingAnAddedIspec", Other::ReadsNotes, &WriteAddedIspec});
+        cases.push_back({server, "OkAfterARename", Other::ReadsSales, &OkAfterRename});
+        cases.push_back({server, "OkAfterContainsAll", Other::ReadsNotes, &OkAfterContainsAll});
+        cases.push_back({server, "OkAfterARenameAnotherUserChanged", Other::ReadsSalesChangesOrders,
+                         &OkAfterRenameOtherChanged});
     }
     return cases;
 }
