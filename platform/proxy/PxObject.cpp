@@ -466,6 +466,7 @@ void PxObject::ReadAttributesAhead(const std::vector<PxObjectPtr>& objects)
         std::vector<PxMemberRead> read;
         std::uint64_t run = 0;
         session->Read([&] {
+            PxFaultInjection::Check("PxObject::ReadAttributesAhead");
             read = session->Store().AttributesOfEach(oids);
             run = session->Store().ReadRun();
         });

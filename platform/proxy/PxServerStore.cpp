@@ -515,15 +515,21 @@ std::unordered_map<std::int64_t, PxValue> PxServerStore::AttributeOfEach(const s
     return values;
 }
 
+namespace {
+
+// The objects asked that are present, with their attributes, each looked up on its own by its
+// key as a contents read looks its objects up: whatever its statistics say, the server reads no table
+// through and sorts nothing, and each object's rows come together.
+constexpr const char* kAttributesOfEachRead =
+    "SELECT r.* FROM unnest($1::bigint[]) AS k(oid), LATERAL (SELECT o.oid, o.class, o.created, o.edition,"
+    " a.name, a.type, a.number, a.bytes FROM px_object o LEFT JOIN px_attribute a ON a.oid = o.oid"
+    " WHERE o.oid = k.oid AND o.present OFFSET 0) r";
+
+} // namespace
+
 std::vector<PxMemberRead> PxServerStore::AttributesOfEach(const std::vector<std::int64_t>& oids)
 {
-    PxPgRows rows = PxPgConnection::Query(*m_db,
-                                          "SELECT o.oid, o.class, o.created, o.edition, a.name, a.type, a.number,"
-                                          " a.bytes FROM px_object o LEFT JOIN px_attribute a ON a.oid = o.oid"
-                                          " WHERE o.oid = ANY($1::bigint[]) AND o.present ORDER BY o.oid",
-                                          pxwhat::Read)
-                        .Bind(PxPgArray(oids))
-                        .Run();
+    PxPgRows rows = PxPgConnection::Query(*m_db, kAttributesOfEachRead, pxwhat::Read).Bind(PxPgArray(oids)).Run();
     std::vector<PxMemberRead> read;
     for (int row = 0; row < rows.Count(); ++row) {
         if (read.empty() || read.back().row.oid != rows.Int(row, 0))

@@ -167,6 +167,9 @@ public:
     // the steps locked stays locked until that transaction has committed or aborted. The
     // views hear of the new objects only once everything is stored. Nonzero when it was.
     int CreateAllOrNothing(VqsModelNodeConfig* config, const VqsCreation& creation);
+    // The same for a Finish whose repository failure on the way (a read after a lock's grant
+    // among them) is told with the Finish's text `failureId` once nothing is held.
+    int CreateAllOrNothingTold(VqsModelNodeConfig* config, const VqsCreation& creation, UINT failureId);
     // A lock step of a page of a dialog whose end creates: from the first lock the page takes
     // for one action of the user to the end of that action. `anchor` (a bag of no lock kind,
     // one of the dialog's `pageLocks`) holds the enterprise with `kind`, the strongest kind

@@ -199,6 +199,16 @@ int VqsModel::CreateAllOrNothing(VqsModelNodeConfig* config, const VqsCreation& 
     return 0;
 }
 
+int VqsModel::CreateAllOrNothingTold(VqsModelNodeConfig* config, const VqsCreation& creation, UINT failureId)
+{
+    try {
+        return CreateAllOrNothing(config, creation);
+    } catch (const VqReportableException& error) {
+        ShowErrorById(failureId, error);
+        return 0;
+    }
+}
+
 // Two Finishes on one repository must never wait for each other, whatever order they come
 // in. So the locks the wizard's pages took give way first: a long read kept while waiting
 // keeps the other Finish's write waiting, while that Finish keeps its own. Every object is

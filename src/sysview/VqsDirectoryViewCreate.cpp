@@ -44,18 +44,6 @@ constexpr UINT IDS_CANNOT_ACCESS_CURRENT_CONFIG = 61719;
 constexpr int kPackUsageData = 1;
 constexpr int kPackUsageDefault = 2;
 
-// A Finish's creation, stored whole or not at all; a repository failure on the way (a read
-// after a lock's grant among them) is told with the Finish's text once nothing is held.
-int CreateTold(VqsModel& model, VqsModelNodeConfig* config, const VqsCreation& creation, UINT failureId)
-{
-    try {
-        return model.CreateAllOrNothing(config, creation);
-    } catch (const VqReportableException& error) {
-        ShowErrorById(failureId, error);
-        return 0;
-    }
-}
-
 // The two replacements of one platform's initial packs for the new link.
 void AppendPackReplacements(VqsBSPackReplacementList& list, const PxVQBSSoftLinkPtr& link,
                             const VqsPlatformPacks& packs)
@@ -226,7 +214,7 @@ BOOL VqsDirectoryView::CreateNewSystem(VqsModel& model, VqsNewSystemSheet& sheet
         }
         return !wantsGenSet || !config || CreateGenerateSet(model, sheet, config, segmentLink);
     };
-    const int stored = CreateTold(model, nullptr, creation, IDS_CANNOT_ACCESS_ENTERPRISE);
+    const int stored = model.CreateAllOrNothingTold(nullptr, creation, IDS_CANNOT_ACCESS_ENTERPRISE);
     if (!stored)
         system = PxVQSystemPtr();
     return stored;
@@ -337,7 +325,7 @@ BOOL VqsDirectoryView::CreateSegmentEntry(VqsModel& model, VqsNewBSLinkSheet& sh
             return 0;
         return !wantsGenSet || CreateGenerateSet(model, sheet, curConfig, link);
     };
-    const int stored = CreateTold(model, config, creation, IDS_CANNOT_ACCESS_CURRENT_CONFIG);
+    const int stored = model.CreateAllOrNothingTold(config, creation, IDS_CANNOT_ACCESS_CURRENT_CONFIG);
     if (!stored)
         link = PxVQBSSoftLinkPtr();
     return stored;

@@ -64,6 +64,7 @@ constexpr UINT IDS_CANNOT_LOCK = 61711;
 constexpr UINT IDS_LOCKING = 61712;
 constexpr UINT IDS_CONFIRM_UNLOCK = 61713;
 constexpr UINT IDS_CANNOT_UNLOCK = 61715;
+constexpr UINT IDS_CANNOT_ACCESS_CURRENT_CONFIG = 61719;
 constexpr UINT IDS_NOT_LOCKED = 61999;
 constexpr UINT IDS_MANUALLY_LOCKED = 62000;
 constexpr UINT IDS_CONFIRM_UNLOCK_GENERATE = 62129;
@@ -925,7 +926,7 @@ BOOL VqsOptionSetView::CreateGenerateSet(VqsModel& model, VqsNewGenSetSheet& she
                                     hostType, hostName, sheet.GetReplacementList(hostType), sheet.m_optPage.m_source);
         return genSet ? 1 : 0;
     };
-    const int stored = model.CreateAllOrNothing(config, creation);
+    const int stored = model.CreateAllOrNothingTold(config, creation, IDS_CANNOT_ACCESS_CURRENT_CONFIG);
     if (!stored)
         genSet = PxVQGenSetPtr();
     return stored;

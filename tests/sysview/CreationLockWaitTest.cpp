@@ -8,7 +8,8 @@
 // lock-progress box up) writes nothing yet, so the other process's change goes through
 // meanwhile; once the lock is free the Finish stores everything it makes together, holding
 // what its steps locked until the commit. Giving up the wait, or a lock refused for good,
-// makes nothing and keeps the wizard open.
+// makes nothing and keeps the wizard open. So does Add Business Segment's first page, whose Next
+// waits for the entry it reuses while another user holds it.
 #include "SysViewTestSupport.h"
 
 #include "config/VqsHostFTPPage.h"
@@ -23,6 +24,7 @@
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxRepositoryDump.h"
+#include "proxy/PxTypedList.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
@@ -311,6 +313,121 @@ TEST_P(CreationLockWaitTest, AFinishWhoseLockWaitIsGivenUpMakesNothingAndTheWiza
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreationLockWaitTest, ::testing::ValuesIn(Cases()), CaseName);
+
+namespace {
+
+// Add Business Segment on SYS1, which has generate sets but no entry, so that its first page
+// holds the packs it reads. While the page is open another user makes an obsolete SALES entry,
+// one the wizard could reuse, and holds it for write, as his step that writes it does. The
+// page's press then waits for the configuration's entries with those packs given back, and
+// reads them again once it has the entries.
+struct ReusedEntryLockWaitTest : OtherProcessLockTest<Store> {
+    void SetUp() override
+    {
+        SysViewTest::SetUp();
+        app.CloseSession();
+        repository = NewSharedSample(GetParam(), dir);
+        DeleteEntries();
+        other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
+            [] {}, [this] { MakeObsoleteEntryAndHoldIt(); }, [this] { Config(ChildLink())->GetBSSoftLink("SALES")->UnLock(); }});
+        ASSERT_TRUE(other->WaitReady());
+    }
+
+    static PxVQCurConfigPtr Config(PxVQLink& link) { return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig(); }
+
+    void DeleteEntries() const
+    {
+        PxVQLink link;
+        link.AttachSession(repository.c_str(), "setup/dev", nullptr);
+        PxTypedList<PxVQBSSoftLinkPtr> entries;
+        Config(link)->GetListOfBSSoftLinks(entries);
+        link.BeginTransaction();
+        for (POSITION pos = entries.GetHeadPosition(); pos;)
+            entries.GetNext(pos)->RecursiveDeleteObject();
+        link.CommitTransaction();
+    }
+
+    void MakeObsoleteEntryAndHoldIt() const
+    {
+        PxVQLink& link = ChildLink();
+        link.BeginTransaction();
+        const PxVQBSSoftLinkPtr entry = Config(link)->CreateBSSoftLink("SALES");
+        entry->SetUnusedMark(1);
+        link.CommitTransaction();
+        if (!entry->WriteLock(0))
+            throw std::runtime_error("not locked");
+    }
+
+    std::string Dump() const
+    {
+        std::ostringstream out;
+        PxRepositoryDump::WriteFile(repository, out);
+        return out.str();
+    }
+};
+
+} // namespace
+
+TEST_P(ReusedEntryLockWaitTest, TheFirstPageWaitsForTheEntriesThenGoesOnAndTheFinishMakesTheNewEntry)
+{
+    constexpr UINT IDS_CONTENTS_CHANGED = 61757;
+    ui.WheneverDialog(kLockProgressDialog).Wait().Wait().Wait().Wait();
+    bool letGo = false;
+    StartGatedSession(repository, [&] {
+        if (!letGo && ProgressShown())
+            letGo = other->RunNextStep();
+    });
+    ui.ExpectWizard()
+        .OnPage(VqsBSGenPage::IDD)
+        .Run([this] { ASSERT_TRUE(other->RunNextStep()); })
+        .Finish()
+        .OnPage(VqsBSGenPage::IDD)
+        .Next()
+        .OnPage(VqsBSSynchPage::IDD)
+        .Click(VqsBSSynchPage::IDC_CREATE_DEFAULT)
+        .Finish();
+    // The page's analysis, run again under the locks, finds the entry now there to reuse.
+    ui.ExpectMessageBoxId(IDS_CONTENTS_CHANGED, IDOK);
+
+    StartWizard(Wizard::AddSegment, "Sample system 1");
+
+    ui.Verify();
+    EXPECT_TRUE(letGo) << "the page waited for the entry with the progress box up";
+    PxTypedList<PxVQBSSoftLinkPtr> entries;
+    System("SYS1")->GetCurConfig()->GetListOfBSSoftLinks(entries);
+    int inUse = 0;
+    for (POSITION pos = entries.GetHeadPosition(); pos;)
+        inUse += entries.GetNext(pos)->IsObsolete() ? 0 : 1;
+    EXPECT_EQ(entries.GetCount(), 2);
+    EXPECT_EQ(inUse, 1) << "the Finish made the new entry once";
+}
+
+TEST_P(ReusedEntryLockWaitTest, TheFirstPagesWaitForTheEntriesGivenUpMakesNothingAndThePageStaysOpen)
+{
+    ui.WheneverDialog(kLockProgressDialog).Cancel().Wait();
+    StartGatedSession(repository, {});
+    std::string before;
+    std::string afterWait;
+    ui.ExpectWizard()
+        .OnPage(VqsBSGenPage::IDD)
+        .Run([&] {
+            ASSERT_TRUE(other->RunNextStep());
+            before = Dump();
+        })
+        .Finish()
+        .OnPage(VqsBSGenPage::IDD)
+        .Run([&] { afterWait = Dump(); })
+        .Cancel();
+
+    StartWizard(Wizard::AddSegment, "Sample system 1");
+
+    ui.Verify();
+    EXPECT_EQ(afterWait, before);
+    EXPECT_EQ(Dump(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ReusedEntryLockWaitTest, ::testing::Values(Store::File, Store::Server),
+                         StoreParamName);
 
 TEST_P(CreationLockWaitTest, AFinishWhoseLockIsRefusedSaysSoMakesNothingAndTheWizardStaysOpen)
 {

@@ -3,6 +3,7 @@
 // text first and the store's words after it, store nothing and hold nothing afterwards.
 #include "SysViewTestSupport.h"
 
+#include "config/VqsNewGenSetPages.h"
 #include "config/VqsNewSystemPages.h"
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxNTBSegOptions.h"
@@ -25,7 +26,7 @@ constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr int kLogActivities = 1077;
 constexpr char kStoresWords[] = "Cannot read the repository: disk I/O error.";
 
-enum class Step { Delete, OptionsOK, NewSystemFinish };
+enum class Step { Delete, OptionsOK, NewSystemFinish, NewGenSetFinish };
 
 struct ReadAfterGrantCase {
     Store store;
@@ -117,6 +118,19 @@ struct ReadAfterGrantTest : OtherProcessLockTest<ReadAfterGrantCase> {
             Select({"Sample enterprise"});
             Command(ID_NEW_SYSTEM);
             break;
+        case Step::NewGenSetFinish:
+            ui.ExpectWizard()
+                .OnPage(VqsGenSetOptPage::IDD)
+                .Type(VqsGenSetOptPage::IDC_NAME, "Weekly")
+                .Next()
+                .OnPage(VqsGenSetTypePage::IDD)
+                .Click(VqsGenSetTypePage::IDC_TARSK)
+                .Run(FailTheReadAfterTheNextWriteLock)
+                .Finish()
+                .Cancel();
+            ui.ExpectMessageBox(told, IDOK);
+            StartWizard(Wizard::NewGenSet, "Sample system 1");
+            break;
         }
     }
 };
@@ -128,6 +142,7 @@ std::vector<ReadAfterGrantCase> Cases()
         cases.push_back({store, Step::Delete, "Delete", "Cannot access Systems"});
         cases.push_back({store, Step::OptionsOK, "OptionsOK", "Cannot access the configuration entry for the options"});
         cases.push_back({store, Step::NewSystemFinish, "NewSystemFinish", "Cannot access System Enterprise data"});
+        cases.push_back({store, Step::NewGenSetFinish, "NewGenSetFinish", "Cannot access current system configuration"});
     }
     return cases;
 }
@@ -144,6 +159,7 @@ TEST_P(ReadAfterGrantTest, AFailedReadAfterTheGrantIsToldWithTheStepsOwnTextAndL
     EXPECT_TRUE(System("SYS1")) << "the Delete stored nothing";
     EXPECT_EQ(StoredLogActivities(), logActivities) << "the OK stored nothing";
     EXPECT_FALSE(System("ORDERS")) << "the Finish stored nothing";
+    EXPECT_FALSE(System("SYS1")->GetCurConfig()->GetOptionSet("WEEKLY")) << "the Finish stored nothing";
     EXPECT_TRUE(NothingHeld());
 }
 

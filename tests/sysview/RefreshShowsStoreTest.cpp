@@ -186,5 +186,43 @@ TEST_P(RefreshShowsStoreTest, ASegmentAnotherUserRemovedFromAnExpandedSystemGoes
                                 "  Sample system 5", "  Sample system 6"}));
 }
 
+// The rows another user changed are read together before the views show them again: that read
+// refused by the store, or its connection lost on the server, is the Refresh's failure, told
+// once with its text; no view shows what was to be read, and nothing stays held.
+TEST_P(RefreshShowsStoreTest, AFailedReadOfTheChangedRowsIsTheRefreshsFailure)
+{
+    static constexpr char kRefused[] = "Cannot read the repository: disk I/O error.";
+    const struct {
+        const char* what;
+        const char* added;
+        std::function<void()> fault;
+        std::string told;
+    } faults[] = {
+        {"refused", "REFUSED", [] { PxFaultInjection::Throw("PxObject::ReadAttributesAhead", kRefused); },
+         std::string("Cannot access System Enterprise data:\n") + kRefused},
+        {"connection lost", "LOST",
+         [this] { PxFaultInjection::Run("PxObject::ReadAttributesAhead", [this] { EndDataConnections(repository); }); },
+         "Cannot access System Enterprise data:\nCannot read the repository: the connection to the server of "},
+    };
+    Expand("Sample system 1");
+    const Strings sets = ListedSets();
+    for (const auto& fault : faults) {
+        if (GetParam() == Store::File && fault.what == std::string("connection lost"))
+            continue;
+        SCOPED_TRACE(fault.what);
+        AddGenerateSet("SYS1", fault.added);
+        fault.fault();
+        BoxReader user;
+
+        Command(ID_REFRESH);
+
+        PxFaultInjection::Reset();
+        ASSERT_EQ(user.boxes.size(), 1u) << ::testing::PrintToString(user.boxes);
+        EXPECT_TRUE(user.boxes.front().starts_with(fault.told)) << user.boxes.front();
+        EXPECT_EQ(ListedSets(), sets);
+        EXPECT_TRUE(NothingHeld());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, RefreshShowsStoreTest, ::testing::Values(Store::File, Store::Server),
                          StoreParamName);

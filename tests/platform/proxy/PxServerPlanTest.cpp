@@ -334,6 +334,42 @@ TEST(PxServerPlanTest, AReadOfAWholeLevelReadsNoTableThroughAndWritesNoTemporary
     }
 }
 
+// A Refresh reads ahead every attribute of the rows it shows again, a few dozen objects among
+// hundreds of thousands of rows: whatever statistics the server took, it finds them by key and
+// reads no table through.
+TEST(PxServerPlanTest, AttributesReadAheadForARefreshReadNoTableThroughWhateverTheStatisticsSay)
+{
+    constexpr int kSitesShown = 3;
+    for (const Statistics& row : kStatistics) {
+        PxTestRepository repository(PxStoreKind::Server);
+        const std::string database = PgTestServer::DatabaseOf(repository.Path());
+        if (row.takenEmpty)
+            PgTestServer::Instance().Run(database, "ANALYZE");
+        FillLevel(database, kSites, kHostsASite, 10);
+        if (row.takenFilled)
+            PgTestServer::Instance().Run(database, "ANALYZE");
+        const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
+        {
+            auto link = PxAttach(repository.Path());
+            PxTypedList<PxObjectPtr> sites;
+            link->GetLVQEnterprise()->GetMembers("sites", sites);
+            std::vector<PxObjectPtr> shown;
+            for (POSITION position = sites.GetHeadPosition(); position && shown.size() < kSitesShown;)
+                shown.push_back(sites.CList::GetNext(position));
+            for (const std::vector<PxObjectPtr>& hosts : PxObject::MembersOf(shown, "hosts"))
+                shown.insert(shown.end(), hosts.begin(), hosts.end());
+            link->ClearAllBuffers();
+            const std::int64_t trips = PxPgConnection::RoundTrips();
+            PxObject::ReadAttributesAhead(shown);
+            EXPECT_EQ(PxPgConnection::RoundTrips() - trips, 1) << row.statistics;
+            EXPECT_EQ(shown.back()->GetAttributeText("attribute7"), "value 7") << row.statistics;
+        }
+        for (const auto& [table, scanned] : RowsScanned(database, kDataTables))
+            EXPECT_LT(scanned - scannedBefore.at(table), kSites)
+                << table << " read through, statistics " << row.statistics;
+    }
+}
+
 // A level of a hundred thousand lists, more than the server holds in its working memory as the
 // lists a statement asks: read in one round trip, it writes no temporary file.
 TEST(PxServerPlanTest, ALevelOfMoreListsThanAStatementAsksIsReadInOneRoundTripWithoutATemporaryFile)
