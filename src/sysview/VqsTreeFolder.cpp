@@ -455,6 +455,8 @@ void VqsTreeFolder::FillChildren(int insertRows)
     m_bFilled = TRUE;
     m_branchLists.reset();
     try {
+        if (VqsTreeItemBSSoftLink* link = GetLinkItem())
+            link->ReadCachesIfStale();
         FillFromCache(insertRows);
         UpdateState();
     } catch (...) {

@@ -184,6 +184,7 @@ void Append(PxTypedList<Ptr>& list, const std::vector<PxObjectPtr>& objects)
 
 void VqsTreeItemBSSoftLink::ReadCaches()
 {
+    m_bCachesStale = false;
     m_elementLinks.RemoveAll();
     PxTypedList<PxVQElementSoftLinkPtr> links;
     if (const std::optional<PxVQBSSoftLink::Contents> ahead = TakeContentsReadAhead(m_bsLink)) {
@@ -245,8 +246,15 @@ void VqsTreeItemBSSoftLink::ShowFolders(UINT mask, BOOL show, int arg)
         folder->ShowFolders(mask, show, arg);
 }
 
+void VqsTreeItemBSSoftLink::ReadCachesIfStale()
+{
+    if (m_bCachesStale)
+        ReadCaches();
+}
+
 void VqsTreeItemBSSoftLink::Reload(VqsModel& model)
 {
+    m_bCachesStale = GetChildCount() != 0;
     if (VqsModelNodeBSLink* node = model.GetBSLinkNode(m_bsLink, GetConfig())) {
         for (POSITION position = GetChildren().GetHeadPosition(); position;) {
             if (const auto* folder = dynamic_cast<VqsTreeFolder*>(GetChildren().GetNext(position)))

@@ -75,6 +75,9 @@ public:
     void UpdateElementLinkCache(const PxVQElementSoftLinkPtr& link, BOOL present);
     void UpdateReportGroupCache(const PxVQReportGroupPtr& group, BOOL present);
     void UpdateBundleCache(const PxVQBundlePtr& bundle, BOOL present);
+    // Before a folder fills from the caches: reads them again when a Refresh came since they
+    // were read.
+    void ReadCachesIfStale();
     // The folder child that holds the element link's kind; null for none.
     VqsTreeFolder* FindFolderFor(const PxVQElementSoftLinkPtr& link);
     VqsTreeFolder* FindFolder(UINT kind);
@@ -88,6 +91,9 @@ private:
     CMap<std::uint64_t, std::uint64_t, PxVQElementSoftLinkPtr, const PxVQElementSoftLinkPtr&> m_elementLinks{10};
     PxTypedList<PxVQReportGroupPtr> m_reportGroups;
     PxTypedList<PxVQBundlePtr> m_bundles;
+    // A Refresh came since the caches were read. It drops from the caches only what it drops
+    // with the rows of the folders' items; objects no item shows may have gone meanwhile.
+    bool m_bCachesStale = false;
 };
 
 class VqsTreeItemElementSoftLink : public VqsTreeItemSoftLink {

@@ -3,7 +3,8 @@
 // that took its place as after a Delete of one's own; a generate set he added to the selected
 // system's configuration is listed, the first one too, and so is the first report group and
 // bundle he added under a segment whose folders of them are open; what stays keeps its
-// expansion.
+// expansion. A bundle he deleted under a segment whose folder of bundles holds no row is told
+// at most once a step before the Refresh, and no more after it.
 #include "SysViewTestSupport.h"
 
 #include "proxy/PxVQBSSoftLink.h"
@@ -15,12 +16,51 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 constexpr UINT ID_REFRESH = 32805;
+constexpr UINT ID_EDIT_FIND = 57636;
+constexpr UINT ID_OPTIONS = 32772;
 constexpr int kHostTypeNT = 0;
+constexpr char kItemDeleted[] = "item has been deleted.";
+
+// The user of a Find: types the text into the Find box and presses OK; reads every other box,
+// and cancels every other window.
+class FindUser : public BoxReader {
+public:
+    explicit FindUser(std::string text) : m_text(std::move(text)) {}
+
+    vqui::UiAction NextAction(const vqui::UiEvent& event) override
+    {
+        constexpr UINT kFindDialog = 143;
+        constexpr int kSearchTextEdit = 1403;
+        if (event.kind != vqui::EventKind::Dialog || event.templateId != kFindDialog)
+            return BoxReader::NextAction(event);
+        if (m_typedInto == event.window)
+            return vqui::UiAction::Press(IDOK);
+        m_typedInto = event.window;
+        vqui::UserAction type;
+        type.kind = vqui::UserActionKind::Type;
+        type.text = m_text;
+        type.state = 1;
+        return vqui::UiAction::Act(kSearchTextEdit, type);
+    }
+
+    // The boxes that told of an item another user deleted.
+    std::size_t DeletionsTold() const
+    {
+        return static_cast<std::size_t>(std::count_if(boxes.begin(), boxes.end(), [](const std::string& box) {
+            return box.find(kItemDeleted) != std::string::npos;
+        }));
+    }
+
+private:
+    std::string m_text;
+    HWND m_typedInto = nullptr;
+};
 
 struct RefreshShowsStoreTest : SystemGoneOnStoreTest {
     // The names the option-set list shows.
@@ -104,6 +144,31 @@ struct RefreshShowsStoreTest : SystemGoneOnStoreTest {
         VqsTreeItem* item = view->GetSelectedItem();
         return item ? item->GetText() : "";
     }
+
+    // The user's steps on the bundle ORDERS: a Find of it from SALES of Sample system 1, a
+    // click on the row it selected, Options; the deletions each step told.
+    std::vector<std::size_t> FindClickOptions()
+    {
+        std::vector<std::size_t> told;
+        const auto step = [&](const std::function<void()>& run) {
+            FindUser user("ORDERS");
+            run();
+            told.push_back(user.DeletionsTold());
+        };
+        step([&] {
+            Select({"SALES business segment"});
+            Command(ID_EDIT_FIND);
+        });
+        step([&] {
+            CListCtrl& list = view->GetListCtrl();
+            const int row = list.GetNextItem(-1, LVNI_SELECTED);
+            list.SetItemState(-1, 0, LVIS_SELECTED);
+            list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            vqwin::PumpPending();
+        });
+        step([&] { Command(ID_OPTIONS); });
+        return told;
+    }
 };
 
 } // namespace
@@ -170,6 +235,31 @@ TEST_P(RefreshShowsStoreTest, TheFirstBundleAnotherUserAddedUnderAnOpenSegmentIs
         for (POSITION pos = bundles.GetHeadPosition(); pos;)
             bundles.GetNext(pos)->RecursiveDeleteObject();
     }, [](const PxVQBSSoftLinkPtr& sales) { sales->CreateBundle("BUNX"); });
+}
+
+// The folder of bundles was never opened: SALES holds the list its rows would be made from. The
+// steps before the Refresh tell of the deleted bundle at most once each, none after it, whose
+// Find goes on to the next system's ORDERS.
+TEST_P(RefreshShowsStoreTest, ABundleAnotherUserDeletedUnderAnUnopenedFolderIsToldNoMoreAfterTheRefresh)
+{
+    Expand("Sample system 1");
+    Expand("SALES business segment");
+    OnSales("SYS1", [](const PxVQBSSoftLinkPtr& sales) {
+        PxTypedList<PxVQBundlePtr> bundles;
+        sales->GetListOfBundles(bundles);
+        for (POSITION pos = bundles.GetHeadPosition(); pos;) {
+            const PxVQBundlePtr bundle = bundles.GetNext(pos);
+            if (CString(bundle->GetName()) == "ORDERS")
+                bundle->RecursiveDeleteObject();
+        }
+    });
+
+    EXPECT_THAT(FindClickOptions(), ::testing::Each(::testing::Le(1u)));
+    Command(ID_REFRESH);
+
+    EXPECT_THAT(FindClickOptions(), ::testing::Each(0u));
+    EXPECT_EQ(SelectedText(), "ORDERS");
+    EXPECT_GT(view->GetListCtrl().GetNextItem(-1, LVNI_SELECTED), RowOf("Sample system 2"));
 }
 
 TEST_P(RefreshShowsStoreTest, ASegmentAnotherUserRemovedFromAnExpandedSystemGoesWithItsRow)
