@@ -133,6 +133,7 @@ void PxLockRaiseCheck::Forget(std::int64_t oid)
 {
     m_holds.erase(oid);
     if (const auto place = m_places.find(oid); place != m_places.end()) {
+        TellWatcher(oid, place->second, 0);
         m_heldPlaces.erase(place->second);
         m_places.erase(place);
     }

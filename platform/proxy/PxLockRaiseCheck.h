@@ -28,7 +28,8 @@ public:
     // How many raises this process has reported.
     static int Raises();
     // A test's watcher of every object the process's lock calls are granted, with its place in
-    // the lock order and the kind; told while the check is on, nothing when unset.
+    // the lock order and the kind, and of each given back (kind 0) once its session holds it no
+    // more; told while the check is on, nothing when unset.
     using GrantWatcher = std::function<void(std::int64_t oid, const PxLockPlace& place, int kind)>;
     static void WatchGrants(GrantWatcher watcher);
 

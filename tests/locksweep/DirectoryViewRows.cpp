@@ -36,6 +36,9 @@ void LeaveIfCancelled(Script& script, bool cancelled)
         script.Cancel();
 }
 
+// An edit dialog's first change made: OK, or, once its wait is cancelled, Cancel.
+void OKUnlessCancelled(Script& script, bool cancelled) { cancelled ? script.Cancel() : script.OK(); }
+
 void ToOptionSetView(LockPathSweepTest& test, UINT id)
 {
     test.frame->GetOptionSetView()->SendMessage(WM_COMMAND, id, 0);
@@ -155,10 +158,9 @@ const SweepRow kRows[] = {
         Delete},
     {"SystemOptions", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            LeaveIfCancelled(user.ExpectDialog(IDD_SYSTEM_OPTIONS)
-                                 .Replace(VqsOptionsSystemDlg::IDC_DESCRIPTION, "Changed")
-                                 .Run(test.HoldLate())
-                                 .OK(),
+            OKUnlessCancelled(user.ExpectDialog(IDD_SYSTEM_OPTIONS)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsOptionsSystemDlg::IDC_DESCRIPTION, "C"),
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
@@ -175,10 +177,9 @@ const SweepRow kRows[] = {
         false},
     {"GenerateSetOptions", [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            LeaveIfCancelled(user.ExpectDialog(IDD_GENSET_OPTIONS)
-                                 .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "Changed")
-                                 .Run(test.HoldLate())
-                                 .OK(),
+            OKUnlessCancelled(user.ExpectDialog(IDD_GENSET_OPTIONS)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "C"),
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
@@ -197,18 +198,4 @@ const SweepRow kRows[] = {
 
 } // namespace
 
-std::vector<SweepCase> SweepCases()
-{
-    std::vector<SweepCase> cases;
-    for (Store store : {Store::File, Store::Server})
-        for (const SweepRow& row : kRows)
-            cases.push_back({row, store});
-    return cases;
-}
-
-void PrintTo(const SweepCase& each, std::ostream* out) { *out << StoreName(each.store) << each.row.name; }
-
-std::string SweepCaseName(const ::testing::TestParamInfo<SweepCase>& info)
-{
-    return std::string(StoreName(info.param.store)) + info.param.row.name;
-}
+std::vector<SweepRow> DirectoryViewRows() { return {std::begin(kRows), std::end(kRows)}; }

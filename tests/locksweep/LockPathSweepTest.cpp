@@ -16,8 +16,10 @@
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "support/PgTestServer.h"
+#include "win/CListCtrl.h"
+#include "win/Messages.h"
+#include "win/UserActions.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -73,10 +75,33 @@ std::set<std::int64_t> Objects(const std::string& dump)
 
 vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 {
+    const bool progress = event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog;
+    // Each showing of the box is cancelled once (it starts minimised, and a cancel minimises
+    // it), then waited out until it goes.
+    if (progress && cancelsWait) {
+        std::lock_guard lock(m_progressMutex);
+        const bool shown = ::IsWindowVisible(event.window) && !::IsIconic(event.window);
+        int& cancelledShowing = m_progressCancelled[event.window];
+        if (!shown)
+            cancelledShowing = 0;
+        if (!shown || cancelledShowing++ > 0)
+            return vqui::UiAction::Wait();
+        ++cancels;
+        return vqui::UiAction::Press(IDCANCEL);
+    }
     const vqui::UiAction action = ScriptedUiDriver::NextAction(event);
-    if (!(event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog))
+    if (!progress)
         ++actions;
     return action;
+}
+
+void SweepUser::Opened(const vqui::UiEvent& event)
+{
+    if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog) {
+        std::lock_guard lock(m_progressMutex);
+        m_progressCancelled[event.window] = 0;
+    }
+    ScriptedUiDriver::Opened(event);
 }
 
 void LockPathSweepTest::SetUp()
@@ -119,7 +144,45 @@ void LockPathSweepTest::PrepareCopy()
     link->BeginTransaction();
     link->GetLVQEnterprise()->GetHostInformation("UNIXHOST")->RecursiveDeleteObject();
     link->GetLVQEnterprise()->GetHostInformation("QSRHOST")->RecursiveDeleteObject();
+    if (GetParam().row.prepare)
+        GetParam().row.prepare(*link);
     link->CommitTransaction();
+}
+
+VqsHostListFrame* LockPathSweepTest::HostFrame()
+{
+    if (!m_hostFrame) {
+        m_hostFrame = OpenHostFrame();
+        vqwin::PumpPending();
+    }
+    return m_hostFrame;
+}
+
+VqsKeshPackView* LockPathSweepTest::Packs()
+{
+    return dynamic_cast<VqsKeshPackView*>(HostFrame()->GetNextPane(nullptr));
+}
+
+VqsHostView* LockPathSweepTest::Hosts() { return dynamic_cast<VqsHostView*>(HostFrame()->GetNextPane(Packs())); }
+
+void LockPathSweepTest::Click(VqsListView* listView, const std::string& name)
+{
+    CListCtrl& list = listView->GetListCtrl();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (std::string(list.GetItemText(row, 0)) == name) {
+            vqui::user::SelectIndex(listView->m_hWnd, row);
+            vqwin::PumpPending();
+            return;
+        }
+    ADD_FAILURE() << "no row " << name;
+}
+
+void LockPathSweepTest::CloseHostFrame()
+{
+    if (hostWindow && hostWindow->m_hWnd)
+        hostWindow->DestroyWindow();
+    hostWindow.reset();
+    m_hostFrame = nullptr;
 }
 
 LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
@@ -152,12 +215,17 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     vqclock::ManualClock clock;
     vqclock::ScopedClock scopedClock{clock};
     SweepUser user;
+    user.cancelsWait = mode == Mode::Cancel;
     if (mode == Mode::Cancel)
-        user.WheneverDialog(kLockProgressDialog).Cancel().Wait();
+        user.WheneverDialog(kLockProgressDialog);
     else
         user.WheneverDialog(kLockProgressDialog).Wait().Wait().Wait().Wait();
+    std::set<std::int64_t> holding;
     m_holdLate = [&] {
-        if (mode == Mode::Cancel && !outcome.heldLate)
+        if (mode == Mode::Free) {
+            outcome.heldAtLateHold = holding;
+            outcome.grantsBeforeLateHold = outcome.grants.size();
+        } else if (mode == Mode::Cancel && !outcome.heldLate)
             outcome.heldLate = other->RunNextStep();
     };
     StartGatedSession(repository, [&] {
@@ -170,14 +238,21 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     GetParam().row.open(*this);
     outcome.before = Dump(repository);
     if (mode == Mode::Free)
-        PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int) {
+        PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
+            if (kind == 0) {
+                holding.erase(oid);
+                return;
+            }
+            holding.insert(oid);
             outcome.grants.push_back({oid, place, user.actions.load()});
         });
     GetParam().row.play(*this, user, mode == Mode::Cancel);
     PxLockRaiseCheck::WatchGrants(nullptr);
     m_holdLate = nullptr;
     user.Verify();
+    outcome.cancels = user.cancels;
     outcome.after = Dump(repository);
+    CloseHostFrame();
     CloseFrame();
     app.CloseSession();
     RetryGate::step = nullptr;
@@ -199,10 +274,10 @@ std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcom
     std::set<std::int64_t> seen;
     for (const Grant& grant : free.grants)
         if (seen.insert(grant.oid).second && before.count(grant.oid)) {
-            const auto [at, added]
-                = chosen.emplace(std::make_pair(grant.action, deepestOnly ? 0 : grant.place.rank), grant);
-            if (!added && at->second.place.rank < grant.place.rank)
-                at->second = grant;
+            // The last of a rank: the step holds the most while it waits for that one.
+            Grant& kept = chosen.try_emplace({grant.action, deepestOnly ? 0 : grant.place.rank}, grant).first->second;
+            if (kept.place.rank <= grant.place.rank)
+                kept = grant;
         }
     std::vector<Grant> held;
     for (const auto& [key, grant] : chosen)
@@ -210,14 +285,15 @@ std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcom
     return held;
 }
 
-std::optional<LockPathSweepTest::Grant> LockPathSweepTest::LockedByLastAction(const Outcome& free)
+std::optional<LockPathSweepTest::Grant> LockPathSweepTest::LockedAfterLateHold(const Outcome& free)
 {
     const std::set<std::int64_t> before = Objects(free.before);
-    std::optional<Grant> chosen;
-    for (const Grant& grant : free.grants)
-        if (before.count(grant.oid) && (!chosen || grant.action > chosen->action))
-            chosen = grant;
-    return chosen;
+    for (std::size_t index = free.grantsBeforeLateHold; index < free.grants.size(); ++index) {
+        const Grant& grant = free.grants[index];
+        if (before.count(grant.oid) && !free.heldAtLateHold.count(grant.oid))
+            return grant;
+    }
+    return std::nullopt;
 }
 
 TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedForInTheOrderAndTheStepEndsAsFree)
@@ -234,14 +310,35 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         EXPECT_TRUE(waited.waited && waited.letGo) << "the step waited with the lock-progress box";
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
     }
-    const std::optional<Grant> last = LockedByLastAction(free);
+    const std::optional<Grant> last = LockedAfterLateHold(free);
     if (!GetParam().row.cancellable || GetParam().store != Store::File || !last)
         return;
     SCOPED_TRACE("cancelled with object " + std::to_string(last->oid) + " of rank " + std::to_string(last->place.rank)
-        + " held from before the last action");
+        + " taken at the late hold");
     const Outcome cancelled = Play(Mode::Cancel, last->oid);
-    EXPECT_TRUE(cancelled.heldLate && cancelled.waited) << "the last action waited with the lock-progress box";
+    EXPECT_TRUE(cancelled.heldLate) << "the other session took the object";
+    EXPECT_TRUE(cancelled.waited) << "the last action waited with the lock-progress box";
+    EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
     EXPECT_EQ(Difference(cancelled.before, cancelled.after), "") << "nothing half made";
+}
+
+std::vector<SweepCase> SweepCases()
+{
+    std::vector<SweepRow> rows = DirectoryViewRows();
+    for (const auto& part : {DialogRows(), HostViewRows()})
+        rows.insert(rows.end(), part.begin(), part.end());
+    std::vector<SweepCase> cases;
+    for (Store store : {Store::File, Store::Server})
+        for (const SweepRow& row : rows)
+            cases.push_back({row, store});
+    return cases;
+}
+
+void PrintTo(const SweepCase& each, std::ostream* out) { *out << StoreName(each.store) << each.row.name; }
+
+std::string SweepCaseName(const ::testing::TestParamInfo<SweepCase>& info)
+{
+    return std::string(StoreName(info.param.store)) + info.param.row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LockPathSweepTest, ::testing::ValuesIn(SweepCases()), SweepCaseName);
