@@ -1,13 +1,14 @@
-// Every interactive step of the module against another live session that holds,
-// for write, an object on the step's lock path, on a repository file and on a
-// server. The path is found by an uncontended run of the step, whose session's
-// granted locks the raise check tells us; then, for each lock rank of each of
-// the user's actions (one held object apiece), the step runs again on a fresh
-// copy with the other session holding that object: it waits with the
-// lock-progress box, never out of the one lock order (the raise check reports
-// that), and once the other session lets go it ends as it did uncontended.
-// Given up in the box, the last action's wait makes nothing, and the dialog or
-// wizard stays open.
+// Every interactive step of the module against another live session that holds, for write, an
+// object on the step's lock path, on a repository file and on a server. The path is found by
+// an uncontended run of the step, whose session's grants the raise check tells us; then, for
+// each lock rank of each of the user's actions (on a server only each action's deepest), the
+// step runs again on a fresh copy with the other session holding the last object of that rank
+// it locked: the step waits with the lock-progress box, never in line below a lock it holds
+// (the raise check reports that), and once the other session lets go it ends as it did
+// uncontended. On a file the other session also takes, just before the action the script
+// marks, the first object that action locks that the step does not hold already; the box of
+// its wait is cancelled: nothing is made, and the dialog or wizard stays open for the script
+// to leave.
 #include "LockPathSweep.h"
 
 #include "proxy/PxLockRaiseCheck.h"
