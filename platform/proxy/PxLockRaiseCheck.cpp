@@ -13,6 +13,18 @@ namespace {
 std::mutex g_reporterMutex;
 PxLockRaiseCheck::Reporter g_reporter;
 std::atomic<int> g_raises{0};
+std::mutex g_watcherMutex;
+std::atomic<bool> g_watched{false};
+PxLockRaiseCheck::GrantWatcher g_watcher;
+
+void TellWatcher(std::int64_t oid, const PxLockPlace& place, int kind)
+{
+    if (!g_watched)
+        return;
+    std::lock_guard lock(g_watcherMutex);
+    if (g_watcher)
+        g_watcher(oid, place, kind);
+}
 
 const char* KindName(int kind)
 {
@@ -64,6 +76,13 @@ void PxLockRaiseCheck::SetReporter(Reporter reporter)
 
 int PxLockRaiseCheck::Raises() { return g_raises; }
 
+void PxLockRaiseCheck::WatchGrants(GrantWatcher watcher)
+{
+    std::lock_guard lock(g_watcherMutex);
+    g_watched = static_cast<bool>(watcher);
+    g_watcher = std::move(watcher);
+}
+
 void PxLockRaiseCheck::Placed(const std::vector<std::int64_t>& oids, const std::vector<PxLockPlace>& places)
 {
     if (!On())
@@ -78,8 +97,10 @@ void PxLockRaiseCheck::Granted(const std::int64_t* oids, std::size_t count, int 
         return;
     for (std::size_t i = 0; i < count; ++i) {
         ++m_holds[oids[i]][kind];
-        if (const auto place = m_places.find(oids[i]); place != m_places.end())
+        if (const auto place = m_places.find(oids[i]); place != m_places.end()) {
             m_heldPlaces.insert(place->second);
+            TellWatcher(oids[i], place->second, kind);
+        }
     }
 }
 
@@ -112,6 +133,7 @@ void PxLockRaiseCheck::Forget(std::int64_t oid)
 {
     m_holds.erase(oid);
     if (const auto place = m_places.find(oid); place != m_places.end()) {
+        TellWatcher(oid, place->second, 0);
         m_heldPlaces.erase(place->second);
         m_places.erase(place);
     }

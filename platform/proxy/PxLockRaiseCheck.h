@@ -27,6 +27,11 @@ public:
     static void SetReporter(Reporter reporter);
     // How many raises this process has reported.
     static int Raises();
+    // A test's watcher of every object the process's lock calls are granted, with its place in
+    // the lock order and the kind, and of each given back (kind 0) once its session holds it no
+    // more; told while the check is on, nothing when unset.
+    using GrantWatcher = std::function<void(std::int64_t oid, const PxLockPlace& place, int kind)>;
+    static void WatchGrants(GrantWatcher watcher);
 
     // Where the objects of a lock call stand in the lock order; asked before the call.
     void Placed(const std::vector<std::int64_t>& oids, const std::vector<PxLockPlace>& places);

@@ -41,6 +41,8 @@ void PxTesting::AddClass(const PxClassInfo& info) { PxAddClass(info); }
 
 bool PxTesting::IsHeld(PxLink& link, std::int64_t oid) { return link.m_core->Existing(oid) != nullptr; }
 
+PxObjectPtr PxTesting::ObjectOf(PxLink& link, std::int64_t oid) { return link.m_core->Load(oid); }
+
 std::size_t PxTesting::MostObjectsHeld(PxLink& link) { return link.m_core->TakeMostAlive(); }
 
 int PxTesting::ListReads()

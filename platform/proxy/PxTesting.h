@@ -1,6 +1,7 @@
 // Hooks for tests that drive the store's own failures. Not for the module.
 #pragma once
 
+#include "proxy/PxObject.h"
 #include "win/Types.h"
 
 #include <cstddef>
@@ -45,6 +46,8 @@ public:
 
     // Whether something in the process still refers to the link's object of that id.
     static bool IsHeld(PxLink& link, std::int64_t oid);
+    // The link's object of that id as the store has it now; null when there is none.
+    static PxObjectPtr ObjectOf(PxLink& link, std::int64_t oid);
     // The most objects of the link that something in the process referred to at once since
     // this was last asked.
     static std::size_t MostObjectsHeld(PxLink& link);

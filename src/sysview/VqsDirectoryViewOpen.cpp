@@ -346,10 +346,11 @@ void VqsDirectoryView::OpenReportAlias(VqsConfigTreeItem* item)
     {
         StatusMessage status(GetSysFrame(), IDS_REFRESHING_VIEWS);
         CWaitCursor wait;
-        if (!model.LockReportGroupNode(bag, alias->GetReportGroup()))
-            return;
+        // The report's link ranks before the group: locked first, so that its wait holds no group.
         reportNode = dynamic_cast<VqsModelNodeElementLink*>(model.LockElementLinkNode(bag, alias->GetSoftLink()));
-        aliasNode = reportNode ? model.LockRepAliasNode(bag, alias) : nullptr;
+        if (!reportNode || !model.LockReportGroupNode(bag, alias->GetReportGroup()))
+            return;
+        aliasNode = model.LockRepAliasNode(bag, alias);
     }
     if (aliasNode)
         model.EditReportAlias(bag, aliasNode, reportNode);

@@ -1,0 +1,185 @@
+// The rows of the edit dialogs the directory view opens: bundles, the Ispecs of a bundle,
+// report groups and their entries, and a segment's options with Bulk Options and the removal
+// of an obsolete link's options.
+#include "LockPathSweep.h"
+
+#include "config/VqsOptBundleDlg.h"
+#include "config/VqsOptIspecBundleDlg.h"
+#include "config/VqsOptRepAliasDlg.h"
+#include "config/VqsOptRepGroupDlg.h"
+#include "proxy/PxBSegOptions.h"
+#include "proxy/PxNTBSegOptions.h"
+#include "proxy/PxQSRBSegOptions.h"
+#include "proxy/PxTarskBSegOptions.h"
+#include "proxy/PxVQBSSoftLink.h"
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQOptionSet.h"
+#include "win/CListCtrl.h"
+#include "win/Messages.h"
+
+namespace {
+
+constexpr UINT ID_OPTIONS = 32772;
+constexpr UINT ID_ADD_ISPEC = 32830;
+constexpr UINT ID_HIDE_ALL_FOLDERS = 32844;
+constexpr UINT IDD_OPTIONS = 144;
+constexpr UINT IDD_REPORT_GROUP = 223;
+constexpr UINT IDD_REPORT_ALIAS = 224;
+constexpr UINT IDD_BUNDLE_OPTIONS = 831;
+constexpr UINT IDD_ISPEC_BUNDLE = 832;
+constexpr UINT IDS_MAKE_DEFAULT_OBSOLETE = 61560;
+constexpr UINT IDS_APPLY_BULK_UPDATES = 62135;
+constexpr int kSheetTabs = 12320;
+constexpr int kBulkPage = 6;
+constexpr int kBulkList = 1958;
+constexpr int kServiceDefault = 1964;
+constexpr int kService = 1967;
+constexpr int kApplyNow = 1001;
+constexpr int kDefaults = 1024;
+constexpr int kLogActivities = 1077;
+
+using Script = vqtest::ScriptedUiDriver::WindowScript;
+
+// The dialog's first change made: OK, or, once its wait is cancelled, Cancel.
+void OKUnlessCancelled(Script& script, bool cancelled) { cancelled ? script.Cancel() : script.OK(); }
+
+// SALES of SYS1 with its entries shown under it.
+void SalesShown(LockPathSweepTest& test)
+{
+    test.Command(ID_HIDE_ALL_FOLDERS);
+    test.Expand("Sample system 1");
+    test.Expand("SALES business segment");
+}
+
+void Orders(LockPathSweepTest& test)
+{
+    SalesShown(test);
+    test.Select({"ORDERS"});
+}
+
+// The segment's options in the NT generate set.
+void SalesOptions(LockPathSweepTest& test)
+{
+    test.Expand("Sample system 1");
+    test.Select({"SALES business segment"});
+    test.frame->SetCurrentOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
+}
+
+PxVQBSSoftLinkPtr SalesOf(PxVQLink& link)
+{
+    return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
+}
+
+PxBSegOptionsPtr NtRecordOf(PxVQLink& link)
+{
+    const PxVQCurConfigPtr config = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig();
+    return PxBSegOptionsPtr(SalesOf(link)->GetOptions(config->GetOptionSet("NTGEN")));
+}
+
+// The link unused, with an own value only on its NT record (the sample paints the QSR and
+// Tarsk records with the design's colours).
+void MakeSalesObsolete(PxVQLink& link)
+{
+    const PxVQBSSoftLinkPtr segment = SalesOf(link);
+    PxTypedList<PxOptionsPtr> records;
+    segment->GetAllOptions(records);
+    for (POSITION pos = records.GetHeadPosition(); pos;) {
+        const PxOptionsPtr record = records.GetNext(pos);
+        if (const PxTarskBSegOptionsPtr tarsk = record) {
+            tarsk->ClearBSFColor();
+            tarsk->ClearBSBColor();
+        } else if (const PxQSRBSegOptionsPtr qsr = record) {
+            qsr->ClearBSFColor();
+            qsr->ClearBSBColor();
+        }
+    }
+    PxNTBSegOptionsPtr(NtRecordOf(link))->SetLogAct(1);
+    segment->SetUpdatedFlag(1);
+    segment->SetUnusedMark(1);
+}
+
+const SweepRow kRows[] = {
+    {"BundleOptions", Orders,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(user.ExpectDialog(IDD_BUNDLE_OPTIONS)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsBundleDlgBase::IDC_DESCRIPTION, "C"),
+                cancelled);
+            test.Command(ID_OPTIONS);
+        }},
+    {"BundleContainsAll", Orders,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(
+                user.ExpectDialog(IDD_BUNDLE_OPTIONS).Run(test.HoldLate()).Click(VqsBundleDlgBase::IDC_CONTAINS_ALL),
+                cancelled);
+            test.Command(ID_OPTIONS);
+        }},
+    {"IspecBundle", Orders,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(
+                user.ExpectDialog(IDD_ISPEC_BUNDLE).Run(test.HoldLate()).Click(VqsOptIspecBundleDlg::IDC_REMOVE_ALL),
+                cancelled);
+            test.Command(ID_ADD_ISPEC);
+        }},
+    {"ReportGroupOptions",
+        [](LockPathSweepTest& test) {
+            SalesShown(test);
+            test.Select({"MONTHEND"});
+        },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(user.ExpectDialog(IDD_REPORT_GROUP)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsRepGroupDlgBase::IDC_DESCRIPTION, "C"),
+                cancelled);
+            test.Command(ID_OPTIONS);
+        }},
+    {"ReportAliasOptions",
+        [](LockPathSweepTest& test) {
+            SalesShown(test);
+            test.Expand("MONTHEND");
+            // The group's entry of MONTHLY, the second row under it.
+            const int row = test.RowOf("MONTHEND") + 2;
+            test.view->GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
+            test.view->GetListCtrl().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            vqwin::PumpPending();
+        },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(user.ExpectDialog(IDD_REPORT_ALIAS)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsOptRepAliasEditDlg::IDC_GENERATE_AS, "M"),
+                cancelled);
+            test.Command(ID_OPTIONS);
+        }},
+    {"SegmentOptions", SalesOptions,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(user.ExpectDialog(IDD_OPTIONS).Run(test.HoldLate()).Click(kLogActivities), cancelled);
+            test.Command(ID_OPTIONS);
+        }},
+    {"BulkApply", SalesOptions,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            Script& script = user.ExpectDialog(IDD_OPTIONS)
+                                 .Select(kSheetTabs, kBulkPage)
+                                 .Select(kBulkList, 1)
+                                 .Click(kServiceDefault)
+                                 .Replace(kService, "SVC1")
+                                 .Run(test.HoldLate())
+                                 .Click(kApplyNow);
+            // A cancelled apply leaves the dialog, whose OK would ask again.
+            cancelled ? script.Cancel() : script.OK();
+            user.ExpectMessageBoxId(IDS_APPLY_BULK_UPDATES, IDYES);
+            test.Command(ID_OPTIONS);
+        },
+        true, [](PxVQLink& link) { NtRecordOf(link)->SetEnableOLTP(1); }},
+    {"ObsoleteOptionsRemoval", SalesOptions,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(user.ExpectDialog(IDD_OPTIONS).Run(test.HoldLate()).Click(kDefaults), cancelled);
+            if (!cancelled)
+                user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES);
+            test.Command(ID_OPTIONS);
+        },
+        true, MakeSalesObsolete},
+};
+
+} // namespace
+
+std::vector<SweepRow> DialogRows() { return {std::begin(kRows), std::end(kRows)}; }
