@@ -258,6 +258,22 @@ std::vector<PxFound> PxObject::RefreshChanged(const std::vector<PxObjectPtr>& ob
     return found;
 }
 
+std::vector<std::int64_t> PxObject::EditionsRead(const std::vector<PxObjectPtr>& objects)
+{
+    std::vector<std::int64_t> editions;
+    editions.reserve(objects.size());
+    for (const PxObjectPtr& object : objects)
+        editions.push_back(object->m_edition);
+    return editions;
+}
+
+void PxObject::PutBackEditions(const std::vector<PxObjectPtr>& objects,
+                               const std::vector<std::int64_t>& editions) noexcept
+{
+    for (std::size_t index = 0; index < objects.size() && index < editions.size(); ++index)
+        objects[index]->m_edition = editions[index];
+}
+
 void PxObject::TakeRefreshedRow(std::optional<std::int64_t> edition, unsigned generation)
 {
     if (edition)

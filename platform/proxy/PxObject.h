@@ -91,6 +91,13 @@ public:
     // later edition, or gone), their editions asked together; answers what it found of each.
     // The others keep what they buffered, which is what is stored.
     static std::vector<PxFound> RefreshChanged(const std::vector<PxObjectPtr>& objects);
+    // The edition each object was last read at, as buffered; nothing is read.
+    static std::vector<std::int64_t> EditionsRead(const std::vector<PxObjectPtr>& objects);
+    // Puts back the editions EditionsRead answered, for a step that read the objects again
+    // (RefreshChanged) and failed before it showed what it found: the next one finds the
+    // objects changed since, as they are to what is shown of them.
+    static void PutBackEditions(const std::vector<PxObjectPtr>& objects,
+                                const std::vector<std::int64_t>& editions) noexcept;
     // Another session holds a lock of any kind on the object.
     BOOL IsLocked() const;
     // The object's text or number property by name ("name", "longName", ...).

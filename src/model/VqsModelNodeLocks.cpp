@@ -197,8 +197,8 @@ void AddChildren(const VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes,
     }
 }
 
-// The data of the objects the nodes show, read together.
-void ReadShownAhead(const std::vector<VqsModelNode*>& nodes)
+// The objects the nodes show.
+std::vector<PxObjectPtr> ObjectsShownBy(const std::vector<VqsModelNode*>& nodes)
 {
     std::vector<PxObjectPtr> shown;
     for (const VqsModelNode* node : nodes) {
@@ -207,9 +207,40 @@ void ReadShownAhead(const std::vector<VqsModelNode*>& nodes)
             node->GetObjectsShownWith(shown);
         }
     }
+    return shown;
+}
+
+// The data of the objects the nodes show, read together.
+void ReadShownAhead(const std::vector<VqsModelNode*>& nodes)
+{
+    const std::vector<PxObjectPtr> shown = ObjectsShownBy(nodes);
     if (!shown.empty())
         PxObject::ReadAttributesAhead(shown);
 }
+
+// Reading the nodes again takes the editions the store holds now; until the views are told
+// what changed, a failure puts back those they were shown at, so that the next read again
+// finds the change still to be shown.
+class EditionsUntilTold {
+public:
+    explicit EditionsUntilTold(const std::vector<VqsModelNode*>& nodes)
+        : m_objects(ObjectsShownBy(nodes)), m_editions(PxObject::EditionsRead(m_objects))
+    {
+    }
+    ~EditionsUntilTold()
+    {
+        if (!m_told)
+            PxObject::PutBackEditions(m_objects, m_editions);
+    }
+    EditionsUntilTold(const EditionsUntilTold&) = delete;
+    EditionsUntilTold& operator=(const EditionsUntilTold&) = delete;
+    void Told() { m_told = true; }
+
+private:
+    std::vector<PxObjectPtr> m_objects;
+    std::vector<std::int64_t> m_editions;
+    bool m_told = false;
+};
 
 // Locks the nodes not held yet in one call and reads every node again in one read, which also
 // tells the lock which of the objects it was granted are still there.
@@ -257,6 +288,7 @@ int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>
         std::vector<VqsModelNode*> nodes;
         for (const ToLock& each : taken)
             nodes.push_back(each.node);
+        EditionsUntilTold editions(nodes);
         std::vector<PxFound> found;
         if (!LockAndReadAgain(bag, nodes, heldAlready, found))
             return 0;
@@ -277,6 +309,7 @@ int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>
         // shown again from what one read brings, not from a read each.
         if (listsAgain)
             ReadShownAhead(refreshed);
+        editions.Told();
         for (VqsModelNode* node : refreshed)
             node->OnRefreshed();
         AddChildren(bag, kept, pending, listsAgain);

@@ -84,6 +84,34 @@ struct RefreshShowsStoreTest : SystemGoneOnStoreTest {
         other.CommitTransaction();
     }
 
+    // The description the option-set list shows for the set; empty when it is not listed.
+    std::string ListedDescription(const char* setName) const
+    {
+        constexpr int kDescriptionColumn = 2;
+        const CListCtrl& list = frame->GetOptionSetView()->GetListCtrl();
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            if (list.GetItemText(row, 0) == setName)
+                return list.GetItemText(row, kDescriptionColumn).GetString();
+        }
+        return "";
+    }
+
+    // Another user's new description of an option set of the system's current configuration.
+    void DescribeOptionSet(const char* systemName, const char* setName, const char* description) const
+    {
+        PxVQLink other;
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        PxTypedList<PxVQOptionSetPtr> optionSets;
+        other.GetLVQEnterprise()->GetSystem(systemName)->GetCurConfig()->GetListOfOptionSets(optionSets);
+        other.BeginTransaction();
+        for (POSITION pos = optionSets.GetHeadPosition(); pos;) {
+            const PxVQOptionSetPtr optionSet = optionSets.GetNext(pos);
+            if (optionSet->GetName() == setName)
+                optionSet->SetDescription(description);
+        }
+        other.CommitTransaction();
+    }
+
     // Another user's removal of every option set of the system's current configuration.
     void RemoveOptionSets(const char* systemName) const
     {
@@ -278,7 +306,9 @@ TEST_P(RefreshShowsStoreTest, ASegmentAnotherUserRemovedFromAnExpandedSystemGoes
 
 // The rows another user changed are read together before the views show them again: that read
 // refused by the store, or its connection lost on the server, is the Refresh's failure, told
-// once with its text; no view shows what was to be read, and nothing stays held.
+// once with its text; no view shows what was to be read, and nothing stays held. The next
+// Refresh shows what the store holds; a session whose connection was lost cannot, and tells
+// the loss again (it does not come back until the session is opened again).
 TEST_P(RefreshShowsStoreTest, AFailedReadOfTheChangedRowsIsTheRefreshsFailure)
 {
     static constexpr char kRefused[] = "Cannot read the repository: disk I/O error.";
@@ -287,15 +317,16 @@ TEST_P(RefreshShowsStoreTest, AFailedReadOfTheChangedRowsIsTheRefreshsFailure)
         const char* added;
         std::function<void()> fault;
         std::string told;
+        bool connectionStays;
     } faults[] = {
         {"refused", "REFUSED", [] { PxFaultInjection::Throw("PxObject::ReadAttributesAhead", kRefused); },
-         std::string("Cannot access System Enterprise data:\n") + kRefused},
+         std::string("Cannot access System Enterprise data:\n") + kRefused, true},
         {"connection lost", "LOST",
          [this] { PxFaultInjection::Run("PxObject::ReadAttributesAhead", [this] { EndDataConnections(repository); }); },
-         "Cannot access System Enterprise data:\nCannot read the repository: the connection to the server of "},
+         "Cannot access System Enterprise data:\nCannot read the repository: the connection to the server of ", false},
     };
     Expand("Sample system 1");
-    const Strings sets = ListedSets();
+    Strings sets = ListedSets();
     for (const auto& fault : faults) {
         if (GetParam() == Store::File && fault.what == std::string("connection lost"))
             continue;
@@ -311,7 +342,40 @@ TEST_P(RefreshShowsStoreTest, AFailedReadOfTheChangedRowsIsTheRefreshsFailure)
         EXPECT_TRUE(user.boxes.front().starts_with(fault.told)) << user.boxes.front();
         EXPECT_EQ(ListedSets(), sets);
         EXPECT_TRUE(NothingHeld());
+        VqsEndOfAction(); // the host idles between the two commands
+
+        Command(ID_REFRESH);
+
+        if (fault.connectionStays) {
+            sets.push_back(fault.added);
+            EXPECT_THAT(ListedSets(), ::testing::UnorderedElementsAreArray(sets));
+            EXPECT_EQ(user.boxes.size(), 1u) << ::testing::PrintToString(user.boxes);
+            sets = ListedSets();
+        } else {
+            ASSERT_EQ(user.boxes.size(), 2u) << ::testing::PrintToString(user.boxes);
+            EXPECT_TRUE(user.boxes.back().starts_with(fault.told)) << user.boxes.back();
+            EXPECT_EQ(ListedSets(), sets);
+        }
     }
+}
+
+// A Refresh whose read of the changed rows failed leaves them to be read: the next one shows
+// what another user changed in a row the view lists, not what the failed one last showed.
+TEST_P(RefreshShowsStoreTest, TheRefreshAfterAFailedReadShowsTheChangedRow)
+{
+    Expand("Sample system 1");
+    DescribeOptionSet("SYS1", "NTGEN", "Described again");
+    PxFaultInjection::Throw("PxObject::ReadAttributesAhead", "Cannot read the repository: disk I/O error.");
+    BoxReader user;
+    Command(ID_REFRESH);
+    PxFaultInjection::Reset();
+    ASSERT_EQ(user.boxes.size(), 1u) << ::testing::PrintToString(user.boxes);
+    ASSERT_NE(ListedDescription("NTGEN"), "Described again");
+
+    Command(ID_REFRESH);
+
+    EXPECT_EQ(ListedDescription("NTGEN"), "Described again");
+    EXPECT_EQ(user.boxes.size(), 1u) << ::testing::PrintToString(user.boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RefreshShowsStoreTest, ::testing::Values(Store::File, Store::Server),
