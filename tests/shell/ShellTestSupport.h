@@ -4,6 +4,7 @@
 
 #include "com/ComRegistry.h"
 #include "shell/VqsModuleStartup.h"
+#include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 #include "support/TempDir.h"
 #include "vqclient/VqcTesting.h"
@@ -32,6 +33,9 @@ struct ShellTest : ::testing::Test {
     {
         vqui::ClearTranscript();
         vqclient::Reset();
+        // An earlier test's lost connection, shown once an action, would otherwise keep this
+        // test's first one from showing.
+        VqsEndOfAction();
     }
 
     // A new repository file in the test's folder.
