@@ -3,6 +3,7 @@
 #include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeLink.h"
+#include "model/VqsModelNodeLocks.h"
 #include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeOption.h"
 #include "model/VqsModelNodeSystem.h"
@@ -15,6 +16,8 @@
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
 #include "win/Help.h"
+
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,45 @@ BOOL AnyUpdatedExcept(CObList& elements, VqsModelNode* skipped)
             return TRUE;
     }
     return FALSE;
+}
+
+// Write-locks what is above the removed link, from the enterprise down, so that no other
+// user's Delete or addition reaches the link or anything below it while they are held: 1 when
+// all is held, 0 when one of them is gone, -1 when a lock failed.
+int LockAboveLink(VqsModelNodeLink* chosen, VqsLockBag& above)
+{
+    std::vector<VqsModelNode*> path;
+    for (VqsModelNode* node = chosen->GetParent(); node; node = node->GetParent())
+        path.push_back(node);
+    for (auto node = path.rbegin(); node != path.rend(); ++node) {
+        if (!above.LockNode(*node))
+            return -1;
+        if ((*node)->GetObject() && !above.Contains(*node))
+            return 0;
+    }
+    return 1;
+}
+
+// Write-locks the removed link and everything below it in one call in the one lock order:
+// walked top down, its path reaches an Ispec entry before the next bundle and an option record
+// before the next generate set. Nothing below the link can go while `above` is held, so the
+// walk that gathers it meets only what is there.
+BOOL LockLinkAndBelow(VqsModelNodeLink* chosen, const VqsLockBag& above, VqsLockBag& bag)
+{
+    VqsModel* model = chosen->GetModel();
+    return VqsLockWalkedPaths(model, VqsWriteLock, bag, [&](VqsLockBag& gathered) {
+        VqsLockBag path = VqsLockBag::Gathering();
+        if (!chosen->LockPath(path, chosen->GetObject()))
+            return false;
+        PxTypedList<PxVQObjectPtr> objects;
+        path.CollectObjects(objects);
+        for (POSITION pos = objects.GetHeadPosition(); pos;) {
+            const PxVQObjectPtr object = objects.GetNext(pos);
+            if (!above.ContainsObject(object))
+                gathered.LockNode(model->LookupNode(object));
+        }
+        return true;
+    });
 }
 
 } // namespace
@@ -708,9 +750,9 @@ BOOL VqsSoftLinkOptionsDlg::ChangedMeanwhile(VqsModelNodeLink* chosen)
 }
 
 // Removes the chosen link from the configuration; the dialog closes. What the dialog holds
-// of the link is given back first and the link's path locked from the top down, as a Delete
-// locks it, so that a Delete of the segment or system meanwhile waits for this or this for
-// it, never both; a change of another user found under those locks is shown instead.
+// of the link is given back first and the link's path locked in the one lock order, as a
+// Delete locks it, so that a Delete of the segment or system meanwhile waits for this or this
+// for it, never both; a change of another user found under those locks is shown instead.
 BOOL VqsSoftLinkOptionsDlg::RemoveObsoleteLink()
 {
     Removal removal = Removal::Again;
@@ -741,8 +783,12 @@ VqsSoftLinkOptionsDlg::Removal VqsSoftLinkOptionsDlg::RemoveChosenLink()
         VqsLockBag readBag(VqsReadLock);
         chosen = ChooseRemovedLink(readBag);
     }
+    if (!chosen)
+        return Removal::Failed;
+    VqsLockBag above(VqsWriteLock);
+    const int aboveHeld = LockAboveLink(chosen, above);
     VqsLockBag writeBag(VqsWriteLock);
-    if (!chosen || !chosen->LockPath(writeBag, chosen->GetObject()))
+    if (aboveHeld < 0 || (aboveHeld > 0 && !LockLinkAndBelow(chosen, above, writeBag)))
         return Removal::Failed;
     if (writeBag.ReportDeleted(IDS_ITEM_DELETED, chosen)) {
         EndDialog(IDCANCEL);

@@ -170,14 +170,11 @@ const SweepRow kRows[] = {
             test.Command(ID_OPTIONS);
         },
         true, [](PxVQLink& link) { NtRecordOf(link)->SetEnableOLTP(1); }},
-    // The removal a Yes starts locks the segment link's subtree walked top down, an Ispec entry
-    // before the next bundle; until it gathers the subtree first the row answers No.
-    {"ObsoleteOptionsQuestion", SalesOptions,
+    {"ObsoleteOptionsRemoval", SalesOptions,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            Script& dialog = user.ExpectDialog(IDD_OPTIONS).Run(test.HoldLate()).Click(kDefaults);
-            cancelled ? dialog.Cancel() : dialog.OK().Cancel();
+            OKUnlessCancelled(user.ExpectDialog(IDD_OPTIONS).Run(test.HoldLate()).Click(kDefaults), cancelled);
             if (!cancelled)
-                user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDNO);
+                user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES);
             test.Command(ID_OPTIONS);
         },
         true, MakeSalesObsolete},
