@@ -28,9 +28,7 @@
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxLSERevisionId.h"
 #include "proxy/PxNTBSegOptions.h"
-#include "proxy/PxQSRBSegOptions.h"
 #include "proxy/PxTesting.h"
-#include "proxy/PxTarskBSegOptions.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQBundle.h"
 #include "proxy/PxVQConfig.h"
@@ -44,6 +42,7 @@
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "support/BusyFile.h"
+#include "support/DesignColours.h"
 #include "win/Messages.h"
 #include "win/UserActions.h"
 
@@ -324,18 +323,7 @@ struct DialogRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
     // the NT record holds the link's only own value.
     static void MakeObsolete(const PxVQBSSoftLinkPtr& segment, const PxBSegOptionsPtr& nt)
     {
-        PxTypedList<PxOptionsPtr> records;
-        segment->GetAllOptions(records);
-        for (POSITION pos = records.GetHeadPosition(); pos;) {
-            const PxOptionsPtr record = records.GetNext(pos);
-            if (const PxTarskBSegOptionsPtr tarsk = record) {
-                tarsk->ClearBSFColor();
-                tarsk->ClearBSBColor();
-            } else if (const PxQSRBSegOptionsPtr qsr = record) {
-                qsr->ClearBSFColor();
-                qsr->ClearBSBColor();
-            }
-        }
+        vqtest::ClearDesignColours(segment);
         PxNTBSegOptionsPtr(nt)->SetLogAct(1);
         segment->SetUpdatedFlag(1);
         segment->SetUnusedMark(1);

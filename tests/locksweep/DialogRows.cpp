@@ -9,11 +9,10 @@
 #include "config/VqsOptRepGroupDlg.h"
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxNTBSegOptions.h"
-#include "proxy/PxQSRBSegOptions.h"
-#include "proxy/PxTarskBSegOptions.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
+#include "support/DesignColours.h"
 #include "win/CListCtrl.h"
 #include "win/Messages.h"
 
@@ -81,18 +80,7 @@ PxBSegOptionsPtr NtRecordOf(PxVQLink& link)
 void MakeSalesObsolete(PxVQLink& link)
 {
     const PxVQBSSoftLinkPtr segment = SalesOf(link);
-    PxTypedList<PxOptionsPtr> records;
-    segment->GetAllOptions(records);
-    for (POSITION pos = records.GetHeadPosition(); pos;) {
-        const PxOptionsPtr record = records.GetNext(pos);
-        if (const PxTarskBSegOptionsPtr tarsk = record) {
-            tarsk->ClearBSFColor();
-            tarsk->ClearBSBColor();
-        } else if (const PxQSRBSegOptionsPtr qsr = record) {
-            qsr->ClearBSFColor();
-            qsr->ClearBSBColor();
-        }
-    }
+    vqtest::ClearDesignColours(segment);
     PxNTBSegOptionsPtr(NtRecordOf(link))->SetLogAct(1);
     segment->SetUpdatedFlag(1);
     segment->SetUnusedMark(1);

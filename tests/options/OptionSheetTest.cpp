@@ -6,7 +6,6 @@
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxProfileOptions.h"
-#include "proxy/PxQSRBSegOptions.h"
 #include "proxy/PxTarskGLGOptions.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQEnterprise.h"
@@ -16,6 +15,7 @@
 #include "model/VqsLockRetryCallback.h"
 #include "model/VqsLockThread.h"
 #include "support/ChildProcess.h"
+#include "support/DesignColours.h"
 #include "support/PgTestServer.h"
 
 #include <stdexcept>
@@ -47,18 +47,7 @@ struct OptionSheetTest : OptionsTest {
     void ClearPaintedColours()
     {
         Commit(*app.GetLink(), [&] {
-            PxTypedList<PxOptionsPtr> records;
-            Segment("SYS1", "SALES")->GetAllOptions(records);
-            for (POSITION pos = records.GetHeadPosition(); pos;) {
-                const PxOptionsPtr record = records.GetNext(pos);
-                if (const PxTarskBSegOptionsPtr tarsk = record) {
-                    tarsk->ClearBSFColor();
-                    tarsk->ClearBSBColor();
-                } else if (const PxQSRBSegOptionsPtr qsr = record) {
-                    qsr->ClearBSFColor();
-                    qsr->ClearBSBColor();
-                }
-            }
+            vqtest::ClearDesignColours(Segment("SYS1", "SALES"));
         });
     }
 
