@@ -37,10 +37,7 @@ constexpr int kApplyNow = 1001;
 constexpr int kDefaults = 1024;
 constexpr int kLogActivities = 1077;
 
-using Script = vqtest::ScriptedUiDriver::WindowScript;
-
-// The dialog's first change made: OK, or, once its wait is cancelled, Cancel.
-void OKUnlessCancelled(Script& script, bool cancelled) { cancelled ? script.Cancel() : script.OK(); }
+using Script = SweepScript;
 
 // SALES of SYS1 with its entries shown under it.
 void SalesShown(LockPathSweepTest& test)

@@ -27,17 +27,7 @@ constexpr UINT IDD_REPORT_GROUP = 223;
 constexpr UINT IDD_SOFTLINK_OPTIONS = 144;
 constexpr UINT IDD_BUNDLE_OPTIONS = 831;
 
-using Script = vqtest::ScriptedUiDriver::WindowScript;
-
-// The window the cancelled wait leaves open is then left.
-void LeaveIfCancelled(Script& script, bool cancelled)
-{
-    if (cancelled)
-        script.Cancel();
-}
-
-// An edit dialog's first change made: OK, or, once its wait is cancelled, Cancel.
-void OKUnlessCancelled(Script& script, bool cancelled) { cancelled ? script.Cancel() : script.OK(); }
+using Script = SweepScript;
 
 void ToOptionSetView(LockPathSweepTest& test, UINT id)
 {

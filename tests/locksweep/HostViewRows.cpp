@@ -20,16 +20,7 @@ constexpr UINT IDD_NEW_PACK = 241;
 constexpr UINT kNewHostPage = 235;
 constexpr UINT kHostFtpPage = 102;
 
-using Script = vqtest::ScriptedUiDriver::WindowScript;
-
-void LeaveIfCancelled(Script& script, bool cancelled)
-{
-    if (cancelled)
-        script.Cancel();
-}
-
-// An edit dialog's first change made: OK, or, once its wait is cancelled, Cancel.
-void OKUnlessCancelled(Script& script, bool cancelled) { cancelled ? script.Cancel() : script.OK(); }
+using Script = SweepScript;
 
 void Send(CWnd* window, UINT command)
 {

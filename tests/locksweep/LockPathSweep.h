@@ -51,6 +51,18 @@ struct SweepRow {
     void (*prepare)(PxVQLink& link) = nullptr;
 };
 
+using SweepScript = vqtest::ScriptedUiDriver::WindowScript;
+
+// The window the cancelled wait leaves open is then left.
+inline void LeaveIfCancelled(SweepScript& script, bool cancelled)
+{
+    if (cancelled)
+        script.Cancel();
+}
+
+// An edit dialog's first change made: OK, or, once its wait is cancelled, Cancel.
+inline void OKUnlessCancelled(SweepScript& script, bool cancelled) { cancelled ? script.Cancel() : script.OK(); }
+
 // The rows of each part of the module.
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
