@@ -38,12 +38,12 @@ VqsPackAssocView* Associations(LockPathSweepTest& test)
 }
 
 const SweepRow kRows[] = {
+    // The hosts, packs and associations the frame shows are locked with the systems' nodes.
     {"HostFrameRefresh", [](LockPathSweepTest& test) { test.Click(test.Hosts(), "NTHOST"); },
         [](LockPathSweepTest& test, SweepUser&, bool) {
             test.HoldLate()();
             Send(test.HostFrame(), ID_REFRESH);
-        },
-        false},
+        }},
     // Listed by name, PAYROLLFG before SALESFG, made after it.
     {"DeletePacks", [](LockPathSweepTest& test) { SelectRows(test.Packs(), {"PAYROLLFG", "SALESFG"}); },
         [](LockPathSweepTest& test, SweepUser& user, bool) {
