@@ -18,7 +18,7 @@ constexpr int kPrivilegeLevel = 1105;
 void HostGo(const char* text, const char* businessSegment)
 {
     std::string goText = text;
-    VqsImplementGO(goText.data(), businessSegment);
+    EXPECT_EQ(VqsImplementGO(goText.data(), businessSegment), 1);
 }
 
 // The host's text names a segment of one system: SYS5 keeps STOCK.

@@ -8,7 +8,8 @@
 // uncontended. On a file the other session also takes, just before the action the script
 // marks, the first object that action locks that the step does not hold already; the box of
 // its wait is cancelled: nothing is made, and the dialog or wizard stays open for the script
-// to leave.
+// to leave. A host's step inside its pending transaction declines waits: that object refuses it
+// at once, with its box. Either way the run ends holding nothing.
 #include "LockPathSweep.h"
 
 #include "proxy/PxLockRaiseCheck.h"
