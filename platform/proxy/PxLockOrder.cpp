@@ -1,24 +1,40 @@
 #include "proxy/PxLockOrder.h"
 
+#include "proxy/PxClass.h"
 #include "proxy/PxObject.h"
 
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
 namespace {
 
+// The kinds in the order. A profile link is an element link that the tree places under an
+// Ispec link: it ranks on its own, after the element links, so that a walk from the root, which
+// passes its Ispec link, keeps the order.
+const char* const kOrder[] = {"PxVQEnterprise",      "PxVQSystem",          "PxVQConfig",
+                              "PxVQBSSoftLink",      "PxVQSoftLink",        "PxVQProfileSoftLink",
+                              "PxVQReportGroup",     "PxVQReportSoftLinkAlias", "PxVQBundle",
+                              "PxVQIspecBundleData", "PxVQOptionSet",       "PxOptions",
+                              "PxVQHostInformation", "PxVQPackInformation", "PxVQHostPackData"};
+
+bool DerivesFrom(const char* kind, const char* base)
+{
+    const PxClassInfo* info = PxFindClass(kind);
+    return info && info->IsKindOf(base);
+}
+
+// The rank of the nearest kind of the order the object is of (a business-segment link is a
+// soft link too).
 int RankOfKind(const PxObject& object)
 {
-    static const char* const kOrder[] = {
-        "PxVQEnterprise",   "PxVQSystem",          "PxVQConfig", "PxVQBSSoftLink",      "PxVQSoftLink",
-        "PxVQReportGroup",  "PxVQReportSoftLinkAlias",           "PxVQBundle",          "PxVQIspecBundleData",
-        "PxVQOptionSet",    "PxOptions",           "PxVQHostInformation",               "PxVQPackInformation",
-        "PxVQHostPackData"};
-    int rank = 0;
-    for (const char* kind : kOrder) {
-        if (object._IsKindOf(kind))
-            return rank;
-        ++rank;
+    int rank = static_cast<int>(std::size(kOrder));
+    const char* nearest = nullptr;
+    for (int each = 0; each < static_cast<int>(std::size(kOrder)); ++each) {
+        if (object._IsKindOf(kOrder[each]) && (!nearest || DerivesFrom(kOrder[each], nearest))) {
+            nearest = kOrder[each];
+            rank = each;
+        }
     }
     return rank;
 }

@@ -8,9 +8,9 @@
 class PxObject;
 
 // The enterprise first; then systems, configurations, business-segment links, element links,
-// report groups, report aliases, bundles, Ispec entries of bundles, option sets, option
-// records, hosts, packs, host-pack data; anything else last. A child's rank is above its
-// parent's.
+// profile links (placed under their Ispec links), report groups, report aliases, bundles,
+// Ispec entries of bundles, option sets, option records, hosts, packs, host-pack data; anything
+// else last. A child's rank is above its parent's.
 int PxLockRank(const PxObject& object);
 
 // An object's place in the order.

@@ -170,7 +170,7 @@ void PxLockRaiseCheck::WaitsInLine(std::int64_t oid, const char* operation, cons
         return;
     const auto place = m_places.find(oid);
     const PxLockPlace& highest = *m_heldPlaces.rbegin();
-    if (place == m_places.end() || place->second.rank >= highest.rank)
+    if (place == m_places.end() || !(place->second < highest))
         return;
     Report(std::string("Lock order: this session waits in line for ") + object + " (rank " +
            std::to_string(place->second.rank) + ", " + operation + ") while it holds object " +

@@ -1,8 +1,8 @@
 // Internal: a check for test runs. A session that asks a future update or a write of an
 // object it holds only for read or long read raises its read, and two sessions doing so on
 // one object wait for each other for ever. So do two sessions that each hold an object and
-// wait in line for one ranked below it in the lock order (PxLockOrder). With
-// VQ_CHECK_LOCK_RAISES set in the environment (the test programs set it for themselves and for
+// wait in line for one before it in the lock order (PxLockOrder: by rank, then by object id).
+// With VQ_CHECK_LOCK_RAISES set in the environment (the test programs set it for themselves and for
 // every process they start), each session keeps what its lock calls were granted and gave
 // back, and each such request, and each such wait, is reported: to the reporter a test program
 // installs, or else on standard error, ending the process. Unset, as in production, nothing is
@@ -45,7 +45,7 @@ public:
     void Check(const std::vector<std::int64_t>& oids, int kind, const char* operation,
                const std::function<std::string(std::size_t index)>& describe) const;
     // Reports the session's going in line for the object (named `object`) when it holds one
-    // ranked above it.
+    // after it in the order.
     void WaitsInLine(std::int64_t oid, const char* operation, const std::string& object) const;
 
 private:

@@ -277,10 +277,7 @@ void VqsHostView::OnDelete()
         hosts.push_back(item->m_pHost);
     }
     DeleteLockedNodes([&hosts](VqsModel& model, VqsLockBag& bag, CObList& nodes) {
-        for (const PxVQHostInformationPtr& host : hosts) {
-            if (VqsModelNodeHost* node = model.LockHostNode(bag, host))
-                nodes.AddTail(node);
-        }
+        model.LockHostNodes(bag, hosts, nodes);
     });
     if (VqsListFrame* frame = GetListFrame()) {
         VqsListItemHost* item = FindItem(GetSelectedHost());

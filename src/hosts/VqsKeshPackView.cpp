@@ -268,10 +268,7 @@ void VqsKeshPackView::OnDelete()
         packs.push_back(item->m_pPack);
     }
     DeleteLockedNodes([&packs](VqsModel& model, VqsLockBag& bag, CObList& nodes) {
-        for (const PxVQPackInformationPtr& pack : packs) {
-            if (VqsModelNodePack* node = model.LockPackNode(bag, pack))
-                nodes.AddTail(node);
-        }
+        model.LockPackNodes(bag, packs, nodes);
     });
     if (VqsListFrame* frame = GetListFrame()) {
         PackItem* item = GetFirstSelectedItem();

@@ -129,6 +129,22 @@ PxLockErrorInfo TryLockStored(PxTypedList<PxVQObjectPtr>& objects, int kind)
     }
 }
 
+// A lock call takes its objects one after the other: in the one lock order, it waits for none
+// before one it was granted already.
+void PutInLockOrder(PxTypedList<PxVQObjectPtr>& objects)
+{
+    std::vector<std::pair<PxLockPlace, PxVQObjectPtr>> placed;
+    for (POSITION pos = objects.GetHeadPosition(); pos;) {
+        const PxVQObjectPtr& object = objects.GetNext(pos);
+        placed.emplace_back(PxLockPlaceOf(*object), object);
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
+    objects.RemoveAll();
+    for (const auto& [place, object] : placed)
+        objects.AddTail(object);
+}
+
 } // namespace
 
 // The objects a lock call of the bag was just granted, recorded in the bag as it returns, so
@@ -209,22 +225,16 @@ void VqsLockBag::GiveBackAll()
 }
 
 // An object its own aborted transaction made holds nothing and could not be named to a call.
-// The rest go in the one lock order, so that a call for objects of several ranks waits for
-// none below one it was granted already.
 void VqsLockBag::CollectStoredObjects(PxTypedList<PxVQObjectPtr>& objects) const
 {
-    std::vector<std::pair<PxLockPlace, PxVQObjectPtr>> stored;
     for (POSITION pos = m_objects.GetStartPosition(); pos;) {
         std::uint64_t key = 0;
         PxVQObjectPtr object;
         m_objects.GetNextAssoc(pos, key, object);
         if (!object->NeverStored())
-            stored.emplace_back(PxLockPlaceOf(*object), object);
+            objects.AddTail(object);
     }
-    std::sort(stored.begin(), stored.end(),
-              [](const auto& left, const auto& right) { return left.first < right.first; });
-    for (const auto& [place, object] : stored)
-        objects.AddTail(object);
+    PutInLockOrder(objects);
 }
 
 void VqsLockBag::ReleaseAll()
@@ -670,6 +680,7 @@ int VqsLockBag::LockTogether(PxTypedList<PxVQObjectPtr>& objects, const Presence
 {
     if (objects.IsEmpty())
         return 1;
+    PutInLockOrder(objects);
     if (m_nKind != VqsNoLock) {
         const VqsLockScope period(PeriodLink());
         const PxLockErrorInfo result =

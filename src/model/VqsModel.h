@@ -117,6 +117,12 @@ public:
     VqsModelNodeEnterprise* LockEnterpriseNode(VqsLockBag& bag, const PxVQEnterprisePtr& enterprise);
     VqsModelNodeHost* LockHostNode(VqsLockBag& bag, const PxVQHostInformationPtr& host);
     VqsModelNodePack* LockPackNode(VqsLockBag& bag, const PxVQPackInformationPtr& pack);
+    // The nodes of several hosts or packs, listed in `nodes`, with the root locked: the hosts
+    // or packs in one call, in the one lock order. Those another user deleted are left out
+    // (one told with 61746). False when a lock is refused or the repository fails (the reason
+    // shown).
+    bool LockHostNodes(VqsLockBag& bag, const std::vector<PxVQHostInformationPtr>& hosts, CObList& nodes);
+    bool LockPackNodes(VqsLockBag& bag, const std::vector<PxVQPackInformationPtr>& packs, CObList& nodes);
     VqsModelNodeSystem* LockSystemNode(VqsLockBag& bag, const PxVQSystemPtr& system);
     VqsModelNodeCurConfig* LockCurConfigNode(VqsLockBag& bag, const PxVQCurConfigPtr& config);
     VqsModelNodeConfig* LockConfigNode(VqsLockBag& bag, const PxVQConfigPtr& config);

@@ -99,6 +99,46 @@ VqsModelNodePack* VqsModel::LockPackNode(VqsLockBag& bag, const PxVQPackInformat
     return Step<VqsModelNodePack>(IDS_CANNOT_ACCESS_HOSTS, [&] { return m_root.LockPackChild(bag, pack); });
 }
 
+namespace {
+
+// The nodes `childOf` finds or makes of the objects, below a parent whose path the bag holds,
+// locked together.
+template <class Ptr, class ChildOf>
+bool LockChildrenTogether(VqsLockBag& bag, const std::vector<Ptr>& objects, CObList& nodes, UINT messageId,
+                          ChildOf childOf)
+{
+    try {
+        CObList children;
+        for (const Ptr& object : objects)
+            if (VqsModelNode* child = childOf(object))
+                children.AddTail(child);
+        return VqsLockChildNodes(bag, children, nodes) != 0;
+    } catch (const VqReportableException& error) {
+        ShowErrorById(messageId, error);
+        return false;
+    }
+}
+
+} // namespace
+
+bool VqsModel::LockHostNodes(VqsLockBag& bag, const std::vector<PxVQHostInformationPtr>& hosts, CObList& nodes)
+{
+    VqsLockScope scope(SessionLink());
+    return m_root.LockRoot(bag) &&
+           LockChildrenTogether(bag, hosts, nodes, IDS_CANNOT_ACCESS_HOSTS, [&](const PxVQHostInformationPtr& host) {
+               return m_root.FindOrCreateHostNode(host, bag.ContainsObject(host));
+           });
+}
+
+bool VqsModel::LockPackNodes(VqsLockBag& bag, const std::vector<PxVQPackInformationPtr>& packs, CObList& nodes)
+{
+    VqsLockScope scope(SessionLink());
+    return m_root.LockRoot(bag) &&
+           LockChildrenTogether(bag, packs, nodes, IDS_CANNOT_ACCESS_HOSTS, [&](const PxVQPackInformationPtr& pack) {
+               return m_root.FindOrCreatePackNode(pack, bag.ContainsObject(pack));
+           });
+}
+
 VqsModelNodeSystem* VqsModel::LockSystemNode(VqsLockBag& bag, const PxVQSystemPtr& system)
 {
     VqsLockScope scope(SessionLink());

@@ -31,6 +31,25 @@ VqsModelNode* VqsLockChildNode(VqsLockBag& bag, VqsModelNode* child)
     return child;
 }
 
+int VqsLockChildNodes(VqsLockBag& bag, CObList& children, CObList& locked)
+{
+    if (!bag.LockNodesTogether(children))
+        return 0;
+    bool told = false;
+    for (POSITION pos = children.GetHeadPosition(); pos;) {
+        auto* child = static_cast<VqsModelNode*>(children.GetNext(pos));
+        if (bag.Contains(child)) {
+            child->Refresh();
+            locked.AddTail(child);
+        } else if (told) {
+            child->NotifyViews();
+        } else {
+            told = bag.ReportDeleted(IDS_ITEM_DELETED, child) != 0;
+        }
+    }
+    return 1;
+}
+
 void VqsTellIfGone(const PxVQObjectPtr& object)
 {
     if (object && !object->ObjectPresent())

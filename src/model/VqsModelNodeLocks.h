@@ -23,6 +23,11 @@ Node* VqsLockChild(VqsLockBag& bag, Node* child)
     return static_cast<Node*>(VqsLockChildNode(bag, child));
 }
 
+// Children of one parent whose path the bag holds, locked in one call in the one lock order:
+// those locked are refreshed and listed in `locked`; of those another user deleted, one is
+// told with 61746 and each tells the views. 0 when the lock is refused.
+int VqsLockChildNodes(VqsLockBag& bag, CObList& children, CObList& locked);
+
 // Tells with 61746 that another user deleted the object, when it is gone.
 void VqsTellIfGone(const PxVQObjectPtr& object);
 // Whether the object is no longer in the repository; a repository that cannot tell keeps it.

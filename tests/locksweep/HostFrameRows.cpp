@@ -1,11 +1,12 @@
-// More rows of the host list frame: its Refresh, a Delete of several packs, and the pack
-// dialog opened from the association pane.
+// More rows of the host list frame: its Refresh, a Delete of several packs or hosts, and the
+// pack dialog opened from the association pane.
 #include "LockPathSweep.h"
 
 #include "hosts/VqsPackAssocView.h"
 #include "hosts/VqsPackAssociationsSheet.h"
 #include "win/CListCtrl.h"
 #include "win/Messages.h"
+#include "win/UserActions.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ void SelectRows(VqsListView* listView, std::initializer_list<std::string> names)
     vqwin::PumpPending();
 }
 
+// A Delete of the rows selected in the list, whose question about changed options is answered No.
+void DeleteSelected(LockPathSweepTest& test, SweepUser& user, CWnd* list)
+{
+    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO).WhileShown(test.HoldLate());
+    Send(list, ID_EDIT_DELETE);
+}
+
 VqsPackAssocView* Associations(LockPathSweepTest& test)
 {
     return dynamic_cast<VqsPackAssocView*>(test.HostFrame()->GetNextPane(test.Hosts()));
@@ -46,10 +54,14 @@ const SweepRow kRows[] = {
         }},
     // Listed by name, PAYROLLFG before SALESFG, made after it.
     {"DeletePacks", [](LockPathSweepTest& test) { SelectRows(test.Packs(), {"PAYROLLFG", "SALESFG"}); },
-        [](LockPathSweepTest& test, SweepUser& user, bool) {
-            user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO).WhileShown(test.HoldLate());
-            Send(test.Packs(), ID_EDIT_DELETE);
-        }},
+        [](LockPathSweepTest& test, SweepUser& user, bool) { DeleteSelected(test, user, test.Packs()); }},
+    // Listed by name downwards, TARSKHOST before NTHOST, made after it.
+    {"DeleteHosts",
+        [](LockPathSweepTest& test) {
+            vqui::user::ClickColumnHeader(test.Hosts()->m_hWnd, 0);
+            SelectRows(test.Hosts(), {"NTHOST", "TARSKHOST"});
+        },
+        [](LockPathSweepTest& test, SweepUser& user, bool) { DeleteSelected(test, user, test.Hosts()); }},
     // SALESPATH's association with NTHOST shown below the lists, and opened there.
     {"OpenAssociation",
         [](LockPathSweepTest& test) {

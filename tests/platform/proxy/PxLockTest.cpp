@@ -802,11 +802,11 @@ TEST_P(PxLockTest, ASessionAskingAStrongerKindOfWhatItHoldsForReadIsReported)
     }
 }
 
-// A session that holds an object and waits in line for one ranked below it in the lock order
-// (the enterprise is ranked first, a plain object last) closes a circle with another session
-// doing the opposite; one waiting for an object of its own rank or above, or trying without
-// waiting, does not.
-TEST_P(PxLockTest, WaitingInLineForAnObjectRankedBelowOneHeldIsReported)
+// A session that holds an object and waits in line for one before it in the lock order (the
+// enterprise is ranked first, a plain object last; hosts X, Y made in that order by id) closes
+// a circle with another session doing the opposite; one waiting for an object after it, or
+// trying without waiting, does not.
+TEST_P(PxLockTest, WaitingInLineForAnObjectBeforeOneHeldInTheLockOrderIsReported)
 {
     if (!PxLockRaiseCheck::On())
         GTEST_SKIP() << "the raise check is switched off";
@@ -819,6 +819,7 @@ TEST_P(PxLockTest, WaitingInLineForAnObjectRankedBelowOneHeldIsReported)
     const Case cases[] = {
         {"X", "enterprise", true, true},
         {"X", "Y", true, false},
+        {"Y", "X", true, true},
         {"enterprise", "Y", true, false},
         {"X", "enterprise", false, false},
     };
@@ -846,7 +847,9 @@ TEST_P(PxLockTest, WaitingInLineForAnObjectRankedBelowOneHeldIsReported)
         }
         ASSERT_EQ(raises.size(), c.reported ? 1u : 0u) << what;
         if (c.reported) {
-            EXPECT_NE(raises[0].find("waits in line for PxVQEnterprise"), std::string::npos) << raises[0];
+            const std::string waitedFor = std::to_string(object(*m_a, c.waited)->GetHandle().MapKey()) + " of user";
+            EXPECT_NE(raises[0].find("waits in line for "), std::string::npos) << raises[0];
+            EXPECT_NE(raises[0].find(waitedFor), std::string::npos) << raises[0];
         }
     }
 }
