@@ -129,6 +129,13 @@ PxLockErrorInfo TryLockStored(PxTypedList<PxVQObjectPtr>& objects, int kind)
     }
 }
 
+template <class Item>
+void SortByPlace(std::vector<std::pair<PxLockPlace, Item>>& placed)
+{
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+}
+
 // A lock call takes its objects one after the other: in the one lock order, it waits for none
 // before one it was granted already.
 void PutInLockOrder(PxTypedList<PxVQObjectPtr>& objects)
@@ -138,8 +145,7 @@ void PutInLockOrder(PxTypedList<PxVQObjectPtr>& objects)
         const PxVQObjectPtr& object = objects.GetNext(pos);
         placed.emplace_back(PxLockPlaceOf(*object), object);
     }
-    std::sort(placed.begin(), placed.end(),
-              [](const auto& left, const auto& right) { return left.first < right.first; });
+    SortByPlace(placed);
     objects.RemoveAll();
     for (const auto& [place, object] : placed)
         objects.AddTail(object);
@@ -452,10 +458,19 @@ int VqsLockBag::LockNode(VqsModelNode* node)
     }
 }
 
+// One call a node, in the one lock order whatever the list's: each call keeps what the ones
+// before were granted while it waits.
 int VqsLockBag::LockNodes(CObList& nodes)
 {
+    std::vector<std::pair<PxLockPlace, VqsModelNode*>> placed;
     for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-        if (!LockNode(static_cast<VqsModelNode*>(nodes.GetNext(pos))))
+        auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
+        const PxVQObjectPtr object = node ? node->GetObject() : PxVQObjectPtr();
+        placed.emplace_back(object ? PxLockPlaceOf(*object) : PxLockPlace(), node);
+    }
+    SortByPlace(placed);
+    for (const auto& [place, node] : placed) {
+        if (!LockNode(node))
             return 0;
     }
     return 1;
@@ -463,12 +478,10 @@ int VqsLockBag::LockNodes(CObList& nodes)
 
 int VqsLockBag::LockAndRefreshNodes(CObList& nodes)
 {
-    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-        auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
-        if (!LockNode(node))
-            return 0;
-        node->Refresh();
-    }
+    if (!LockNodes(nodes))
+        return 0;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;)
+        static_cast<VqsModelNode*>(nodes.GetNext(pos))->Refresh();
     return 1;
 }
 

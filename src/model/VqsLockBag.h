@@ -37,9 +37,10 @@ public:
     // lock's (61731); a read's failure, or that of the step's own writes it takes to the store,
     // reaches the caller, whose step tells it as its own.
     int LockNode(VqsModelNode* node);
-    // Stops at the first refusal; what was locked before stays in the bag.
+    // In the one lock order; stops at the first refusal, and what was locked before stays in
+    // the bag.
     int LockNodes(CObList& nodes);
-    // The same, each node read again once it is held.
+    // The same, each node read again once all are held.
     int LockAndRefreshNodes(CObList& nodes);
     // Locks every object of the bag once more, in one list call of the kind, in the one lock
     // order.
