@@ -16,6 +16,9 @@ std::atomic<int> g_raises{0};
 std::mutex g_watcherMutex;
 std::atomic<bool> g_watched{false};
 PxLockRaiseCheck::GrantWatcher g_watcher;
+std::mutex g_callWatcherMutex;
+std::atomic<bool> g_callsWatched{false};
+PxLockRaiseCheck::CallWatcher g_callWatcher;
 
 void TellWatcher(std::int64_t oid, const PxLockPlace& place, int kind)
 {
@@ -81,6 +84,22 @@ void PxLockRaiseCheck::WatchGrants(GrantWatcher watcher)
     std::lock_guard lock(g_watcherMutex);
     g_watched = static_cast<bool>(watcher);
     g_watcher = std::move(watcher);
+}
+
+void PxLockRaiseCheck::WatchCalls(CallWatcher watcher)
+{
+    std::lock_guard lock(g_callWatcherMutex);
+    g_callsWatched = static_cast<bool>(watcher);
+    g_callWatcher = std::move(watcher);
+}
+
+void PxLockRaiseCheck::Calling(const std::vector<std::int64_t>& oids)
+{
+    if (!On() || !g_callsWatched)
+        return;
+    std::lock_guard lock(g_callWatcherMutex);
+    if (g_callWatcher)
+        g_callWatcher(oids);
 }
 
 void PxLockRaiseCheck::Placed(const std::vector<std::int64_t>& oids, const std::vector<PxLockPlace>& places)

@@ -77,8 +77,12 @@ std::vector<SweepCase> SweepCases();
 std::string SweepCaseName(const ::testing::TestParamInfo<SweepCase>& info);
 void PrintTo(const SweepCase& each, std::ostream* out);
 
+class OtherSession;
+
 class LockPathSweepTest : public SysViewTest, public ::testing::WithParamInterface<SweepCase> {
 public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -87,15 +91,19 @@ public:
         PxLockPlace place;
         // The user's actions before the grant.
         int action;
+        // How often the step had asked for the object while it did not hold it, this time
+        // included: 1 the first, 2 once it gave the object back and locks it again, and so on.
+        int episode;
+        // The highest rank of what the step held as it asked; -1 for nothing.
+        int heldRank;
     };
     struct Outcome {
         std::string before;
         std::string after;
+        // What the step was granted while it did not hold it.
         std::vector<Grant> grants;
-        // The progress box showed; the other session let go then; it took the
-        // object late.
+        // The progress box showed; the other session took the object late.
         bool waited = false;
-        bool letGo = false;
         bool heldLate = false;
         // How often the user cancelled the lock-progress box.
         int cancels = 0;
@@ -103,14 +111,20 @@ public:
         // before it.
         std::set<std::int64_t> heldAtLateHold;
         std::size_t grantsBeforeLateHold = 0;
+        // Of the objects the other session held in turn: those it let go once the step waited
+        // for them with the lock-progress box, and those the step never asked for.
+        std::multiset<std::int64_t> letGo;
+        std::multiset<std::int64_t> untaken;
     };
 
-    // Free: nobody else holds anything. Wait: the other session holds the object
-    // from the start and lets go once the progress box shows. Cancel: it takes
-    // the object as the step's script asks (HoldLate), and the box is cancelled.
+    // Free: nobody else holds anything. Wait: the other session takes each object held in turn
+    // just before the step's lock call that asks for it, and lets it go once the step waits for
+    // it with the progress box. Cancel: it takes the object as the step's script asks
+    // (HoldLate), and the box is cancelled.
     enum class Mode { Free, Wait, Cancel };
     // The step played on a fresh copy.
     Outcome Play(Mode mode, std::int64_t held = 0);
+    Outcome PlayHeldInTurn(const std::vector<Grant>& held);
     // What a script runs just before its last action (the press of a Finish or an
     // OK, the answer to a Delete's question), or a row without either before it
     // starts the step: the other session of a cancelled wait takes its object.
@@ -121,20 +135,23 @@ public:
     VqsKeshPackView* Packs();
     // Selects the row of that name as a click does.
     void Click(VqsListView* view, const std::string& name);
-    // One object a lock rank of each action (or only the deepest rank's), of
-    // those there before the step, the first granted of each.
-    static std::vector<Grant> HeldInTurn(const Outcome& free, bool deepestOnly);
+    // The objects of the step's lock path, of those there before the step, each time the step
+    // asked for one it did not hold; or, `eachRankOnce`, one of each lock rank, asked for the
+    // first time or again.
+    static std::vector<Grant> HeldInTurn(const Outcome& free, bool eachRankOnce);
     // The first object the step locks after the script's late hold that was there before the
     // step and that the step's session did not hold already then.
     static std::optional<Grant> LockedAfterLateHold(const Outcome& free);
 
 private:
+    Outcome Run(Mode mode, const std::vector<Grant>& held);
     std::string NewRepository();
+    // The sample as the row needs it, made once for the program; each run plays on a copy.
+    const std::string& Original();
     void PrepareCopy();
 
     void CloseHostFrame();
 
-    int m_copies = 0;
     VqsHostListFrame* m_hostFrame = nullptr;
     std::function<void()> m_holdLate;
 };
