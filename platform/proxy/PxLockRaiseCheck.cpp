@@ -123,6 +123,15 @@ void PxLockRaiseCheck::Granted(const std::int64_t* oids, std::size_t count, int 
     }
 }
 
+void PxLockRaiseCheck::PlacedPersistent(const std::int64_t* oids, std::size_t count) const
+{
+    if (!On())
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        if (const auto place = m_places.find(oids[i]); place != m_places.end())
+            TellWatcher(oids[i], place->second, PxLockFutureUpdate);
+}
+
 void PxLockRaiseCheck::Released(const std::int64_t* oids, std::size_t count)
 {
     if (!On())

@@ -67,6 +67,7 @@ inline void OKUnlessCancelled(SweepScript& script, bool cancelled) { cancelled ?
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
 std::vector<SweepRow> HostViewRows();
+std::vector<SweepRow> ViewCommandRows();
 
 struct SweepCase {
     SweepRow row;

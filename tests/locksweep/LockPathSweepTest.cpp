@@ -452,7 +452,7 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepRow> rows = DirectoryViewRows();
-    for (const auto& part : {DialogRows(), HostViewRows()})
+    for (const auto& part : {DialogRows(), HostViewRows(), ViewCommandRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})

@@ -1,0 +1,232 @@
+// The rows of the directory view's and the option-set view's commands the other parts leave out:
+// Add Report, the Deletes of an Ispec's entry, a report's group entry, a bundle's Ispec entry,
+// two rows at once and the previous configurations, the Ispec options, the renames, the Open
+// pickers, a generate set's manual Lock, and the pack dialog opened from the pack associations.
+#include "LockPathSweep.h"
+
+#include "config/VqsOpenPickers.h"
+#include "config/VqsOptBundleDlg.h"
+#include "config/VqsOptIspecBundleDlg.h"
+#include "config/VqsOptRepAliasDlg.h"
+#include "config/VqsOptRepGroupDlg.h"
+#include "config/VqsOptionsGenSetDlg.h"
+#include "config/VqsOptionsSystemDlg.h"
+#include "hosts/VqsPackAssocView.h"
+#include "hosts/VqsPackAssociationsSheet.h"
+#include "proxy/PxVQBSSoftLink.h"
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQReportGroup.h"
+#include "proxy/PxVQReportSoftLink.h"
+#include "win/CListCtrl.h"
+#include "win/Messages.h"
+
+namespace {
+
+constexpr UINT ID_OPTIONS = 32772;
+constexpr UINT ID_OPEN_SELECTED = 32775;
+constexpr UINT ID_DELETE = 57632;
+constexpr UINT ID_ADD_REPORT = 32781;
+constexpr UINT ID_LOCK = 32809;
+constexpr UINT ID_PREVIOUS_CONFIGS = 32794;
+constexpr UINT ID_HIDE_ALL_FOLDERS = 32844;
+constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
+constexpr UINT IDD_OPTIONS = 144;
+constexpr UINT IDD_GENSET_OPTIONS = 141;
+constexpr UINT IDD_SYSTEM_OPTIONS = 142;
+constexpr UINT IDD_REPORT_GROUP = 223;
+constexpr UINT IDD_REPORT_ALIAS = 224;
+constexpr UINT IDD_PACK_SPEC = 240;
+constexpr UINT IDD_OPEN_SYSTEM = 248;
+constexpr UINT IDD_OPEN_REPORT_GROUP = 249;
+constexpr UINT IDD_OPEN_GENSET = 263;
+constexpr UINT IDD_OPEN_BUNDLE = 830;
+constexpr UINT IDD_BUNDLE_OPTIONS = 831;
+constexpr UINT IDD_ISPEC_BUNDLE = 832;
+// "Use colors defined in Painter" on a component's environment page.
+constexpr int kPainterColours = 1434;
+
+using Script = SweepScript;
+
+// SYS1's SALES with its entries listed under it, without folders.
+void EntriesOfSales(LockPathSweepTest& test)
+{
+    test.Command(ID_HIDE_ALL_FOLDERS);
+    test.Expand("Sample system 1");
+    test.Expand("SALES business segment");
+}
+
+// The row `below` rows under the one of that name, alone selected.
+void SelectBelow(LockPathSweepTest& test, const std::string& name, int below)
+{
+    EntriesOfSales(test);
+    test.Expand(name);
+    CListCtrl& list = test.view->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(test.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
+    vqwin::PumpPending();
+}
+
+void SelectEntry(LockPathSweepTest& test, const std::string& name)
+{
+    EntriesOfSales(test);
+    test.Select({name});
+}
+
+// A Delete of the selected rows, whose question about changed options is answered No.
+void Delete(LockPathSweepTest& test, SweepUser& user, bool)
+{
+    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO).WhileShown(test.HoldLate());
+    test.Command(ID_DELETE);
+}
+
+// An edit dialog, opened by the command, whose one change (one key: each locks again) is made
+// and OKed.
+void Edit(LockPathSweepTest& test, SweepUser& user, bool cancelled, UINT command, UINT dialog,
+          const std::function<void(Script&)>& change)
+{
+    Script& script = user.ExpectDialog(dialog).Run(test.HoldLate());
+    change(script);
+    OKUnlessCancelled(script, cancelled);
+    test.Command(command);
+}
+
+// A picker opened by Open Selected, left by the button that opens the object's dialog.
+Script& Pick(SweepUser& user, UINT picker, int button, UINT dialog)
+{
+    user.ExpectDialog(picker).Press(button);
+    return user.ExpectDialog(dialog);
+}
+
+PxVQReportGroupPtr MonthEnd(PxVQLink& link)
+{
+    return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetReportGroup(
+        "MONTHEND");
+}
+
+// DAILY in no report group, so that one can be added.
+void FreeDaily(PxVQLink& link)
+{
+    PxTypedList<PxVQReportSoftLinkAliasPtr> aliases;
+    MonthEnd(link)->GetListOfReportSoftLinkAliases(aliases);
+    const CList<PxVQReportSoftLinkAliasPtr, const PxVQReportSoftLinkAliasPtr&>& list = aliases;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const PxVQReportSoftLinkAliasPtr& alias = list.GetNext(pos);
+        if (alias->GetSoftLink()->GetName() == CString("DAILY"))
+            alias->DeleteObject();
+    }
+}
+
+const SweepRow kRows[] = {
+    {"AddReport", [](LockPathSweepTest& test) { SelectEntry(test, "MONTHEND"); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            LeaveIfCancelled(user.ExpectDialog(IDD_REPORT_ALIAS)
+                                 .Type(VqsOptRepAliasDlg::IDC_GENERATE_AS, "days")
+                                 .Run(test.HoldLate())
+                                 .OK(),
+                cancelled);
+            test.Command(ID_ADD_REPORT);
+        },
+        true, FreeDaily},
+    {"DeleteIspecLink", [](LockPathSweepTest& test) { SelectEntry(test, "ORDER of SALES"); }, Delete},
+    // MONTHEND's entry of MONTHLY, the second row under it.
+    {"DeleteReportEntry", [](LockPathSweepTest& test) { SelectBelow(test, "MONTHEND", 2); }, Delete},
+    {"DeleteIspecEntry", [](LockPathSweepTest& test) { SelectBelow(test, "ORDERS", 1); }, Delete},
+    {"DeleteTwoLinks",
+        [](LockPathSweepTest& test) {
+            EntriesOfSales(test);
+            test.Select({"AUDIT of SALES", "NOTES of SALES"});
+        },
+        Delete},
+    {"DeletePreviousConfigs",
+        [](LockPathSweepTest& test) {
+            // The setting outlives the run.
+            if (test.State(ID_PREVIOUS_CONFIGS).find("checked") == std::string::npos)
+                test.Command(ID_PREVIOUS_CONFIGS);
+            test.Expand("Sample system 1");
+            test.Select({"Previous Configurations"});
+        },
+        Delete},
+    {"IspecOptions",
+        [](LockPathSweepTest& test) {
+            SelectEntry(test, "ORDER of SALES");
+            test.frame->SetCurrentOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
+        },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            Edit(test, user, cancelled, ID_OPTIONS, IDD_OPTIONS, [](Script& script) { script.Click(kPainterColours); });
+        }},
+    {"SystemRename", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            Edit(test, user, cancelled, ID_OPTIONS, IDD_SYSTEM_OPTIONS,
+                [](Script& script) { script.Replace(VqsOptionsSystemDlg::IDC_NAME, "R"); });
+        }},
+    {"GenerateSetRename", [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            Edit(test, user, cancelled, ID_OPTIONS, IDD_GENSET_OPTIONS,
+                [](Script& script) { script.Replace(VqsOptionsGenSetDlg::IDC_NAME, "R"); });
+        }},
+    {"ReportGroupRename", [](LockPathSweepTest& test) { SelectEntry(test, "MONTHEND"); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            Edit(test, user, cancelled, ID_OPTIONS, IDD_REPORT_GROUP,
+                [](Script& script) { script.Replace(VqsRepGroupDlgBase::IDC_NAME, "Q"); });
+        }},
+    {"BundleRename", [](LockPathSweepTest& test) { SelectEntry(test, "ORDERS"); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            Edit(test, user, cancelled, ID_OPTIONS, IDD_BUNDLE_OPTIONS,
+                [](Script& script) { script.Replace(VqsBundleDlgBase::IDC_NAME, "E"); });
+        }},
+    {"OpenSystem", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(Pick(user, IDD_OPEN_SYSTEM, VqsOpenPickerDlg::IDC_OPTIONS, IDD_SYSTEM_OPTIONS)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsOptionsSystemDlg::IDC_DESCRIPTION, "C"),
+                cancelled);
+            test.Command(ID_OPEN_SELECTED);
+        }},
+    {"OpenReportGroup", [](LockPathSweepTest& test) { SelectEntry(test, "MONTHEND"); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(Pick(user, IDD_OPEN_REPORT_GROUP, VqsOpenPickerDlg::IDC_OPTIONS, IDD_REPORT_GROUP)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsRepGroupDlgBase::IDC_DESCRIPTION, "C"),
+                cancelled);
+            test.Command(ID_OPEN_SELECTED);
+        }},
+    {"OpenBundleIspecs", [](LockPathSweepTest& test) { SelectEntry(test, "ORDERS"); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(Pick(user, IDD_OPEN_BUNDLE, VqsOpenPickerDlg::IDC_ISPECS_IN_BUNDLE, IDD_ISPEC_BUNDLE)
+                                  .Run(test.HoldLate())
+                                  .Click(VqsOptIspecBundleDlg::IDC_REMOVE_ALL),
+                cancelled);
+            test.Command(ID_OPEN_SELECTED);
+        }},
+    {"OpenGenerateSet", [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(Pick(user, IDD_OPEN_GENSET, VqsOpenPickerDlg::IDC_OPTIONS, IDD_GENSET_OPTIONS)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "C"),
+                cancelled);
+            test.Command(ID_OPEN_SELECTED);
+        }},
+    {"LockGenerateSet", [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        [](LockPathSweepTest& test, SweepUser&, bool) {
+            test.HoldLate()();
+            test.Command(ID_LOCK);
+        }},
+    {"PackAssociation",
+        [](LockPathSweepTest& test) {
+            test.HostFrame()->SendMessage(WM_COMMAND, VqsHostListFrame::ID_VIEW_PACK_ASSOCIATIONS, 0);
+            test.Click(test.Hosts(), "NTHOST");
+            test.Click(test.Packs(), "SALESPATH");
+        },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(user.ExpectDialog(IDD_PACK_SPEC)
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsPackAssociationPagePath::IDC_PATH, "Z"),
+                cancelled);
+            test.HostFrame()->GetNextPane(test.Hosts())->SendMessage(WM_COMMAND, ID_OPEN_SELECTED, 0);
+            vqwin::PumpPending();
+        }},
+};
+
+} // namespace
+
+std::vector<SweepRow> ViewCommandRows() { return {std::begin(kRows), std::end(kRows)}; }
