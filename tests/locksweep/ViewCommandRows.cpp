@@ -1,7 +1,8 @@
 // The rows of the directory view's and the option-set view's commands the other parts leave out:
 // Add Report, the Deletes of an Ispec's entry, a report's group entry, a bundle's Ispec entry,
-// two rows at once and the previous configurations, the Ispec options, the renames, the Open
-// pickers, a generate set's manual Lock, and the pack dialog opened from the pack associations.
+// two rows at once and the previous configurations, the options of an Ispec and of a profile
+// placed under it, the renames, the Open pickers, a generate set's manual Lock, and the pack
+// dialog opened from the pack associations.
 #include "LockPathSweep.h"
 
 #include "config/VqsOpenPickers.h"
@@ -12,6 +13,7 @@
 #include "config/VqsOptionsGenSetDlg.h"
 #include "config/VqsOptionsSystemDlg.h"
 #include "hosts/VqsPackAssocView.h"
+#include "sysview/VqsOptionSetView.h"
 #include "hosts/VqsPackAssociationsSheet.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
@@ -42,8 +44,12 @@ constexpr UINT IDD_OPEN_GENSET = 263;
 constexpr UINT IDD_OPEN_BUNDLE = 830;
 constexpr UINT IDD_BUNDLE_OPTIONS = 831;
 constexpr UINT IDD_ISPEC_BUNDLE = 832;
-// "Use colors defined in Painter" on a component's environment page.
+// "Use colors defined in Painter" on an NT component's environment page, "All resident" on a QSR
+// profile's second page.
 constexpr int kPainterColours = 1434;
+constexpr int kSheetTabs = 12320;
+constexpr int kTolvePage = 1;
+constexpr int kResidentAll = 1338;
 
 using Script = SweepScript;
 
@@ -70,6 +76,15 @@ void SelectEntry(LockPathSweepTest& test, const std::string& name)
 {
     EntriesOfSales(test);
     test.Select({name});
+}
+
+// The entry selected, and SYS1's generate set of that name in the option-set list, whose
+// options of the entry Options shows.
+void EntryInSet(LockPathSweepTest& test, const std::string& name, const char* optionSet)
+{
+    test.Select({name});
+    test.frame->GetOptionSetView()->SelectOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet(optionSet));
+    vqwin::PumpPending();
 }
 
 // A Delete of the selected rows, whose question about changed options is answered No.
@@ -148,11 +163,23 @@ const SweepRow kRows[] = {
         Delete},
     {"IspecOptions",
         [](LockPathSweepTest& test) {
-            SelectEntry(test, "ORDER of SALES");
-            test.frame->SetCurrentOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
+            EntriesOfSales(test);
+            EntryInSet(test, "ORDER of SALES", "NTGEN");
         },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            Edit(test, user, cancelled, ID_OPTIONS, IDD_OPTIONS, [](Script& script) { script.Click(kPainterColours); });
+            Edit(test, user, cancelled, ID_OPTIONS, IDD_OPTIONS,
+                [](Script& script) { script.Click(kPainterColours); });
+        }},
+    // The profile placed under its Ispec: its path goes through the Ispec's entry.
+    {"ProfileOptions",
+        [](LockPathSweepTest& test) {
+            EntriesOfSales(test);
+            test.Expand("CUSTOMER of SALES");
+            EntryInSet(test, "CUSTOMER of SALES (Sample PxLSEProfile CUSTBYNAME) ordinate", "QSRGEN");
+        },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            Edit(test, user, cancelled, ID_OPTIONS, IDD_OPTIONS,
+                [](Script& script) { script.Select(kSheetTabs, kTolvePage).Click(kResidentAll); });
         }},
     {"SystemRename", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
