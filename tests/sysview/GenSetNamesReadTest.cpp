@@ -22,38 +22,37 @@ constexpr char kLost[] = "the connection to the server of";
 enum class Moment { Opening, Finish };
 enum class Fault { Refused, Lost };
 
+// A batched read that fails: the sets' editions or their presence, as the wizard opens or at
+// Finish, and how the box the user reads then begins.
+struct Read {
+    Moment moment;
+    const char* operation;
+    const char* told;
+    const char* name;
+};
+
+constexpr Read kReads[] = {
+    {Moment::Opening, "PxObject::ObjectPresent", "Cannot access Option Sets", "PresenceAsTheWizardOpens"},
+    {Moment::Finish, "PxObject::Refresh", "Cannot access current system configuration", "EditionsAtFinish"},
+    {Moment::Finish, "PxObject::ObjectPresent", "Cannot access Option Set specification", "PresenceAtFinish"},
+};
+
+// A refusal leaves the session as it was, so one case meets each read in turn; a lost
+// connection ends it, so each read has a case of its own.
 struct Case {
     Store store;
-    Moment moment;
-    // The batched read that fails: the sets' editions, or their presence.
-    const char* read;
     Fault fault;
-    const char* name;
-    // How the box the user reads begins.
-    const char* told;
+    std::vector<Read> reads;
+    std::string name;
 };
 
 std::vector<Case> Cases()
 {
-    constexpr const char* kEditions = "PxObject::Refresh";
-    constexpr const char* kPresence = "PxObject::ObjectPresent";
-    constexpr const char* kCannotOpen = "Cannot access Option Sets";
-    constexpr const char* kCannotFinish = "Cannot access current system configuration";
-    constexpr const char* kCannotCheck = "Cannot access Option Set specification";
     std::vector<Case> cases;
-    for (Store store : {Store::File, Store::Server}) {
-        for (Fault fault : {Fault::Refused, Fault::Lost}) {
-            if (store == Store::File && fault == Fault::Lost)
-                continue;
-            const bool refused = fault == Fault::Refused;
-            cases.push_back({store, Moment::Opening, kPresence, fault,
-                             refused ? "RefusedAsTheWizardOpens" : "LostAsTheWizardOpens", kCannotOpen});
-            cases.push_back({store, Moment::Finish, kEditions, fault,
-                             refused ? "EditionsRefusedAtFinish" : "EditionsLostAtFinish", kCannotFinish});
-            cases.push_back({store, Moment::Finish, kPresence, fault,
-                             refused ? "PresenceRefusedAtFinish" : "PresenceLostAtFinish", kCannotCheck});
-        }
-    }
+    for (Store store : {Store::File, Store::Server})
+        cases.push_back({store, Fault::Refused, {std::begin(kReads), std::end(kReads)}, "Refused"});
+    for (const Read& read : kReads)
+        cases.push_back({Store::Server, Fault::Lost, {read}, std::string("Lost") + read.name});
     return cases;
 }
 
@@ -64,14 +63,13 @@ struct GenSetNamesReadTest : SystemGoneTest<Case> {
 
     // The fault, armed at the next read of the configuration's list of sets: the batched read
     // that follows it fails.
-    void ArmAtTheListsRead()
+    void ArmAtTheListsRead(const Read& read)
     {
-        PxFaultInjection::Run("PxVQCurConfig::GetListOfOptionSets", [this] {
-            const Case& each = GetParam();
-            if (each.fault == Fault::Refused)
-                PxFaultInjection::Throw(each.read, kRefused);
+        PxFaultInjection::Run("PxVQCurConfig::GetListOfOptionSets", [this, read] {
+            if (GetParam().fault == Fault::Refused)
+                PxFaultInjection::Throw(read.operation, kRefused);
             else
-                PxFaultInjection::Run(each.read, [this] { EndDataConnections(repository); });
+                PxFaultInjection::Run(read.operation, [this] { EndDataConnections(repository); });
         });
     }
 
@@ -87,29 +85,31 @@ struct GenSetNamesReadTest : SystemGoneTest<Case> {
 
 TEST_P(GenSetNamesReadTest, AFailedReadOfTheSetsIsToldOnceAndMakesNothing)
 {
-    const Case& each = GetParam();
-    WizardUser user;
-    auto& page = user.ExpectWizard().OnPage(VqsGenSetOptPage::IDD);
-    page.Type(VqsGenSetOptPage::IDC_NAME, "NIGHTLY").Next().OnPage(VqsGenSetTypePage::IDD);
-    if (each.moment == Moment::Finish)
-        page.Run([this] { ArmAtTheListsRead(); });
-    page.Finish();
     Expand("Sample system 1");
-    Select({"SALES business segment"});
-    if (each.moment == Moment::Opening)
-        ArmAtTheListsRead();
+    for (const Read& read : GetParam().reads) {
+        SCOPED_TRACE(read.name);
+        WizardUser user;
+        auto& page = user.ExpectWizard().OnPage(VqsGenSetOptPage::IDD);
+        page.Type(VqsGenSetOptPage::IDC_NAME, "NIGHTLY").Next().OnPage(VqsGenSetTypePage::IDD);
+        if (read.moment == Moment::Finish)
+            page.Run([this, read] { ArmAtTheListsRead(read); });
+        page.Finish();
+        Select({"SALES business segment"});
+        if (read.moment == Moment::Opening)
+            ArmAtTheListsRead(read);
 
-    frame->GetOptionSetView()->SendMessage(WM_COMMAND, ID_ADD_GENERATE_SET, 0);
-    vqwin::PumpPending();
+        frame->GetOptionSetView()->SendMessage(WM_COMMAND, ID_ADD_GENERATE_SET, 0);
+        vqwin::PumpPending();
 
-    PxFaultInjection::Reset();
-    ASSERT_EQ(user.boxes.size(), 1u) << ::testing::PrintToString(user.boxes);
-    EXPECT_TRUE(user.boxes.front().starts_with(each.told)) << user.boxes.front();
-    EXPECT_NE(user.boxes.front().find(each.fault == Fault::Refused ? kRefused : kLost), std::string::npos)
-        << user.boxes.front();
-    EXPECT_EQ(user.leftOpen, each.moment == Moment::Finish);
-    EXPECT_FALSE(SetMade());
-    EXPECT_TRUE(NothingHeld());
+        PxFaultInjection::Reset();
+        ASSERT_EQ(user.boxes.size(), 1u) << ::testing::PrintToString(user.boxes);
+        EXPECT_TRUE(user.boxes.front().starts_with(read.told)) << user.boxes.front();
+        EXPECT_NE(user.boxes.front().find(GetParam().fault == Fault::Refused ? kRefused : kLost), std::string::npos)
+            << user.boxes.front();
+        EXPECT_EQ(user.leftOpen, read.moment == Moment::Finish);
+        EXPECT_FALSE(SetMade());
+        EXPECT_TRUE(NothingHeld());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GenSetNamesReadTest, ::testing::ValuesIn(Cases()), StoreCaseName<Case>);
