@@ -33,10 +33,11 @@ public:
     using GrantWatcher = std::function<void(std::int64_t oid, const PxLockPlace& place, int kind)>;
     static void WatchGrants(GrantWatcher watcher);
     // A test's watcher of every lock call of the process, told the objects it asks for before its
-    // first attempt; told while the check is on, nothing when unset.
-    using CallWatcher = std::function<void(const std::vector<std::int64_t>& oids)>;
+    // first attempt and whether it declines waits (PxLockNoWait); told while the check is on,
+    // nothing when unset.
+    using CallWatcher = std::function<void(const std::vector<std::int64_t>& oids, bool declinesWaits)>;
     static void WatchCalls(CallWatcher watcher);
-    static void Calling(const std::vector<std::int64_t>& oids);
+    static void Calling(const std::vector<std::int64_t>& oids, bool declinesWaits);
 
     // Where the objects of a lock call stand in the lock order; asked before the call.
     void Placed(const std::vector<std::int64_t>& oids, const std::vector<PxLockPlace>& places);

@@ -49,6 +49,10 @@ struct SweepRow {
     // What the step needs of the copy besides the sweep's own preparation, through a link of
     // this process.
     void (*prepare)(PxVQLink& link) = nullptr;
+    // Whether the action after the late hold declines waits (a host's step inside its pending
+    // transaction): the object taken there refuses it at once, with the box its script
+    // expects, and it stores and keeps nothing.
+    bool declinesWaits = false;
 };
 
 using SweepScript = vqtest::ScriptedUiDriver::WindowScript;
@@ -67,6 +71,10 @@ inline void OKUnlessCancelled(SweepScript& script, bool cancelled) { cancelled ?
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
 std::vector<SweepRow> HostViewRows();
+std::vector<SweepRow> HostTransactionRows();
+std::vector<SweepRow> GoCommandRows();
+std::vector<SweepRow> HostFrameRows();
+std::vector<SweepRow> AutomationRows();
 std::vector<SweepRow> ViewCommandRows();
 
 struct SweepCase {
@@ -97,6 +105,9 @@ public:
         int episode;
         // The highest rank of what the step held as it asked; -1 for nothing.
         int heldRank;
+        // Whether the call that asked refuses an object another session holds at once rather
+        // than wait for it (a host's step inside its pending transaction).
+        bool refusesAtOnce;
     };
     struct Outcome {
         std::string before;
@@ -116,6 +127,8 @@ public:
         // for them with the lock-progress box, and those the step never asked for.
         std::multiset<std::int64_t> letGo;
         std::multiset<std::int64_t> untaken;
+        // What the session held once the step was played.
+        std::set<std::int64_t> heldAfter;
     };
 
     // Free: nobody else holds anything. Wait: the other session takes each object held in turn
@@ -137,8 +150,8 @@ public:
     // Selects the row of that name as a click does.
     void Click(VqsListView* view, const std::string& name);
     // The objects of the step's lock path, of those there before the step, each time the step
-    // asked for one it did not hold; or, `eachRankOnce`, one of each lock rank, asked for the
-    // first time or again.
+    // asked for one it did not hold and would wait for it; or, `eachRankOnce`, one of each lock
+    // rank, asked for the first time or again.
     static std::vector<Grant> HeldInTurn(const Outcome& free, bool eachRankOnce);
     // The first object the step locks after the script's late hold that was there before the
     // step and that the step's session did not hold already then.

@@ -9,7 +9,9 @@
 // reports that), and it ends as it did uncontended. On a file the other session also takes, just
 // before the action the script marks, the first object that action locks that the step does not
 // hold already; the box of its wait is cancelled: nothing is made, and the dialog or wizard stays
-// open for the script to leave.
+// open for the script to leave. A host's step inside its pending transaction declines waits: that
+// object refuses it at once, with its box (so no held run takes what such a step asks for).
+// Either way the cancelled run ends holding nothing.
 #include "LockPathSweep.h"
 
 #include "OtherSession.h"
@@ -244,7 +246,7 @@ void LockPathSweepTest::CloseHostFrame()
 
 LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
 {
-    return Run(mode, {{held, {}, 0, 0, 0}});
+    return Run(mode, {{held, {}, 0, 0, 0, false}});
 }
 
 LockPathSweepTest::Outcome LockPathSweepTest::PlayHeldInTurn(const std::vector<Grant>& held)
@@ -269,6 +271,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     std::mutex holdingMutex;
     std::map<std::int64_t, int> holding;
     std::map<std::int64_t, int> episodes;
+    bool callRefuses = false;
     // Of the objects held in turn, those still to take, by the times the step asks for them, and
     // those the other session holds.
     std::map<std::int64_t, std::deque<int>> pending;
@@ -314,36 +317,43 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
         for (const auto& [each, rank] : holding)
             heldRank = std::max(heldRank, rank);
         if (holding.emplace(oid, place.rank).second && mode == Mode::Free)
-            outcome.grants.push_back({oid, place, user.actions.load(), ++episodes[oid], heldRank});
+            outcome.grants.push_back({oid, place, user.actions.load(), ++episodes[oid], heldRank, callRefuses});
     });
-    if (mode == Mode::Wait)
-        PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids) {
-            std::vector<std::int64_t> now;
-            {
-                std::lock_guard lock(holdingMutex);
-                for (std::int64_t oid : oids) {
-                    if (holding.count(oid) || taken.count(oid))
-                        continue;
-                    const int episode = ++episodes[oid];
-                    const auto waiting = pending.find(oid);
-                    if (waiting == pending.end() || waiting->second.front() > episode)
-                        continue;
-                    waiting->second.pop_front();
-                    if (waiting->second.empty())
-                        pending.erase(waiting);
-                    now.push_back(oid);
-                }
+    // A call that declines waits inside the host's pending transaction refuses what it would
+    // wait for: no held run takes its objects. A try before a wait in the order declines waits
+    // too, and waits once it finds the object taken.
+    PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, bool declinesWaits) {
+        callRefuses = declinesWaits && app.HostTransactionHoldsLocks();
+        if (mode != Mode::Wait)
+            return;
+        std::vector<std::int64_t> now;
+        {
+            std::lock_guard lock(holdingMutex);
+            for (std::int64_t oid : oids) {
+                if (holding.count(oid) || taken.count(oid))
+                    continue;
+                const int episode = ++episodes[oid];
+                const auto waiting = pending.find(oid);
+                if (waiting == pending.end() || waiting->second.front() > episode || callRefuses)
+                    continue;
+                waiting->second.pop_front();
+                if (waiting->second.empty())
+                    pending.erase(waiting);
+                now.push_back(oid);
             }
-            if (now.empty())
-                return;
-            if (other.Take(now))
-                taken.insert(now.begin(), now.end());
-            else
-                ADD_FAILURE() << "the other session took nothing of the lock call";
-        });
+        }
+        if (now.empty())
+            return;
+        if (other.Take(now))
+            taken.insert(now.begin(), now.end());
+        else
+            ADD_FAILURE() << "the other session took nothing of the lock call";
+    });
     GetParam().row.play(*this, user, mode == Mode::Cancel);
     PxLockRaiseCheck::WatchGrants(nullptr);
     PxLockRaiseCheck::WatchCalls(nullptr);
+    for (const auto& [oid, rank] : holding)
+        outcome.heldAfter.insert(oid);
     m_holdLate = nullptr;
     user.Verify();
     outcome.cancels = user.cancels;
@@ -376,7 +386,7 @@ std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcom
     // for it is the likeliest to close a circle.
     std::map<int, Grant> ofRank;
     for (const Grant& grant : free.grants) {
-        if (!before.count(grant.oid))
+        if (!before.count(grant.oid) || grant.refusesAtOnce)
             continue;
         held.push_back(grant);
         auto [chosen, first] = ofRank.try_emplace(grant.place.rank, grant);
@@ -444,15 +454,22 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         + " taken at the late hold");
     const Outcome cancelled = Play(Mode::Cancel, last->oid);
     EXPECT_TRUE(cancelled.heldLate) << "the other session took the object";
-    EXPECT_TRUE(cancelled.waited) << "the last action waited with the lock-progress box";
-    EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
+    if (GetParam().row.declinesWaits) {
+        EXPECT_FALSE(cancelled.waited) << "the last action refused at once, without the lock-progress box";
+    } else {
+        EXPECT_TRUE(cancelled.waited) << "the last action waited with the lock-progress box";
+        EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
+    }
     EXPECT_EQ(Difference(cancelled.before, cancelled.after), "") << "nothing half made";
+    EXPECT_EQ(cancelled.heldAfter, std::set<std::int64_t>{}) << "nothing kept";
 }
 
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepRow> rows = DirectoryViewRows();
-    for (const auto& part : {DialogRows(), HostViewRows(), ViewCommandRows()})
+    for (const auto& part :
+         {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
+          ViewCommandRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})

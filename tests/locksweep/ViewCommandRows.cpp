@@ -1,8 +1,7 @@
 // The rows of the directory view's and the option-set view's commands the other parts leave out:
 // Add Report, the Deletes of an Ispec's entry, a report's group entry, a bundle's Ispec entry,
 // two rows at once and the previous configurations, the options of an Ispec and of a profile
-// placed under it, the renames, the Open pickers, a generate set's manual Lock, and the pack
-// dialog opened from the pack associations.
+// placed under it, the renames, the Open pickers and a generate set's manual Lock.
 #include "LockPathSweep.h"
 
 #include "config/VqsOpenPickers.h"
@@ -12,9 +11,7 @@
 #include "config/VqsOptRepGroupDlg.h"
 #include "config/VqsOptionsGenSetDlg.h"
 #include "config/VqsOptionsSystemDlg.h"
-#include "hosts/VqsPackAssocView.h"
 #include "sysview/VqsOptionSetView.h"
-#include "hosts/VqsPackAssociationsSheet.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQReportGroup.h"
@@ -37,7 +34,6 @@ constexpr UINT IDD_GENSET_OPTIONS = 141;
 constexpr UINT IDD_SYSTEM_OPTIONS = 142;
 constexpr UINT IDD_REPORT_GROUP = 223;
 constexpr UINT IDD_REPORT_ALIAS = 224;
-constexpr UINT IDD_PACK_SPEC = 240;
 constexpr UINT IDD_OPEN_SYSTEM = 248;
 constexpr UINT IDD_OPEN_REPORT_GROUP = 249;
 constexpr UINT IDD_OPEN_GENSET = 263;
@@ -237,20 +233,6 @@ const SweepRow kRows[] = {
         [](LockPathSweepTest& test, SweepUser&, bool) {
             test.HoldLate()();
             test.Command(ID_LOCK);
-        }},
-    {"PackAssociation",
-        [](LockPathSweepTest& test) {
-            test.HostFrame()->SendMessage(WM_COMMAND, VqsHostListFrame::ID_VIEW_PACK_ASSOCIATIONS, 0);
-            test.Click(test.Hosts(), "NTHOST");
-            test.Click(test.Packs(), "SALESPATH");
-        },
-        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            OKUnlessCancelled(user.ExpectDialog(IDD_PACK_SPEC)
-                                  .Run(test.HoldLate())
-                                  .Replace(VqsPackAssociationPagePath::IDC_PATH, "Z"),
-                cancelled);
-            test.HostFrame()->GetNextPane(test.Hosts())->SendMessage(WM_COMMAND, ID_OPEN_SELECTED, 0);
-            vqwin::PumpPending();
         }},
 };
 
