@@ -160,8 +160,13 @@ public:
 private:
     Outcome Run(Mode mode, const std::vector<Grant>& held);
     std::string NewRepository();
-    // The sample as the row needs it, made once for the program; each run plays on a copy.
-    const std::string& Original();
+    // The sample as the row needs it, made once for the program, and its dump; each run plays on
+    // a copy.
+    struct Original {
+        std::string repository;
+        std::string dump;
+    };
+    const Original& OriginalOfRow();
     void PrepareCopy();
 
     void CloseHostFrame();

@@ -152,13 +152,13 @@ void LockPathSweepTest::TearDown()
     SysViewTest::TearDown();
 }
 
-const std::string& LockPathSweepTest::Original()
+const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
 {
     static vqtest::TempDir folder;
-    static std::map<std::pair<Store, void (*)(PxVQLink&)>, std::string> originals;
+    static std::map<std::pair<Store, void (*)(PxVQLink&)>, Original> originals;
     const SweepCase& sweepCase = GetParam();
-    std::string& original = originals[{sweepCase.store, sweepCase.row.prepare}];
-    if (original.empty()) {
+    Original& original = originals[{sweepCase.store, sweepCase.row.prepare}];
+    if (original.repository.empty()) {
         const std::string repository = sweepCase.store == Store::Server
             ? vqtest::PgTestServer::Instance().NewDatabase()
             : folder.File("original" + std::to_string(originals.size()) + ".vqr");
@@ -167,7 +167,7 @@ const std::string& LockPathSweepTest::Original()
             throw std::runtime_error("no session on the original");
         PrepareCopy();
         app.CloseSession();
-        original = repository;
+        original = {repository, Dump(repository)};
     }
     return original;
 }
@@ -176,7 +176,7 @@ const std::string& LockPathSweepTest::Original()
 std::string LockPathSweepTest::NewRepository()
 {
     static int copies = 0;
-    const std::string& original = Original();
+    const std::string& original = OriginalOfRow().repository;
     const std::string copy = "copy" + std::to_string(++copies);
     if (GetParam().store == Store::File) {
         const std::string repository = dir.File(copy + ".vqr");
@@ -305,8 +305,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     });
     app.GetLink()->PxSetRetryFunction(&AskAboutSweptLock);
     GetParam().row.open(*this);
-    if (mode != Mode::Wait)
-        outcome.before = Dump(repository);
+    // Opening the views writes nothing: the copy is as its original was.
+    outcome.before = OriginalOfRow().dump;
     PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
         std::lock_guard lock(holdingMutex);
         if (kind == 0) {
