@@ -41,13 +41,6 @@ void Sales(LockPathSweepTest& test)
     test.Select({"SALES business segment"});
 }
 
-void SalesShown(LockPathSweepTest& test)
-{
-    test.Command(ID_HIDE_ALL_FOLDERS);
-    test.Expand("Sample system 1");
-    test.Expand("SALES business segment");
-}
-
 // A Delete of the selected row, whose question about changed options is
 // answered No.
 void Delete(LockPathSweepTest& test, SweepUser& user, bool)
@@ -128,24 +121,9 @@ const SweepRow kRows[] = {
         }},
     {"DeleteSystem", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); }, Delete},
     {"DeleteSegmentLink", Sales, Delete},
-    {"DeleteReportGroup",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"MONTHEND"});
-        },
-        Delete},
-    {"DeleteReport",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"DAILY of SALES"});
-        },
-        Delete},
-    {"DeleteBundle",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"ORDERS"});
-        },
-        Delete},
+    {"DeleteReportGroup", [](LockPathSweepTest& test) { SelectSalesEntry(test, "MONTHEND"); }, Delete},
+    {"DeleteReport", [](LockPathSweepTest& test) { SelectSalesEntry(test, "DAILY of SALES"); }, Delete},
+    {"DeleteBundle", [](LockPathSweepTest& test) { SelectSalesEntry(test, "ORDERS"); }, Delete},
     {"SystemOptions", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(user.ExpectDialog(IDD_SYSTEM_OPTIONS)
@@ -154,11 +132,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
-    {"ReportOptions",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"DAILY of SALES"});
-        },
+    {"ReportOptions", [](LockPathSweepTest& test) { SelectSalesEntry(test, "DAILY of SALES"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             LeaveIfCancelled(user.ExpectDialog(IDD_SOFTLINK_OPTIONS).Run(test.HoldLate()).OK(), cancelled);
             test.Command(ID_OPTIONS);

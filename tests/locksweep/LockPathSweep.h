@@ -67,6 +67,16 @@ inline void LeaveIfCancelled(SweepScript& script, bool cancelled)
 // An edit dialog's first change made: OK, or, once its wait is cancelled, Cancel.
 inline void OKUnlessCancelled(SweepScript& script, bool cancelled) { cancelled ? script.Cancel() : script.OK(); }
 
+class LockPathSweepTest;
+
+// SYS1's SALES with its entries listed under it, without folders (what the rows of its entries
+// open on).
+void ShowSalesEntries(LockPathSweepTest& test);
+// The entry of that name, alone selected.
+void SelectSalesEntry(LockPathSweepTest& test, const std::string& name);
+// The row `below` rows under the entry of that name, which is expanded, alone selected.
+void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int below);
+
 // The rows of each part of the module.
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();

@@ -37,6 +37,7 @@
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+constexpr UINT kHideAllFolders = 32844;
 
 // The other user, one process for the program.
 std::unique_ptr<OtherSession> g_other;
@@ -99,6 +100,29 @@ std::set<std::int64_t> Objects(const std::string& dump)
 }
 
 } // namespace
+
+void ShowSalesEntries(LockPathSweepTest& test)
+{
+    test.Command(kHideAllFolders);
+    test.Expand("Sample system 1");
+    test.Expand("SALES business segment");
+}
+
+void SelectSalesEntry(LockPathSweepTest& test, const std::string& name)
+{
+    ShowSalesEntries(test);
+    test.Select({name});
+}
+
+void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int below)
+{
+    ShowSalesEntries(test);
+    test.Expand(name);
+    CListCtrl& list = test.view->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(test.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
+    vqwin::PumpPending();
+}
 
 vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 {

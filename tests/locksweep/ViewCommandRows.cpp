@@ -16,7 +16,6 @@
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQReportGroup.h"
 #include "proxy/PxVQReportSoftLink.h"
-#include "win/CListCtrl.h"
 #include "win/Messages.h"
 
 namespace {
@@ -27,7 +26,6 @@ constexpr UINT ID_DELETE = 57632;
 constexpr UINT ID_ADD_REPORT = 32781;
 constexpr UINT ID_LOCK = 32809;
 constexpr UINT ID_PREVIOUS_CONFIGS = 32794;
-constexpr UINT ID_HIDE_ALL_FOLDERS = 32844;
 constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr UINT IDD_OPTIONS = 144;
 constexpr UINT IDD_GENSET_OPTIONS = 141;
@@ -48,31 +46,6 @@ constexpr int kTolvePage = 1;
 constexpr int kResidentAll = 1338;
 
 using Script = SweepScript;
-
-// SYS1's SALES with its entries listed under it, without folders.
-void EntriesOfSales(LockPathSweepTest& test)
-{
-    test.Command(ID_HIDE_ALL_FOLDERS);
-    test.Expand("Sample system 1");
-    test.Expand("SALES business segment");
-}
-
-// The row `below` rows under the one of that name, alone selected.
-void SelectBelow(LockPathSweepTest& test, const std::string& name, int below)
-{
-    EntriesOfSales(test);
-    test.Expand(name);
-    CListCtrl& list = test.view->GetListCtrl();
-    list.SetItemState(-1, 0, LVIS_SELECTED);
-    list.SetItemState(test.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
-    vqwin::PumpPending();
-}
-
-void SelectEntry(LockPathSweepTest& test, const std::string& name)
-{
-    EntriesOfSales(test);
-    test.Select({name});
-}
 
 // The entry selected, and SYS1's generate set of that name in the option-set list, whose
 // options of the entry Options shows.
@@ -128,7 +101,7 @@ void FreeDaily(PxVQLink& link)
 }
 
 const SweepRow kRows[] = {
-    {"AddReport", [](LockPathSweepTest& test) { SelectEntry(test, "MONTHEND"); },
+    {"AddReport", [](LockPathSweepTest& test) { SelectSalesEntry(test, "MONTHEND"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             LeaveIfCancelled(user.ExpectDialog(IDD_REPORT_ALIAS)
                                  .Type(VqsOptRepAliasDlg::IDC_GENERATE_AS, "days")
@@ -138,13 +111,13 @@ const SweepRow kRows[] = {
             test.Command(ID_ADD_REPORT);
         },
         true, FreeDaily},
-    {"DeleteIspecLink", [](LockPathSweepTest& test) { SelectEntry(test, "ORDER of SALES"); }, Delete},
+    {"DeleteIspecLink", [](LockPathSweepTest& test) { SelectSalesEntry(test, "ORDER of SALES"); }, Delete},
     // MONTHEND's entry of MONTHLY, the second row under it.
-    {"DeleteReportEntry", [](LockPathSweepTest& test) { SelectBelow(test, "MONTHEND", 2); }, Delete},
-    {"DeleteIspecEntry", [](LockPathSweepTest& test) { SelectBelow(test, "ORDERS", 1); }, Delete},
+    {"DeleteReportEntry", [](LockPathSweepTest& test) { SelectBelowSalesEntry(test, "MONTHEND", 2); }, Delete},
+    {"DeleteIspecEntry", [](LockPathSweepTest& test) { SelectBelowSalesEntry(test, "ORDERS", 1); }, Delete},
     {"DeleteTwoLinks",
         [](LockPathSweepTest& test) {
-            EntriesOfSales(test);
+            ShowSalesEntries(test);
             test.Select({"AUDIT of SALES", "NOTES of SALES"});
         },
         Delete},
@@ -159,7 +132,7 @@ const SweepRow kRows[] = {
         Delete},
     {"IspecOptions",
         [](LockPathSweepTest& test) {
-            EntriesOfSales(test);
+            ShowSalesEntries(test);
             EntryInSet(test, "ORDER of SALES", "NTGEN");
         },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
@@ -169,7 +142,7 @@ const SweepRow kRows[] = {
     // The profile placed under its Ispec: its path goes through the Ispec's entry.
     {"ProfileOptions",
         [](LockPathSweepTest& test) {
-            EntriesOfSales(test);
+            ShowSalesEntries(test);
             test.Expand("CUSTOMER of SALES");
             EntryInSet(test, "CUSTOMER of SALES (Sample PxLSEProfile CUSTBYNAME) ordinate", "QSRGEN");
         },
@@ -187,12 +160,12 @@ const SweepRow kRows[] = {
             Edit(test, user, cancelled, ID_OPTIONS, IDD_GENSET_OPTIONS,
                 [](Script& script) { script.Replace(VqsOptionsGenSetDlg::IDC_NAME, "R"); });
         }},
-    {"ReportGroupRename", [](LockPathSweepTest& test) { SelectEntry(test, "MONTHEND"); },
+    {"ReportGroupRename", [](LockPathSweepTest& test) { SelectSalesEntry(test, "MONTHEND"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             Edit(test, user, cancelled, ID_OPTIONS, IDD_REPORT_GROUP,
                 [](Script& script) { script.Replace(VqsRepGroupDlgBase::IDC_NAME, "Q"); });
         }},
-    {"BundleRename", [](LockPathSweepTest& test) { SelectEntry(test, "ORDERS"); },
+    {"BundleRename", [](LockPathSweepTest& test) { SelectSalesEntry(test, "ORDERS"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             Edit(test, user, cancelled, ID_OPTIONS, IDD_BUNDLE_OPTIONS,
                 [](Script& script) { script.Replace(VqsBundleDlgBase::IDC_NAME, "E"); });
@@ -205,7 +178,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPEN_SELECTED);
         }},
-    {"OpenReportGroup", [](LockPathSweepTest& test) { SelectEntry(test, "MONTHEND"); },
+    {"OpenReportGroup", [](LockPathSweepTest& test) { SelectSalesEntry(test, "MONTHEND"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(Pick(user, IDD_OPEN_REPORT_GROUP, VqsOpenPickerDlg::IDC_OPTIONS, IDD_REPORT_GROUP)
                                   .Run(test.HoldLate())
@@ -213,7 +186,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPEN_SELECTED);
         }},
-    {"OpenBundleIspecs", [](LockPathSweepTest& test) { SelectEntry(test, "ORDERS"); },
+    {"OpenBundleIspecs", [](LockPathSweepTest& test) { SelectSalesEntry(test, "ORDERS"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(Pick(user, IDD_OPEN_BUNDLE, VqsOpenPickerDlg::IDC_ISPECS_IN_BUNDLE, IDD_ISPEC_BUNDLE)
                                   .Run(test.HoldLate())
