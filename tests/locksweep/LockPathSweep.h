@@ -76,6 +76,9 @@ void ShowSalesEntries(LockPathSweepTest& test);
 void SelectSalesEntry(LockPathSweepTest& test, const std::string& name);
 // The row `below` rows under the entry of that name, which is expanded, alone selected.
 void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int below);
+// A Delete of the rows selected in the directory view, whose question about changed options is
+// answered No.
+void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool cancelled);
 
 // The rows of each part of the module.
 std::vector<SweepRow> DirectoryViewRows();

@@ -38,6 +38,8 @@ namespace {
 
 constexpr UINT kLockProgressDialog = 105;
 constexpr UINT kHideAllFolders = 32844;
+constexpr UINT kDelete = 57632;
+constexpr UINT kCheckChangedOptions = 61908;
 
 // The other user, one process for the program.
 std::unique_ptr<OtherSession> g_other;
@@ -122,6 +124,12 @@ void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int
     list.SetItemState(-1, 0, LVIS_SELECTED);
     list.SetItemState(test.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
     vqwin::PumpPending();
+}
+
+void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool)
+{
+    user.ExpectMessageBoxId(kCheckChangedOptions, IDNO).WhileShown(test.HoldLate());
+    test.Command(kDelete);
 }
 
 vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)

@@ -11,22 +11,20 @@
 #include "config/VqsOptRepGroupDlg.h"
 #include "config/VqsOptionsGenSetDlg.h"
 #include "config/VqsOptionsSystemDlg.h"
-#include "sysview/VqsOptionSetView.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQReportGroup.h"
 #include "proxy/PxVQReportSoftLink.h"
+#include "sysview/VqsOptionSetView.h"
 #include "win/Messages.h"
 
 namespace {
 
 constexpr UINT ID_OPTIONS = 32772;
 constexpr UINT ID_OPEN_SELECTED = 32775;
-constexpr UINT ID_DELETE = 57632;
 constexpr UINT ID_ADD_REPORT = 32781;
 constexpr UINT ID_LOCK = 32809;
 constexpr UINT ID_PREVIOUS_CONFIGS = 32794;
-constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr UINT IDD_OPTIONS = 144;
 constexpr UINT IDD_GENSET_OPTIONS = 141;
 constexpr UINT IDD_SYSTEM_OPTIONS = 142;
@@ -56,13 +54,6 @@ void EntryInSet(LockPathSweepTest& test, const std::string& name, const char* op
     vqwin::PumpPending();
 }
 
-// A Delete of the selected rows, whose question about changed options is answered No.
-void Delete(LockPathSweepTest& test, SweepUser& user, bool)
-{
-    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO).WhileShown(test.HoldLate());
-    test.Command(ID_DELETE);
-}
-
 // An edit dialog, opened by the command, whose one change (one key: each locks again) is made
 // and OKed.
 void Edit(LockPathSweepTest& test, SweepUser& user, bool cancelled, UINT command, UINT dialog,
@@ -81,17 +72,12 @@ Script& Pick(SweepUser& user, UINT picker, int button, UINT dialog)
     return user.ExpectDialog(dialog);
 }
 
-PxVQReportGroupPtr MonthEnd(PxVQLink& link)
-{
-    return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetReportGroup(
-        "MONTHEND");
-}
-
 // DAILY in no report group, so that one can be added.
 void FreeDaily(PxVQLink& link)
 {
+    const PxVQBSSoftLinkPtr sales = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
     PxTypedList<PxVQReportSoftLinkAliasPtr> aliases;
-    MonthEnd(link)->GetListOfReportSoftLinkAliases(aliases);
+    sales->GetReportGroup("MONTHEND")->GetListOfReportSoftLinkAliases(aliases);
     const CList<PxVQReportSoftLinkAliasPtr, const PxVQReportSoftLinkAliasPtr&>& list = aliases;
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         const PxVQReportSoftLinkAliasPtr& alias = list.GetNext(pos);
@@ -111,16 +97,16 @@ const SweepRow kRows[] = {
             test.Command(ID_ADD_REPORT);
         },
         true, FreeDaily},
-    {"DeleteIspecLink", [](LockPathSweepTest& test) { SelectSalesEntry(test, "ORDER of SALES"); }, Delete},
+    {"DeleteIspecLink", [](LockPathSweepTest& test) { SelectSalesEntry(test, "ORDER of SALES"); }, DeleteSelected},
     // MONTHEND's entry of MONTHLY, the second row under it.
-    {"DeleteReportEntry", [](LockPathSweepTest& test) { SelectBelowSalesEntry(test, "MONTHEND", 2); }, Delete},
-    {"DeleteIspecEntry", [](LockPathSweepTest& test) { SelectBelowSalesEntry(test, "ORDERS", 1); }, Delete},
+    {"DeleteReportEntry", [](LockPathSweepTest& test) { SelectBelowSalesEntry(test, "MONTHEND", 2); }, DeleteSelected},
+    {"DeleteIspecEntry", [](LockPathSweepTest& test) { SelectBelowSalesEntry(test, "ORDERS", 1); }, DeleteSelected},
     {"DeleteTwoLinks",
         [](LockPathSweepTest& test) {
             ShowSalesEntries(test);
             test.Select({"AUDIT of SALES", "NOTES of SALES"});
         },
-        Delete},
+        DeleteSelected},
     {"DeletePreviousConfigs",
         [](LockPathSweepTest& test) {
             // The setting outlives the run.
@@ -129,7 +115,7 @@ const SweepRow kRows[] = {
             test.Expand("Sample system 1");
             test.Select({"Previous Configurations"});
         },
-        Delete},
+        DeleteSelected},
     {"IspecOptions",
         [](LockPathSweepTest& test) {
             ShowSalesEntries(test);
