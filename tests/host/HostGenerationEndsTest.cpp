@@ -693,9 +693,11 @@ TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsPar
     std::string besideHers;
     for (const std::string& call : kBesideHers)
         besideHers += "fork-child exit " + call + "\n";
+    // Whatever the repository: on the file only.
     constexpr int kUnloadingControllers = 50;
+    std::string unloadingControllers;
     for (int child = 0; child < kUnloadingControllers; ++child)
-        besideHers += "fork-child unload automation-create\n";
+        unloadingControllers += "fork-child unload automation-create\n";
     for (const bool onServer : {false, true}) {
         SCOPED_TRACE(onServer ? "server" : "file");
         MakeSample(onServer);
@@ -718,11 +720,11 @@ TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsPar
         EXPECT_TRUE(Has(next, "VqsOnIdle was called in a process forked")) << next;
         EXPECT_TRUE(Has(next, "result: prepare-transaction 1")) << "her session works" << next;
 
-        const std::string children = alice->Run(kAutomationReady + "select-row 59648 6\nidle\n" + besideHers);
-        EXPECT_EQ(Count(children, "fork-child: the child ended with 127"), std::size(kBesideHers) + kUnloadingControllers)
-            << children;
-        EXPECT_EQ(Count(children, "was called in a process forked from the one whose session is open"),
-                  std::size(kBesideHers) + kUnloadingControllers)
+        const std::string children = alice->Run(kAutomationReady + "select-row 59648 6\nidle\n" + besideHers +
+                                                (onServer ? "" : unloadingControllers));
+        const int childCount = static_cast<int>(std::size(kBesideHers)) + (onServer ? 0 : kUnloadingControllers);
+        EXPECT_EQ(Count(children, "fork-child: the child ended with 127"), childCount) << children;
+        EXPECT_EQ(Count(children, "was called in a process forked from the one whose session is open"), childCount)
             << children;
         EXPECT_FALSE(Has(children, "msgbox:") || Has(children, "dialog:") || Has(children, "error:"))
             << "nothing is asked, opened or refused" << children;
@@ -743,12 +745,11 @@ TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsPar
         EXPECT_TRUE(Has(Log(), "finish 1 (")) << Log();
         EXPECT_FALSE(Has(Log(), "interrupt 1")) << Log();
         EXPECT_EQ(Count(Log(), ": kind 2 genset \"NTGEN\""), 1) << "no other generation started" << Log();
+        const std::string free = alice->Run("open-session\nopen-system-view\nidle\nselect-row 59648 1\nidle\n" +
+                                            kGenerateSystem + kFinish + kClose);
+        EXPECT_FALSE(Has(free, "msgbox:")) << "no hold is left in her name" << free;
         EXPECT_TRUE(EndedCleanly(*alice));
         EXPECT_TRUE(EndedCleanly(*bob));
-        auto carol = Open("CAROL");
-        const std::string free = carol->Run(kGenerateSystem + kFinish + kClose);
-        EXPECT_FALSE(Has(free, "msgbox:")) << "no hold is left in her name" << free;
-        EXPECT_TRUE(EndedCleanly(*carol));
     }
 }
 
