@@ -49,6 +49,10 @@ struct SweepRow {
     // What the step needs of the copy besides the sweep's own preparation, through a link of
     // this process.
     void (*prepare)(PxVQLink& link) = nullptr;
+    // Whether the action after the late hold declines waits (a host's step inside its pending
+    // transaction): the object taken there refuses it at once, with the box its script
+    // expects, and it stores and keeps nothing.
+    bool declinesWaits = false;
 };
 
 using SweepScript = vqtest::ScriptedUiDriver::WindowScript;
@@ -67,6 +71,10 @@ inline void OKUnlessCancelled(SweepScript& script, bool cancelled) { cancelled ?
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
 std::vector<SweepRow> HostViewRows();
+std::vector<SweepRow> HostTransactionRows();
+std::vector<SweepRow> GoCommandRows();
+std::vector<SweepRow> HostFrameRows();
+std::vector<SweepRow> AutomationRows();
 
 struct SweepCase {
     SweepRow row;
@@ -103,6 +111,8 @@ public:
         // before it.
         std::set<std::int64_t> heldAtLateHold;
         std::size_t grantsBeforeLateHold = 0;
+        // What the session held once the step was played.
+        std::set<std::int64_t> heldAfter;
     };
 
     // Free: nobody else holds anything. Wait: the other session holds the object
