@@ -43,6 +43,6 @@ private:
     CEvent m_end;
     std::atomic<bool> m_paused{true};
     std::atomic<bool> m_ended{false};
-    vqwin::ProcessMade m_startedBy; // the process of the controller that starts the thread
+    vqwin::ProcessMade m_startedBy; // the process that makes the controller and starts the thread
     char m_text[100] = {};
 };

@@ -54,7 +54,8 @@ void* OpenOwnLibrary()
     return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
 }
 
-// Said at the starter's end, which holds leave the module loaded to the process's end.
+// At the starter's end: the objects still alive, which keep the module loaded to the process's
+// end, are named in the log.
 void TellHoldsLeft()
 {
     std::lock_guard lock(g_holdsMutex);

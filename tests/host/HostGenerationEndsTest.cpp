@@ -688,12 +688,16 @@ TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsPar
     for (int child = 0; child < kChildren; ++child)
         forks += std::string("fork-child ") + kEndings[child % 2] + kCalls[child / 2 % 3] + "\n";
     // With Sample system 6 selected in her view.
-    const std::string kBesideHers[] = {"automation GenerateSystem SYS1.NTGEN", "automation GetProperty SYS1.NTGEN.Generate.DatabaseName",
-                                       "key Delete", "select-row 59648 5", "double-click-row 59648 6", "client-interrupt 1"};
+    const std::string kBesideHers[] = {"automation GenerateSystem SYS1.NTGEN",
+                                       "automation GetProperty SYS1.NTGEN.Generate.DatabaseName",
+                                       "key Delete",
+                                       "select-row 59648 5",
+                                       "double-click-row 59648 6",
+                                       "client-interrupt 1"};
     std::string besideHers;
     for (const std::string& call : kBesideHers)
         besideHers += "fork-child exit " + call + "\n";
-    // Whatever the repository: on the file only.
+    // Whatever the repository, so on the file only.
     constexpr int kUnloadingControllers = 50;
     std::string unloadingControllers;
     for (int child = 0; child < kUnloadingControllers; ++child)
