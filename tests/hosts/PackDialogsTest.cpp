@@ -13,6 +13,7 @@
 #include "support/PgTestServer.h"
 #include "win/CPropertySheet.h"
 #include "win/Clock.h"
+#include "win/UserActions.h"
 
 #include "../shell/ShownWaitGate.h"
 
@@ -29,6 +30,8 @@ constexpr UINT IDD_NEW_PACK = 241;
 constexpr UINT IDD_PACK_SPEC = 240;
 constexpr UINT ID_ADD_PACK = 32819;
 constexpr UINT ID_OPEN_SELECTED = 32775;
+constexpr UINT ID_EDIT_DELETE = 57632;
+constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr UINT IDS_NAME_NOT_UNIQUE = 61464;
 constexpr UINT IDS_DEFAULT_RESERVED = 61872;
 constexpr UINT IDS_NO_FIXED_STORAGE_DETAILS = 62138;
@@ -503,8 +506,8 @@ TEST_F(PackDialogsTest, AChangedPackLeftOpenLeavesTheEnterpriseToOtherUsers)
 
 namespace {
 
-// The pack dialogs of this process and another process on a sample of their own, a file or a
-// database of the suite's server. Told to, the other process takes NTHOST for write; told
+// The pack dialogs and host Deletes of this process and another process on a sample of their
+// own, a file or a database of the suite's server. Told to, the other process takes NTHOST for write; told
 // again, it lets go.
 struct PackDialogsTwoProcessTest : HostsTest, ::testing::WithParamInterface<bool> {
     vqclock::ManualClock clock;
@@ -572,6 +575,26 @@ TEST_P(PackDialogsTwoProcessTest, OpeningAPackWaitsForTheHostHoldingNeitherThePa
     EXPECT_TRUE(vqtest::ShownWaitGate::Ran());
     EXPECT_TRUE(letGo);
     EXPECT_EQ(shown, "NTHOST");
+}
+
+// A Delete of two hosts listed by name downwards, TARSKHOST before NTHOST, made after it,
+// waits for NTHOST holding no other host: both hosts go once the other process lets go.
+TEST_P(PackDialogsTwoProcessTest, DeletingHostsWaitsForTheHeldOneHoldingNoOtherHost)
+{
+    vqui::user::ClickColumnHeader(Hosts()->m_hWnd, 0);
+    Click(Hosts(), "TARSKHOST");
+    Hosts()->SelectItem(RowOf(Hosts(), "NTHOST"), TRUE);
+    Idle();
+    ASSERT_TRUE(other->RunNextStep());
+    bool letGo = false;
+    vqtest::ShownWaitGate gate(*app.GetLink(), [&] { letGo = other->RunNextStep(); });
+    ui.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    Hosts()->SendMessage(WM_COMMAND, ID_EDIT_DELETE, 0);
+    Idle();
+    ui.Verify();
+    EXPECT_TRUE(letGo);
+    EXPECT_FALSE(Host("NTHOST"));
+    EXPECT_FALSE(Host("TARSKHOST"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PackDialogsTwoProcessTest, ::testing::Bool(), StoreName);
