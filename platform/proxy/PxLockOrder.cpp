@@ -11,7 +11,7 @@ namespace {
 
 // The kinds in the order. A profile link is an element link that the tree places under an
 // Ispec link: it ranks on its own, after the element links, so that a walk from the root, which
-// passes its Ispec link, keeps the order.
+// passes its Ispec link, keeps the order whatever their ids.
 const char* const kOrder[] = {"PxVQEnterprise",      "PxVQSystem",          "PxVQConfig",
                               "PxVQBSSoftLink",      "PxVQSoftLink",        "PxVQProfileSoftLink",
                               "PxVQReportGroup",     "PxVQReportSoftLinkAlias", "PxVQBundle",

@@ -10,6 +10,12 @@
 #include "proxy/PxVQIspecSoftLink.h"
 #include "proxy/PxVQProfileSoftLink.h"
 #include "proxy/PxVQReportSoftLink.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/ChildProcess.h"
+#include "support/PgTestServer.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -176,3 +182,72 @@ TEST_F(LockPathTest, AProfileUnderAnIspecLocksTheIspecBeforeItself)
     }
     EXPECT_EQ(g_locked, expected);
 }
+
+namespace {
+
+// A profile link placed under an Ispec link made after it, on a copy of the sample (a file or a
+// database of the suite's server), and another process that holds the profile link for write
+// once told to.
+struct LaterIspecTest : ModelTest, ::testing::WithParamInterface<bool> {
+    std::unique_ptr<vqtest::ChildProcess> other;
+
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        app.CloseSession();
+        const std::string repository =
+            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : sample.Directory().File("later.vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        auto link = std::make_shared<PxVQLink>();
+        other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
+            [=] { link->AttachSession(repository.c_str(), "other/dev", nullptr); },
+            [=] {
+                const PxVQObjectPtr profile(link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()
+                                                ->GetBSSoftLink("SALES")
+                                                ->GetElementSoftLink("CUSTBYNAME"));
+                if (!profile->WriteLock(0).Succeeded())
+                    throw std::runtime_error("the other process could not lock the profile link");
+            }});
+        ASSERT_TRUE(other->WaitReady());
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        app.GetLink()->BeginTransaction();
+        const PxVQElementSoftLinkPtr ispec = Segment("SYS1", "SALES")->CreateElementSoftLink("LATER", VQSoftLinkIspec);
+        ispec->CreateBlankOptions();
+        PxVQProfileSoftLinkPtr(Element("SYS1", "SALES", "CUSTBYNAME"))->SetComponent(PxVQIspecSoftLinkPtr(ispec));
+        app.GetLink()->CommitTransaction();
+    }
+
+    void TearDown() override
+    {
+        ModelTest::TearDown();
+        other.reset();
+    }
+};
+
+std::string StoreName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Server" : "File"; }
+
+} // namespace
+
+// The profile link's path takes its Ispec link first, whose id is the higher: the wait for the
+// profile link another process holds comes after it in the lock order all the same.
+TEST_P(LaterIspecTest, TheWaitForAProfileLinkFollowsItsLaterIspecLinkInTheLockOrder)
+{
+    const PxVQElementSoftLinkPtr profile = Element("SYS1", "SALES", "CUSTBYNAME");
+    const PxVQElementSoftLinkPtr ispec = Element("SYS1", "SALES", "LATER");
+    ASSERT_GT(ispec->GetHandle().MapKey(), profile->GetHandle().MapKey());
+    VqsModel model;
+    model.SetEnterprise(app.GetEnterprise());
+    VqsModelNodeElementLink* node = model.FindElementLinkNode(profile);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->GetIspecNode(), nullptr);
+    EXPECT_TRUE(node->GetIspecNode()->GetObject()->IsSameOid(ispec));
+    ASSERT_TRUE(other->RunNextStep());
+    g_locked.clear();
+    const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&RecordLocked);
+    VqsLockBag bag(VqsReadLock);
+    EXPECT_EQ(node->LockPath(bag, PxVQObjectPtr(profile)), 0) << "the wait is given up at once";
+    app.GetLink()->PxSetRetryFunction(previous);
+    EXPECT_EQ(g_locked.back(), ispec->GetHandle().MapKey());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LaterIspecTest, ::testing::Bool(), StoreName);
