@@ -8,9 +8,12 @@
 #include "generate/VqsGenerateStatus.h"
 #include "generate/VqsSelectSession.h"
 #include "model/VqsLockBag.h"
+#include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeGroups.h"
 #include "model/VqsModelNodeLink.h"
+#include "model/VqsModelNodeLocks.h"
+#include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeSystem.h"
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxLSEEnterprise.h"
@@ -35,6 +38,7 @@ constexpr UINT IDS_NO_GENERATE_SETS = 61521;
 constexpr UINT IDS_REFRESHING_VIEWS = 61524;
 constexpr UINT IDS_NO_BUNDLE_GENERATION = 61909;
 constexpr UINT IDS_RESTART_OFFER = 61919;
+constexpr UINT IDS_ITEM_DELETED = 61746;
 constexpr UINT IDS_DIFFERENCE_FILE = 61995;
 constexpr UINT IDS_NO_DIFFERENCE_FILE = 61996;
 
@@ -80,6 +84,26 @@ PxBSegOptionsPtr SegmentOptionsOf(const PxVQOptionSetPtr& optionSet)
             return PxBSegOptionsPtr(record);
     }
     return PxBSegOptionsPtr();
+}
+
+// The bundle with its segment link, the element links of its Ispecs and its Ispec entries, and
+// the generate set with the path down to it, read-locked in the one lock order: what the
+// bundle generation dialog locks as it opens is held already. Null when refused, or after
+// 61746 when another user deleted the bundle or the set.
+VqsModelNodeBundle* LockBundleAndSet(VqsModel& model, VqsLockBag& bag, const PxVQBundlePtr& bundle,
+                                     const PxVQOptionSetPtr& genSet)
+{
+    VqsModelNodeBundle* bundleNode = nullptr;
+    VqsModelNodeOSet* setNode = nullptr;
+    VqsLockScope scope(VqsGetApp()->GetLink());
+    const bool locked = VqsLockWalkedPaths(&model, VqsReadLock, bag, [&](VqsLockBag& gathered) {
+        bundleNode = model.LockBundleNode(gathered, bundle);
+        setNode = bundleNode ? model.LockOptionSetNode(gathered, genSet) : nullptr;
+        return setNode && bundleNode->LockPath(gathered, PxVQObjectPtr(bundle));
+    });
+    if (!locked || bag.ReportDeleted(IDS_ITEM_DELETED, bundleNode) || bag.ReportDeleted(IDS_ITEM_DELETED, setNode))
+        return nullptr;
+    return bundleNode;
 }
 
 HWND FrameWindowOf(VqsDirectoryView& view)
@@ -154,10 +178,8 @@ void GenerateBundle(VqsDirectoryView& view)
     {
         CWaitCursor locking;
         StatusMessage refreshing(frame, IDS_REFRESHING_VIEWS);
-        if (!readBag.LockNode(linkNode))
-            return;
-        bundleNode = model.LockBundleNode(readBag, picker.m_pBundle);
-        if (!bundleNode || !model.LockOptionSetNode(readBag, picker.m_pOptionSet))
+        bundleNode = LockBundleAndSet(model, readBag, picker.m_pBundle, picker.m_pOptionSet);
+        if (!bundleNode)
             return;
     }
     const PxBSegOptionsPtr options = SegmentOptionsOf(picker.m_pOptionSet);

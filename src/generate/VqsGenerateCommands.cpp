@@ -138,21 +138,14 @@ void StartSystemGeneration(VqsDirectoryView& view, VqsBSLock& segmentLock, VqsSy
     };
     bool failed = true;
     try {
-        VqsModel model(VqsSyncForGeneration);
-        VqsLockBag readBag(VqsReadLock);
-        VqsSyncResult syncRecord;
-        VqsBSLock syncLock;
-        VqsLockBag updateBag(VqsFutureUpdateLock);
-        StatusMessage synchronising(frame, IDS_SYNCHRONISING);
-        // As after a declined restart: the segment is taken as this user's when this user holds
-        // it, and refused when another user holds it exclusively.
-        failed = !model.RefreshForGeneration(syncLock, readBag, updateBag, config, syncRecord,
-                                             app->GetSynchronizeMode(), PxHandle(), true, false);
+        {
+            StatusMessage synchronising(frame, IDS_SYNCHRONISING);
+            failed = !VqsSynchroniseStartedSystem(config, optionsHold, takeover);
+        }
         // A hold taken over is the generation's since its start; one whose synchronisation
         // failed is cancelled, and places none.
         if (!failed && !takeover.HandsOverHold())
             failed = VqsPersistentlyLock(number, PxVQOptionSetPtr(genSet)) != VqsLockOutcome::Granted;
-        optionsHold.GiveBack();
     } catch (...) {
         synchEvent.Release();
         cancel();

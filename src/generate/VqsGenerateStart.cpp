@@ -2,9 +2,12 @@
 
 #include "generate/VqsSelectSession.h"
 
+#include "model/VqsBSLock.h"
 #include "model/VqsLockBag.h"
 #include "model/VqsLockScope.h"
+#include "model/VqsModel.h"
 #include "model/VqsRunningGeneration.h"
+#include "model/VqsSyncResult.h"
 #include "model/VqsTransaction.h"
 #include "model/VqsTransactionObject.h"
 #include "proxy/PxLink.h"
@@ -136,6 +139,7 @@ public:
 
     VqsLockOutcome Place()
     {
+        VqsLockScope scope(VqsGetApp()->GetLink());
         const VqsLockOutcome outcome =
             PersistentLockOutcome(m_genSet, m_kind, [&] {
                 return PlaceGenerationHoldBy(m_genSet, [&] { return m_genSet->PlaceGenerationHold(); });
@@ -269,6 +273,7 @@ void VqsReportSetLocked(const PxVQOptionSetPtr& genSet, int kind)
 
 PxLockErrorInfo VqsPlaceHoldOfRunningGeneration(unsigned long number, const PxVQOptionSetPtr& genSet)
 {
+    VqsLockScope scope(VqsGetApp()->GetLink());
     const PxLockErrorInfo placed = PlaceGenerationHoldBy(genSet, [&] { return genSet->PersistentLock(0); });
     if (placed.Succeeded())
         if (const PxPersistentLockPtr hold = genSet->GetPersistentLock())
@@ -450,6 +455,7 @@ PxLockErrorInfo VqsGenerationLockTakeover::LockSet() { return Take(true); }
 
 PxLockErrorInfo VqsGenerationLockTakeover::Take(bool always)
 {
+    VqsLockScope scope(VqsGetApp()->GetLink());
     if (!m_holder.IsEmpty()) {
         const PxLockErrorInfo exchanged = m_genSet->ExchangeGenerationHold(m_holder);
         m_bExchanged = m_bHeld = exchanged.Succeeded();
@@ -462,6 +468,12 @@ PxLockErrorInfo VqsGenerationLockTakeover::Take(bool always)
     const PxLockErrorInfo locked = VqsLockBag::LockOutsideBag(m_genSet, VqsFutureUpdateLock);
     m_bHeld = locked.Succeeded();
     return locked;
+}
+
+void VqsGenerationLockTakeover::GiveBackSet()
+{
+    if (std::exchange(m_bHeld, false))
+        VqsLockBag::GiveBackOutsideBag(m_genSet, VqsFutureUpdateLock);
 }
 
 bool VqsGenerationLockTakeover::HandOver()
@@ -505,13 +517,31 @@ void VqsGenerationLockTakeover::ReportNotStarted(const GenerateInfo& request) co
 PxLockErrorInfo VqsLockForGeneration(VqsOutsideBagHold& hold, PxTypedList<PxVQObjectPtr>& objects,
                                      VqsGenerationLockTakeover& takeover)
 {
-    const PxLockErrorInfo options = hold.Lock(objects);
-    if (!options.Succeeded())
-        return options;
+    VqsLockScope scope(VqsGetApp()->GetLink());
     const PxLockErrorInfo set = takeover.LockSet();
     if (!set.Succeeded())
-        hold.GiveBack();
-    return set;
+        return set;
+    const PxLockErrorInfo options = hold.Lock(objects);
+    if (!options.Succeeded())
+        takeover.GiveBackSet();
+    return options;
+}
+
+bool VqsSynchroniseStartedSystem(const PxVQCurConfigPtr& config, VqsOutsideBagHold& startLocks,
+                                 VqsGenerationLockTakeover& takeover)
+{
+    startLocks.GiveBack();
+    takeover.GiveBackSet();
+    VqsSysApp* app = VqsGetApp();
+    VqsModel model(VqsSyncForGeneration);
+    VqsLockBag readBag(VqsReadLock);
+    VqsSyncResult record;
+    VqsBSLock segmentLock;
+    VqsLockBag updateBag(VqsFutureUpdateLock);
+    // As after a declined restart: the segment is taken as this user's when this user holds it,
+    // and refused when another user holds it exclusively.
+    return model.RefreshForGeneration(segmentLock, readBag, updateBag, config, record, app->GetSynchronizeMode(),
+                                      PxHandle(), true, false) != 0;
 }
 
 PxVQOptionSetPtr VqsFrameOptionSet(VqsSysFrame* frame)

@@ -49,6 +49,9 @@ struct SweepRow {
     // What the step needs of the copy besides the sweep's own preparation, through a link of
     // this process.
     void (*prepare)(PxVQLink& link) = nullptr;
+    // What the step leaves held beside what it stores (a generation's hold on its set and its
+    // claim), read through the step's link before and after it: compared as what it stores is.
+    std::string (*leftHeld)(PxVQLink& link) = nullptr;
 };
 
 using SweepScript = vqtest::ScriptedUiDriver::WindowScript;
@@ -67,6 +70,7 @@ inline void OKUnlessCancelled(SweepScript& script, bool cancelled) { cancelled ?
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
 std::vector<SweepRow> HostViewRows();
+std::vector<SweepRow> GenerationRows();
 
 struct SweepCase {
     SweepRow row;
@@ -103,6 +107,9 @@ public:
         // before it.
         std::set<std::int64_t> heldAtLateHold;
         std::size_t grantsBeforeLateHold = 0;
+        // The object to hold carries a persistent lock: no other session can hold it, and the
+        // step was not played.
+        bool underPersistentLock = false;
     };
 
     // Free: nobody else holds anything. Wait: the other session holds the object
@@ -131,6 +138,7 @@ public:
 private:
     std::string NewRepository();
     void PrepareCopy();
+    std::string LeftHeld();
 
     void CloseHostFrame();
 

@@ -30,6 +30,9 @@
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+// The rank of the objects outside the lock order (the recovery sessions): the steps that lock
+// them pass over one in use instead of waiting for it.
+constexpr int kUnorderedRank = 14;
 
 // The repository as text, the identifiers made at random for each new object
 // aside.
@@ -39,6 +42,16 @@ std::string Dump(const std::string& repository)
     PxRepositoryDump::WriteFile(repository, out);
     static const std::regex guid("((?:guid|GUID)\\w* = )x'[0-9a-f]*'");
     return std::regex_replace(out.str(), guid, "$1x'?'");
+}
+
+// Whether the object carries a persistent lock (a generation's hold), which keeps every other
+// session off it.
+bool UnderPersistentLock(const std::string& repository, std::int64_t oid)
+{
+    PxVQLink probe;
+    probe.AttachSession(repository.c_str(), "probe/dev", nullptr);
+    const PxVQObjectPtr object(PxTesting::ObjectOf(probe, oid));
+    return object && object->GetPersistentLock();
 }
 
 // The lines of one dump the other lacks, each way.
@@ -190,6 +203,10 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
 {
     Outcome outcome;
     const std::string repository = NewRepository();
+    if (mode == Mode::Wait && UnderPersistentLock(repository, held)) {
+        outcome.underPersistentLock = true;
+        return outcome;
+    }
     std::unique_ptr<vqtest::ChildProcess> other;
     if (mode != Mode::Free) {
         auto link = std::make_shared<std::unique_ptr<PxVQLink>>();
@@ -214,6 +231,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
             throw std::runtime_error("the other session holds nothing");
     }
     vqclock::ManualClock clock;
+    // A generation's start pauses for its client.
+    clock.SetSleepMovesClock(true);
     vqclock::ScopedClock scopedClock{clock};
     SweepUser user;
     user.cancelsWait = mode == Mode::Cancel;
@@ -237,7 +256,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
             outcome.letGo = other->RunNextStep();
     });
     GetParam().row.open(*this);
-    outcome.before = Dump(repository);
+    outcome.before = Dump(repository) + LeftHeld();
     if (mode == Mode::Free)
         PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
             if (kind == 0) {
@@ -252,12 +271,17 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     m_holdLate = nullptr;
     user.Verify();
     outcome.cancels = user.cancels;
-    outcome.after = Dump(repository);
+    outcome.after = Dump(repository) + LeftHeld();
     CloseHostFrame();
     CloseFrame();
     app.CloseSession();
     RetryGate::step = nullptr;
     return outcome;
+}
+
+std::string LockPathSweepTest::LeftHeld()
+{
+    return GetParam().row.leftHeld ? GetParam().row.leftHeld(*app.GetLink()) : std::string();
 }
 
 std::function<void()> LockPathSweepTest::HoldLate()
@@ -274,7 +298,7 @@ std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcom
     std::map<std::pair<int, int>, Grant> chosen;
     std::set<std::int64_t> seen;
     for (const Grant& grant : free.grants)
-        if (seen.insert(grant.oid).second && before.count(grant.oid)) {
+        if (seen.insert(grant.oid).second && before.count(grant.oid) && grant.place.rank < kUnorderedRank) {
             // The last of a rank: the step holds the most while it waits for that one.
             Grant& kept = chosen.try_emplace({grant.action, deepestOnly ? 0 : grant.place.rank}, grant).first->second;
             if (kept.place.rank <= grant.place.rank)
@@ -308,6 +332,8 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         SCOPED_TRACE("held: object " + std::to_string(grant.oid) + " of rank " + std::to_string(grant.place.rank)
             + ", locked at action " + std::to_string(grant.action));
         const Outcome waited = Play(Mode::Wait, grant.oid);
+        if (waited.underPersistentLock)
+            continue;
         EXPECT_TRUE(waited.waited && waited.letGo) << "the step waited with the lock-progress box";
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
     }
@@ -326,7 +352,7 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepRow> rows = DirectoryViewRows();
-    for (const auto& part : {DialogRows(), HostViewRows()})
+    for (const auto& part : {DialogRows(), HostViewRows(), GenerationRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})

@@ -1,0 +1,140 @@
+// The rows of the generations the directory view starts: Generate System (with its reports
+// too), Generate Reports, Generate Bundle, and a restart through Show Generate Status.
+#include "LockPathSweep.h"
+
+#include "generate/VqsBundleGenerateDlg.h"
+#include "proxy/PxBSegOptions.h"
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQOptionSet.h"
+#include "proxy/PxVQRecoveryInfo.h"
+#include "proxy/PxVQSystem.h"
+#include "win/Messages.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr UINT ID_GENERATE_SYSTEM = 32792;
+constexpr UINT ID_GENERATE_REPORTS = 32808;
+constexpr UINT ID_GENERATE_BUNDLE = 32828;
+constexpr UINT ID_GENERATE_STATUS = 32859;
+constexpr UINT IDD_GENERATE = 160;
+constexpr UINT IDD_GENERATE_REPORTS = 222;
+constexpr UINT IDD_BUNDLE_PICKER = 301;
+constexpr UINT IDD_BUNDLE_GENERATE = 302;
+constexpr UINT IDD_SELECT_SESSION = 294;
+constexpr int kGenerateReports = 1789;
+constexpr int kSessionList = 32853;
+constexpr int kRestart = 33025;
+
+using Dlg = VqsBundleGenerateDlg;
+
+PxVQOptionSetPtr NtGenOf(PxVQLink& link)
+{
+    return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
+}
+
+// SYS1 selected, its NTGEN the frame's generate set.
+void Sys1WithNtGen(LockPathSweepTest& test)
+{
+    test.Select({"Sample system 1"});
+    test.frame->SetCurrentOptionSet(NtGenOf(*test.app.GetLink()));
+}
+
+void SalesWithNtGen(LockPathSweepTest& test)
+{
+    test.Expand("Sample system 1");
+    test.Select({"SALES business segment"});
+    test.frame->SetCurrentOptionSet(NtGenOf(*test.app.GetLink()));
+}
+
+// NTGEN generates bundles.
+void AllowBundles(PxVQLink& link)
+{
+    PxTypedList<PxOptionsPtr> records;
+    NtGenOf(link)->GetAllOptions(records);
+    for (POSITION pos = records.GetHeadPosition(); pos;) {
+        const PxOptionsPtr record = records.CList<PxOptionsPtr, const PxOptionsPtr&>::GetNext(pos);
+        if (!record->_IsKindOf("PxBSegOptions"))
+            continue;
+        const PxBSegOptionsPtr options(record);
+        options->SetActiveKESHCapable(1);
+        options->SetApplicationName("SALESAPP");
+    }
+}
+
+// NTGEN's generation hold and whether a generation of it runs.
+std::string NtGenHeld(PxVQLink& link)
+{
+    const PxVQOptionSetPtr genSet = NtGenOf(link);
+    const PxPersistentLockPtr hold = genSet->GetPersistentLock();
+    std::string held = "NTGEN: ";
+    held += hold ? "held by " + std::string(hold->GetUserCode()) : std::string("not held");
+    if (genSet->GetGenerationClaim() != PxVQObject::GenerationClaim::None)
+        held += ", generated";
+    return held + "\n";
+}
+
+// ABC's generation of NTGEN stopped while it held the set: its recovery session names the hold
+// it left.
+void InterruptGenerationOfNtGen(PxVQLink& link)
+{
+    const PxVQOptionSetPtr genSet = NtGenOf(link);
+    const PxVQSystemPtr system = link.GetLVQEnterprise()->GetSystem("SYS1");
+    const PxVQRecoveryInfoPtr session = system->CreateRecoveryInfo(genSet);
+    session->setGenerateType(2);
+    session->SetCurrentState(3);
+    session->SetUserId("ABC");
+    session->SetGenerationFlag(2);
+    if (!genSet->PersistentLock(0).Succeeded())
+        throw std::runtime_error("NTGEN not held");
+    session->SetHoldId(genSet->GetPersistentLock()->GetHoldId());
+}
+
+const SweepRow kRows[] = {
+    {"GenerateSystem", Sys1WithNtGen,
+        [](LockPathSweepTest& test, SweepUser& user, bool) {
+            user.ExpectDialog(IDD_GENERATE).Run(test.HoldLate()).OK();
+            test.Command(ID_GENERATE_SYSTEM);
+        },
+        true, nullptr, NtGenHeld},
+    // The locating pass before the report choice stores what it found: its wait is the one
+    // cancelled (the report dialog's own is GenerateReports's).
+    {"GenerateSystemWithReports", Sys1WithNtGen,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            user.ExpectDialog(IDD_GENERATE).Click(kGenerateReports).Run(test.HoldLate()).OK();
+            if (!cancelled)
+                user.ExpectDialog(IDD_GENERATE_REPORTS).OK();
+            test.Command(ID_GENERATE_SYSTEM);
+        },
+        true, nullptr, NtGenHeld},
+    {"GenerateReports", Sys1WithNtGen,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            LeaveIfCancelled(user.ExpectDialog(IDD_GENERATE_REPORTS).Run(test.HoldLate()).OK(), cancelled);
+            test.Command(ID_GENERATE_REPORTS);
+        },
+        true, nullptr, NtGenHeld},
+    // WEBALL without ENQUIRY, which matches no design Ispec.
+    {"GenerateBundle", SalesWithNtGen,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            user.ExpectDialog(IDD_BUNDLE_PICKER).OK();
+            LeaveIfCancelled(user.ExpectDialog(IDD_BUNDLE_GENERATE)
+                                 .Select(Dlg::IDC_CHOSEN, 1)
+                                 .Click(Dlg::IDC_REMOVE)
+                                 .Run(test.HoldLate())
+                                 .OK(),
+                cancelled);
+            test.Command(ID_GENERATE_BUNDLE);
+        },
+        true, AllowBundles, NtGenHeld},
+    {"Restart", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
+        [](LockPathSweepTest& test, SweepUser& user, bool) {
+            user.ExpectDialog(IDD_SELECT_SESSION).Select(kSessionList, 0).Run(test.HoldLate()).Click(kRestart);
+            test.Command(ID_GENERATE_STATUS);
+        },
+        true, InterruptGenerationOfNtGen, NtGenHeld},
+};
+
+} // namespace
+
+std::vector<SweepRow> GenerationRows() { return {std::begin(kRows), std::end(kRows)}; }
