@@ -2,6 +2,7 @@
 // too), Generate Reports, Generate Bundle, and a restart through Show Generate Status.
 #include "LockPathSweep.h"
 
+#include "generate/CAnvilorController.h"
 #include "generate/VqsBundleGenerateDlg.h"
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxVQConfig.h"
@@ -11,6 +12,8 @@
 #include "win/Messages.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -91,6 +94,27 @@ void InterruptGenerationOfNtGen(PxVQLink& link)
     session->SetHoldId(genSet->GetPersistentLock()->GetHoldId());
 }
 
+// An automation script's generation of NTGEN by the method: the controller made as a client
+// makes it, with the values the generation needs. A wait the user gives up fails the method.
+template <class Method>
+void ScriptGenerates(LockPathSweepTest& test, bool cancelled, Method method)
+{
+    CComObject<CAnvilorController>* controller = nullptr;
+    ASSERT_EQ(CComObject<CAnvilorController>::CreateInstance(&controller), S_OK);
+    controller->AddRef();
+    const std::pair<const char*, const char*> values[] = {
+        {"LoginDetails.FTPUsername", "vq"},   {"LoginDetails.FTPPassword", "secret"},
+        {"InitSystemPath.SystemPath", "/vq"}, {"Generate.EnvironmentName", "TEST"},
+        {"Generate.DatabaseName", "SALESDB"}};
+    for (const auto& [name, value] : values)
+        EXPECT_EQ(controller->SetProperty(VARIANT::Text((std::string("SYS1.NTGEN.") + name).c_str()),
+                                          VARIANT::Text(value)),
+                  S_OK);
+    test.HoldLate()();
+    EXPECT_EQ(method(*controller, VARIANT::Text("SYS1.NTGEN")), cancelled ? E_FAIL : S_OK);
+    controller->Release();
+}
+
 const SweepRow kRows[] = {
     {"GenerateSystem", Sys1WithNtGen,
         [](LockPathSweepTest& test, SweepUser& user, bool) {
@@ -133,6 +157,20 @@ const SweepRow kRows[] = {
             test.Command(ID_GENERATE_STATUS);
         },
         true, InterruptGenerationOfNtGen, NtGenHeld},
+    {"ScriptGenerateSystem", [](LockPathSweepTest&) {},
+        [](LockPathSweepTest& test, SweepUser&, bool cancelled) {
+            ScriptGenerates(test, cancelled, [](CAnvilorController& controller, const VARIANT& target) {
+                return controller.GenerateSystem(target);
+            });
+        },
+        true, nullptr, NtGenHeld},
+    {"ScriptGenerateReports", [](LockPathSweepTest&) {},
+        [](LockPathSweepTest& test, SweepUser&, bool cancelled) {
+            ScriptGenerates(test, cancelled, [](CAnvilorController& controller, const VARIANT& target) {
+                return controller.GenerateReports(target, VARIANT::Text("DAILY,MONTHLY AS MONTHEND"));
+            });
+        },
+        true, nullptr, NtGenHeld},
 };
 
 } // namespace
