@@ -86,24 +86,28 @@ PxBSegOptionsPtr SegmentOptionsOf(const PxVQOptionSetPtr& optionSet)
     return PxBSegOptionsPtr();
 }
 
-// The bundle with its segment link, the element links of its Ispecs and its Ispec entries, and
-// the generate set with the path down to it, read-locked in the one lock order: what the
-// bundle generation dialog locks as it opens is held already. Null when refused, or after
-// 61746 when another user deleted the bundle or the set.
-VqsModelNodeBundle* LockBundleAndSet(VqsModel& model, VqsLockBag& bag, const PxVQBundlePtr& bundle,
-                                     const PxVQOptionSetPtr& genSet)
+// The path down to the segment link, the element links of the bundle's Ispecs, the bundle
+// with its Ispec entries and the generate set, read-locked in the one lock order and each node
+// of the path read again: what the bundle generation dialog locks as it opens is held already.
+// False when refused, or after 61746 when another user deleted the bundle or the set.
+bool LockBundleAndSet(VqsLockBag& bag, VqsModelNodeBSLink* linkNode, VqsModelNodeBundle* bundleNode,
+                      VqsModelNodeOSet* setNode)
 {
-    VqsModelNodeBundle* bundleNode = nullptr;
-    VqsModelNodeOSet* setNode = nullptr;
+    VqsModelNodeConfig* configNode = linkNode->GetConfigNode();
+    VqsModelNode* const path[] = {configNode->GetRoot(), configNode->GetParent(), configNode, linkNode, bundleNode,
+                                  setNode};
     VqsLockScope scope(VqsGetApp()->GetLink());
-    const bool locked = VqsLockWalkedPaths(&model, VqsReadLock, bag, [&](VqsLockBag& gathered) {
-        bundleNode = model.LockBundleNode(gathered, bundle);
-        setNode = bundleNode ? model.LockOptionSetNode(gathered, genSet) : nullptr;
-        return setNode && bundleNode->LockPath(gathered, PxVQObjectPtr(bundle));
-    });
+    const bool locked =
+        VqsLockWalkedPaths(bundleNode->GetModel(), VqsReadLock, bag, [&](VqsLockBag& gathered) {
+            for (VqsModelNode* node : path)
+                gathered.LockNode(node);
+            return bundleNode->LockPath(gathered, bundleNode->GetObject()) != 0;
+        });
     if (!locked || bag.ReportDeleted(IDS_ITEM_DELETED, bundleNode) || bag.ReportDeleted(IDS_ITEM_DELETED, setNode))
-        return nullptr;
-    return bundleNode;
+        return false;
+    for (VqsModelNode* node : path)
+        node->Refresh();
+    return true;
 }
 
 HWND FrameWindowOf(VqsDirectoryView& view)
@@ -178,8 +182,9 @@ void GenerateBundle(VqsDirectoryView& view)
     {
         CWaitCursor locking;
         StatusMessage refreshing(frame, IDS_REFRESHING_VIEWS);
-        bundleNode = LockBundleAndSet(model, readBag, picker.m_pBundle, picker.m_pOptionSet);
-        if (!bundleNode)
+        bundleNode = linkNode->FindOrCreateBundleNode(picker.m_pBundle, false);
+        VqsModelNodeOSet* setNode = model.GetOptionSetNode(picker.m_pOptionSet, PxVQConfigPtr(config));
+        if (!bundleNode || !setNode || !LockBundleAndSet(readBag, linkNode, bundleNode, setNode))
             return;
     }
     const PxBSegOptionsPtr options = SegmentOptionsOf(picker.m_pOptionSet);

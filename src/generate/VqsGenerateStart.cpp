@@ -101,21 +101,6 @@ void LoggingFailure(Step step) noexcept
     }
 }
 
-// The refusal told as VqsReportSetLocked tells it, 61520 with the text on a repository failure.
-template <class Lock>
-VqsLockOutcome PersistentLockOutcome(const PxVQOptionSetPtr& genSet, int kind, Lock lock)
-{
-    try {
-        if (lock().Succeeded())
-            return VqsLockOutcome::Granted;
-        VqsReportSetLocked(genSet, kind);
-        return VqsLockOutcome::Refused;
-    } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_PROCEED_WITH_GENERATION, error);
-        return VqsLockOutcome::Failed;
-    }
-}
-
 // Places a generation hold on the set; first the sessions whose hold went are marked so
 // (PxVQRecoveryInfo::ForgetGoneHolds), so that none of them carries the hold placed when the
 // store gives it no identity.
@@ -141,7 +126,7 @@ public:
     {
         VqsLockScope scope(VqsGetApp()->GetLink());
         const VqsLockOutcome outcome =
-            PersistentLockOutcome(m_genSet, m_kind, [&] {
+            VqsGenerationLockOutcome(m_genSet, m_kind, [&] {
                 return PlaceGenerationHoldBy(m_genSet, [&] { return m_genSet->PlaceGenerationHold(); });
             });
         m_bPlaced = outcome == VqsLockOutcome::Granted;
@@ -281,9 +266,25 @@ PxLockErrorInfo VqsPlaceHoldOfRunningGeneration(unsigned long number, const PxVQ
     return placed;
 }
 
+VqsLockOutcome VqsGenerationLockOutcome(const PxVQOptionSetPtr& genSet, int kind,
+                                        const std::function<PxLockErrorInfo()>& lock)
+{
+    try {
+        const PxLockErrorInfo result = lock();
+        if (result.Succeeded())
+            return VqsLockOutcome::Granted;
+        if (result.GetErrorCode() != PxLockGivenUp)
+            VqsReportSetLocked(genSet, kind);
+        return VqsLockOutcome::Refused;
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_PROCEED_WITH_GENERATION, error);
+        return VqsLockOutcome::Failed;
+    }
+}
+
 VqsLockOutcome VqsPersistentlyLock(unsigned long number, const PxVQOptionSetPtr& genSet)
 {
-    return PersistentLockOutcome(genSet, VqcGenerateSystem,
+    return VqsGenerationLockOutcome(genSet, VqcGenerateSystem,
                                  [&] { return VqsPlaceHoldOfRunningGeneration(number, genSet); });
 }
 
@@ -455,6 +456,8 @@ PxLockErrorInfo VqsGenerationLockTakeover::LockSet() { return Take(true); }
 
 PxLockErrorInfo VqsGenerationLockTakeover::Take(bool always)
 {
+    if (m_bHeld)
+        return PxLockErrorInfo(PxLockGranted, PxVQObjectPtr(m_genSet));
     VqsLockScope scope(VqsGetApp()->GetLink());
     if (!m_holder.IsEmpty()) {
         const PxLockErrorInfo exchanged = m_genSet->ExchangeGenerationHold(m_holder);
@@ -468,6 +471,13 @@ PxLockErrorInfo VqsGenerationLockTakeover::Take(bool always)
     const PxLockErrorInfo locked = VqsLockBag::LockOutsideBag(m_genSet, VqsFutureUpdateLock);
     m_bHeld = locked.Succeeded();
     return locked;
+}
+
+std::unique_ptr<VqsLockUnderHold> VqsGenerationLockTakeover::LockingUnderHold() const
+{
+    if (!m_bExchanged)
+        return nullptr;
+    return std::make_unique<VqsLockUnderHold>(PxVQObjectPtr(m_genSet), m_holder);
 }
 
 void VqsGenerationLockTakeover::GiveBackSet()
@@ -532,6 +542,7 @@ bool VqsSynchroniseStartedSystem(const PxVQCurConfigPtr& config, VqsOutsideBagHo
 {
     startLocks.GiveBack();
     takeover.GiveBackSet();
+    const std::unique_ptr<VqsLockUnderHold> underHold = takeover.LockingUnderHold();
     VqsSysApp* app = VqsGetApp();
     VqsModel model(VqsSyncForGeneration);
     VqsLockBag readBag(VqsReadLock);

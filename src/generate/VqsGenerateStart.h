@@ -11,9 +11,12 @@
 #include "win/CString.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class VqsGenerationLockTakeover;
+class VqsLockUnderHold;
 class VqsOutsideBagHold;
 class VqsSysFrame;
 struct GenerateInfo;
@@ -30,6 +33,11 @@ void VqsReportGenerationNotStarted(const GenerateInfo& request);
 // naming the user's interrupted generation that holds it; the user's own generation hold that
 // no session names and no generation carries, which only her Unlock lifts (61707); else 61874.
 void VqsReportSetLocked(const PxVQOptionSetPtr& genSet, int kind);
+// What taking the set of a generation start of the kind (a GenerateInfo kind), or objects with
+// it, came to: a refusal told as VqsReportSetLocked tells it, 61520 with the text on a repository
+// failure, nothing more for a wait the user gave up.
+VqsLockOutcome VqsGenerationLockOutcome(const PxVQOptionSetPtr& genSet, int kind,
+                                        const std::function<PxLockErrorInfo()>& lock);
 // Places the generation hold of the generation of that number once it runs (the system path,
 // whose claim carries the hold already), and tells the generation the hold's identity, which its
 // recovery record names should it stop unfinished, whatever became of the hold meanwhile.
@@ -126,6 +134,10 @@ public:
     bool HandsOverHold() const { return m_bExchanged; }
     // Gives the update on the set back now; a hold taken over stays where it is.
     void GiveBackSet();
+    // While it lives, the lock calls that ask for the set take it under the hold taken over,
+    // when there is one (VqsLockUnderHold): what synchronises for the generation meanwhile
+    // holds the set only where its walks reach it.
+    std::unique_ptr<VqsLockUnderHold> LockingUnderHold() const;
     // Just before the start: the sessions that name the hold taken over (the restarted one
     // apart) are claimed, as a Delete claims one, until the takeover ends, so that neither a
     // Delete nor a restart of one gets between this check and the generation's claim; then a

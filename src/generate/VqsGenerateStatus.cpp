@@ -27,6 +27,7 @@
 #include "win/CCmdTarget.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -296,6 +297,7 @@ void Restart(VqsDirectoryView& view, const PxVQSystemPtr& system, const PxVQReco
             !TakeSetForRestart(handover, system, session, genSet))
             return;
         handover.GiveBackSet();
+        const std::unique_ptr<VqsLockUnderHold> underHold = handover.LockingUnderHold();
         if (!model.RefreshForGeneration(segmentLock, readBag, updateBag, config, record, app->GetSynchronizeMode(),
                                         handle, false, false))
             return;
