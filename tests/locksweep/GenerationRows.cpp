@@ -1,8 +1,10 @@
-// The rows of the generations the directory view starts: Generate System (with its reports
-// too), Generate Reports, Generate Bundle, and a restart through Show Generate Status.
+// The rows of the generations: the directory view's Generate System (with its reports too),
+// Generate Reports, Generate Bundle and Restart through Show Generate Status, and a script's
+// Generate System.
 #include "LockPathSweep.h"
 
-#include "generate/CAnvilorController.h"
+#include "../generate/ScriptCalls.h"
+
 #include "generate/VqsBundleGenerateDlg.h"
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxVQConfig.h"
@@ -13,7 +15,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -94,83 +95,73 @@ void InterruptGenerationOfNtGen(PxVQLink& link)
     session->SetHoldId(genSet->GetPersistentLock()->GetHoldId());
 }
 
-// An automation script's generation of NTGEN by the method: the controller made as a client
-// makes it, with the values the generation needs. A wait the user gives up fails the method.
-template <class Method>
-void ScriptGenerates(LockPathSweepTest& test, bool cancelled, Method method)
-{
-    CComObject<CAnvilorController>* controller = nullptr;
-    ASSERT_EQ(CComObject<CAnvilorController>::CreateInstance(&controller), S_OK);
-    controller->AddRef();
-    const std::pair<const char*, const char*> values[] = {
-        {"LoginDetails.FTPUsername", "vq"},   {"LoginDetails.FTPPassword", "secret"},
-        {"InitSystemPath.SystemPath", "/vq"}, {"Generate.EnvironmentName", "TEST"},
-        {"Generate.DatabaseName", "SALESDB"}};
-    for (const auto& [name, value] : values)
-        EXPECT_EQ(controller->SetProperty(VARIANT::Text((std::string("SYS1.NTGEN.") + name).c_str()),
-                                          VARIANT::Text(value)),
-                  S_OK);
-    test.HoldLate()();
-    EXPECT_EQ(method(*controller, VARIANT::Text("SYS1.NTGEN")), cancelled ? E_FAIL : S_OK);
-    controller->Release();
-}
-
 const SweepRow kRows[] = {
-    {"GenerateSystem", Sys1WithNtGen,
-        [](LockPathSweepTest& test, SweepUser& user, bool) {
-            user.ExpectDialog(IDD_GENERATE).Run(test.HoldLate()).OK();
-            test.Command(ID_GENERATE_SYSTEM);
-        },
-        true, nullptr, NtGenHeld},
+    {.name = "GenerateSystem",
+        .open = Sys1WithNtGen,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool) {
+                user.ExpectDialog(IDD_GENERATE).Run(test.HoldLate()).OK();
+                test.Command(ID_GENERATE_SYSTEM);
+            },
+        .leftHeld = NtGenHeld},
     // The locating pass before the report choice stores what it found: its wait is the one
     // cancelled (the report dialog's own is GenerateReports's).
-    {"GenerateSystemWithReports", Sys1WithNtGen,
-        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            user.ExpectDialog(IDD_GENERATE).Click(kGenerateReports).Run(test.HoldLate()).OK();
-            if (!cancelled)
-                user.ExpectDialog(IDD_GENERATE_REPORTS).OK();
-            test.Command(ID_GENERATE_SYSTEM);
-        },
-        true, nullptr, NtGenHeld},
-    {"GenerateReports", Sys1WithNtGen,
-        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            LeaveIfCancelled(user.ExpectDialog(IDD_GENERATE_REPORTS).Run(test.HoldLate()).OK(), cancelled);
-            test.Command(ID_GENERATE_REPORTS);
-        },
-        true, nullptr, NtGenHeld},
+    {.name = "GenerateSystemWithReports",
+        .open = Sys1WithNtGen,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                user.ExpectDialog(IDD_GENERATE).Click(kGenerateReports).Run(test.HoldLate()).OK();
+                if (!cancelled)
+                    user.ExpectDialog(IDD_GENERATE_REPORTS).OK();
+                test.Command(ID_GENERATE_SYSTEM);
+            },
+        .leftHeld = NtGenHeld},
+    {.name = "GenerateReports",
+        .open = Sys1WithNtGen,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                LeaveIfCancelled(user.ExpectDialog(IDD_GENERATE_REPORTS).Run(test.HoldLate()).OK(), cancelled);
+                test.Command(ID_GENERATE_REPORTS);
+            },
+        .leftHeld = NtGenHeld},
     // WEBALL without ENQUIRY, which matches no design Ispec.
-    {"GenerateBundle", SalesWithNtGen,
-        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            user.ExpectDialog(IDD_BUNDLE_PICKER).OK();
-            LeaveIfCancelled(user.ExpectDialog(IDD_BUNDLE_GENERATE)
-                                 .Select(Dlg::IDC_CHOSEN, 1)
-                                 .Click(Dlg::IDC_REMOVE)
-                                 .Run(test.HoldLate())
-                                 .OK(),
-                cancelled);
-            test.Command(ID_GENERATE_BUNDLE);
-        },
-        true, AllowBundles, NtGenHeld},
-    {"Restart", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
-        [](LockPathSweepTest& test, SweepUser& user, bool) {
-            user.ExpectDialog(IDD_SELECT_SESSION).Select(kSessionList, 0).Run(test.HoldLate()).Click(kRestart);
-            test.Command(ID_GENERATE_STATUS);
-        },
-        true, InterruptGenerationOfNtGen, NtGenHeld},
-    {"ScriptGenerateSystem", [](LockPathSweepTest&) {},
-        [](LockPathSweepTest& test, SweepUser&, bool cancelled) {
-            ScriptGenerates(test, cancelled, [](CAnvilorController& controller, const VARIANT& target) {
-                return controller.GenerateSystem(target);
-            });
-        },
-        true, nullptr, NtGenHeld},
-    {"ScriptGenerateReports", [](LockPathSweepTest&) {},
-        [](LockPathSweepTest& test, SweepUser&, bool cancelled) {
-            ScriptGenerates(test, cancelled, [](CAnvilorController& controller, const VARIANT& target) {
-                return controller.GenerateReports(target, VARIANT::Text("DAILY,MONTHLY AS MONTHEND"));
-            });
-        },
-        true, nullptr, NtGenHeld},
+    {.name = "GenerateBundle",
+        .open = SalesWithNtGen,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                user.ExpectDialog(IDD_BUNDLE_PICKER).OK();
+                LeaveIfCancelled(user.ExpectDialog(IDD_BUNDLE_GENERATE)
+                                     .Select(Dlg::IDC_CHOSEN, 1)
+                                     .Click(Dlg::IDC_REMOVE)
+                                     .Run(test.HoldLate())
+                                     .OK(),
+                    cancelled);
+                test.Command(ID_GENERATE_BUNDLE);
+            },
+        .prepare = AllowBundles,
+        .leftHeld = NtGenHeld},
+    // Show Generate Status's one step that locks: the other choices start what locks nothing
+    // of this process, and the session dialog passes over a session in use.
+    {.name = "Restart",
+        .open = [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool) {
+                user.ExpectDialog(IDD_SELECT_SESSION).Select(kSessionList, 0).Run(test.HoldLate()).Click(kRestart);
+                test.Command(ID_GENERATE_STATUS);
+            },
+        .prepare = InterruptGenerationOfNtGen,
+        .leftHeld = NtGenHeld},
+    // A wait the user gives up in the box fails the method.
+    {.name = "AutomationGenerateSystem",
+        .open = [](LockPathSweepTest&) {},
+        .play =
+            [](LockPathSweepTest& test, SweepUser&, bool cancelled) {
+                const ScriptController controller;
+                EXPECT_EQ(SetMandatoryValues(*controller, "SYS1.NTGEN"), S_OK);
+                test.HoldLate()();
+                EXPECT_EQ(CallAsScript(*controller, "GenerateSystem", {"SYS1.NTGEN"}), cancelled ? E_FAIL : S_OK);
+            },
+        .leftHeld = NtGenHeld},
 };
 
 } // namespace

@@ -49,6 +49,10 @@ struct SweepRow {
     // What the step needs of the copy besides the sweep's own preparation, through a link of
     // this process.
     void (*prepare)(PxVQLink& link) = nullptr;
+    // Whether the action after the late hold declines waits (a host's step inside its pending
+    // transaction): the object taken there refuses it at once, with the box its script
+    // expects, and it stores and keeps nothing.
+    bool declinesWaits = false;
     // What the step leaves held beside what it stores (a generation's hold on its set and its
     // claim), read through the step's link before and after it: compared as what it stores is.
     std::string (*leftHeld)(PxVQLink& link) = nullptr;
@@ -70,6 +74,10 @@ inline void OKUnlessCancelled(SweepScript& script, bool cancelled) { cancelled ?
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
 std::vector<SweepRow> HostViewRows();
+std::vector<SweepRow> HostTransactionRows();
+std::vector<SweepRow> GoCommandRows();
+std::vector<SweepRow> HostFrameRows();
+std::vector<SweepRow> AutomationRows();
 std::vector<SweepRow> GenerationRows();
 
 struct SweepCase {
@@ -107,6 +115,8 @@ public:
         // before it.
         std::set<std::int64_t> heldAtLateHold;
         std::size_t grantsBeforeLateHold = 0;
+        // What the session held once the step was played.
+        std::set<std::int64_t> heldAfter;
         // The object to hold carries a persistent lock: no other session can hold it, and the
         // step was not played.
         bool underPersistentLock = false;

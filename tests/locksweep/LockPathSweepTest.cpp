@@ -8,7 +8,8 @@
 // uncontended. On a file the other session also takes, just before the action the script
 // marks, the first object that action locks that the step does not hold already; the box of
 // its wait is cancelled: nothing is made, and the dialog or wizard stays open for the script
-// to leave.
+// to leave. A host's step inside its pending transaction declines waits: that object refuses it
+// at once, with its box. Either way the run ends holding nothing.
 #include "LockPathSweep.h"
 
 #include "proxy/PxLockRaiseCheck.h"
@@ -257,17 +258,18 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     });
     GetParam().row.open(*this);
     outcome.before = Dump(repository) + LeftHeld();
-    if (mode == Mode::Free)
-        PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
-            if (kind == 0) {
-                holding.erase(oid);
-                return;
-            }
-            holding.insert(oid);
+    PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
+        if (kind == 0) {
+            holding.erase(oid);
+            return;
+        }
+        holding.insert(oid);
+        if (mode == Mode::Free)
             outcome.grants.push_back({oid, place, user.actions.load()});
-        });
+    });
     GetParam().row.play(*this, user, mode == Mode::Cancel);
     PxLockRaiseCheck::WatchGrants(nullptr);
+    outcome.heldAfter = holding;
     m_holdLate = nullptr;
     user.Verify();
     outcome.cancels = user.cancels;
@@ -344,15 +346,21 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         + " taken at the late hold");
     const Outcome cancelled = Play(Mode::Cancel, last->oid);
     EXPECT_TRUE(cancelled.heldLate) << "the other session took the object";
-    EXPECT_TRUE(cancelled.waited) << "the last action waited with the lock-progress box";
-    EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
+    if (GetParam().row.declinesWaits) {
+        EXPECT_FALSE(cancelled.waited) << "the last action refused at once, without the lock-progress box";
+    } else {
+        EXPECT_TRUE(cancelled.waited) << "the last action waited with the lock-progress box";
+        EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
+    }
     EXPECT_EQ(Difference(cancelled.before, cancelled.after), "") << "nothing half made";
+    EXPECT_EQ(cancelled.heldAfter, std::set<std::int64_t>{}) << "nothing kept";
 }
 
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepRow> rows = DirectoryViewRows();
-    for (const auto& part : {DialogRows(), HostViewRows(), GenerationRows()})
+    for (const auto& part : {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
+                              GenerationRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})
