@@ -118,10 +118,7 @@ void StartSystemGeneration(VqsDirectoryView& view, VqsBSLock& segmentLock, VqsSy
     };
     bool failed = true;
     try {
-        {
-            StatusMessage synchronising(frame, IDS_SYNCHRONISING);
-            failed = !VqsSynchroniseStartedSystem(config, optionsHold, takeover);
-        }
+        failed = !VqsSynchroniseStartedSystem(config, optionsHold, takeover, frame);
         // A hold taken over is the generation's since its start; one whose synchronisation
         // failed is cancelled, and places none.
         if (!failed && !takeover.HandsOverHold())

@@ -17,6 +17,7 @@
 #include "proxy/PxVQRecoveryInfo.h"
 #include "proxy/PxVQSystem.h"
 #include "proxy/VqException.h"
+#include "shell/StatusMessage.h"
 #include "shell/VqsLockFailure.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr UINT IDS_CANNOT_PROCEED_WITH_GENERATION = 61520;
+constexpr UINT IDS_SYNCHRONISING = 61523;
 constexpr UINT IDS_CANNOT_DELETE_OBJECT = 61644;
 constexpr UINT IDS_ERROR_WITH_REASON = 61665;
 constexpr UINT IDS_NO_RECOVERY_INFO = 61682;
@@ -538,7 +540,7 @@ PxLockErrorInfo VqsLockForGeneration(VqsOutsideBagHold& hold, PxTypedList<PxVQOb
 }
 
 bool VqsSynchroniseStartedSystem(const PxVQCurConfigPtr& config, VqsOutsideBagHold& startLocks,
-                                 VqsGenerationLockTakeover& takeover)
+                                 VqsGenerationLockTakeover& takeover, VqsSysFrame* frame)
 {
     startLocks.GiveBack();
     takeover.GiveBackSet();
@@ -549,6 +551,7 @@ bool VqsSynchroniseStartedSystem(const PxVQCurConfigPtr& config, VqsOutsideBagHo
     VqsSyncResult record;
     VqsBSLock segmentLock;
     VqsLockBag updateBag(VqsFutureUpdateLock);
+    StatusMessage synchronising(frame, IDS_SYNCHRONISING);
     // As after a declined restart: the segment is taken as this user's when this user holds it,
     // and refused when another user holds it exclusively.
     return model.RefreshForGeneration(segmentLock, readBag, updateBag, config, record, app->GetSynchronizeMode(),

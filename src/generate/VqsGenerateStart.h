@@ -181,9 +181,10 @@ PxLockErrorInfo VqsLockForGeneration(VqsOutsideBagHold& hold, PxTypedList<PxVQOb
 // the set and its options, below most of what it waits for, are given back first: the
 // generation's claim keeps every other start and Lock of the set out meanwhile, and carries a
 // hold taken over. Its own locks are given back as it returns, before the generation places its
-// hold. True when synchronised; a failure has been shown.
+// hold. Its status text shows on the frame, when there is one. True when synchronised; a
+// failure has been shown.
 bool VqsSynchroniseStartedSystem(const PxVQCurConfigPtr& config, VqsOutsideBagHold& startLocks,
-                                 VqsGenerationLockTakeover& takeover);
+                                 VqsGenerationLockTakeover& takeover, VqsSysFrame* frame = nullptr);
 
 // The first of the list with the object id of the option set, else the first.
 template <class T>

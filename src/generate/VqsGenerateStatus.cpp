@@ -302,7 +302,7 @@ void Restart(VqsDirectoryView& view, const PxVQSystemPtr& system, const PxVQReco
                                         handle, false, false))
             return;
     }
-    // Taken again for the start, holding nothing above it.
+    // Taken again for the start, holding nothing ranked before it.
     readBag.ReleaseAll();
     updateBag.ReleaseAll();
     if (!TakeSetForRestart(handover, system, session, genSet))
