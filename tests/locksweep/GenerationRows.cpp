@@ -7,10 +7,14 @@
 
 #include "generate/VqsBundleGenerateDlg.h"
 #include "proxy/PxBSegOptions.h"
+#include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQRecoveryInfo.h"
+#include "proxy/PxVQReportGroup.h"
+#include "proxy/PxVQReportSoftLink.h"
 #include "proxy/PxVQSystem.h"
+#include "proxy/PxVQTypes.h"
 #include "win/Messages.h"
 
 #include <stdexcept>
@@ -22,6 +26,7 @@ constexpr UINT ID_GENERATE_SYSTEM = 32792;
 constexpr UINT ID_GENERATE_REPORTS = 32808;
 constexpr UINT ID_GENERATE_BUNDLE = 32828;
 constexpr UINT ID_GENERATE_STATUS = 32859;
+constexpr UINT ID_SYNCHRONIZE = 32790;
 constexpr UINT IDD_GENERATE = 160;
 constexpr UINT IDD_GENERATE_REPORTS = 222;
 constexpr UINT IDD_BUNDLE_PICKER = 301;
@@ -95,6 +100,16 @@ void InterruptGenerationOfNtGen(PxVQLink& link)
     session->SetHoldId(genSet->GetPersistentLock()->GetHoldId());
 }
 
+// SYS1 keeps a segment link that matches no design segment, with nothing of the user's in it:
+// the synchronisation deletes it, with its two report groups of a report each.
+void RetiredSegment(PxVQLink& link)
+{
+    const PxVQBSSoftLinkPtr retired = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->CreateBSSoftLink("RETIRED");
+    const PxVQReportSoftLinkPtr report(retired->CreateElementSoftLink("OLDREPORT", VQSoftLinkReport));
+    for (const char* group : {"OLDGROUP1", "OLDGROUP2"})
+        retired->CreateReportGroup(group)->CreateReportSoftLinkAlias(report);
+}
+
 const SweepRow kRows[] = {
     {.name = "GenerateSystem",
         .open = Sys1WithNtGen,
@@ -151,6 +166,15 @@ const SweepRow kRows[] = {
             },
         .prepare = InterruptGenerationOfNtGen,
         .leftHeld = NtGenHeld},
+    // What a generation's synchronisation does first, here for Synchronize itself.
+    {.name = "SynchronizeDeletingRetiredSegment",
+        .open = [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play =
+            [](LockPathSweepTest& test, SweepUser&, bool) {
+                test.HoldLate()();
+                test.Command(ID_SYNCHRONIZE);
+            },
+        .prepare = RetiredSegment},
     // A wait the user gives up in the box fails the method.
     {.name = "AutomationGenerateSystem",
         .open = [](LockPathSweepTest&) {},
