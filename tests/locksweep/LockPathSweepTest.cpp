@@ -1,16 +1,22 @@
-// Every interactive step of the module against another live session that holds, for write, an
-// object on the step's lock path, on a repository file and on a server. The path is found by
-// an uncontended run of the step, whose session's grants the raise check tells us; then, for
-// each lock rank of each of the user's actions (on a server only each action's deepest), the
-// step runs again on a fresh copy with the other session holding the last object of that rank
-// it locked: the step waits with the lock-progress box, never in line below a lock it holds
-// (the raise check reports that), and once the other session lets go it ends as it did
-// uncontended. On a file the other session also takes, just before the action the script
-// marks, the first object that action locks that the step does not hold already; the box of
-// its wait is cancelled: nothing is made, and the dialog or wizard stays open for the script
-// to leave. A host's step inside its pending transaction declines waits: that object refuses it
-// at once, with its box. Either way the run ends holding nothing.
+// Every interactive step of the module against another live session that holds, for write, the
+// objects on the step's lock path, on a repository file and on a server. The path is found by
+// an uncontended run of the step, whose session's grants the raise check tells us. Then the step
+// runs again on a fresh copy while the other session holds the objects of that path in turn: each
+// object the step asked for (on a file every one, each time the step asked for it without
+// holding it; on a server one of each lock rank, the one the step asked for holding the most) is
+// taken just before the lock call that asks for it, and let go once the step waits for it with
+// the lock-progress box. The step never waits in line below a lock it holds (the raise check
+// reports that), and it ends as it did uncontended. On a file the other session also takes, just
+// before the action the script marks, the first object that action locks that the step does not
+// hold already; the box of its wait is cancelled: nothing is made, and the dialog or wizard stays
+// open for the script to leave. A host's step inside its pending transaction declines waits: that
+// object refuses it at once, with its box (so no held run takes what such a step asks for). No
+// held run takes a recovery session, which steps pass over when in use, nor an object under a
+// persistent lock (a generation's hold), which no other session can hold.
+// Either way the cancelled run ends holding nothing.
 #include "LockPathSweep.h"
+
+#include "OtherSession.h"
 
 #include "proxy/PxLockRaiseCheck.h"
 #include "proxy/PxRepositoryDump.h"
@@ -23,17 +29,42 @@
 #include "win/UserActions.h"
 
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+constexpr UINT kHideAllFolders = 32844;
+constexpr UINT kDelete = 57632;
+constexpr UINT kCheckChangedOptions = 61908;
 // The rank of the objects outside the lock order (the recovery sessions): the steps that lock
 // them pass over one in use instead of waiting for it.
 constexpr int kUnorderedRank = 14;
+
+// The other user, one process for the program.
+std::unique_ptr<OtherSession> g_other;
+
+// What the step's session is asked about, while its retry callback runs.
+const PxLockErrorInfo* g_asked = nullptr;
+
+int AskAboutSweptLock(PxLockErrorInfo& info)
+{
+    g_asked = &info;
+    const int answer = RetryGate::Ask(info);
+    g_asked = nullptr;
+    return answer;
+}
+
+std::int64_t OidOf(const PxVQObjectPtr& object)
+{
+    return object ? static_cast<std::int64_t>(object->GetHandle().MapKey()) : 0;
+}
 
 // The repository as text, the identifiers made at random for each new object
 // aside.
@@ -43,16 +74,6 @@ std::string Dump(const std::string& repository)
     PxRepositoryDump::WriteFile(repository, out);
     static const std::regex guid("((?:guid|GUID)\\w* = )x'[0-9a-f]*'");
     return std::regex_replace(out.str(), guid, "$1x'?'");
-}
-
-// Whether the object carries a persistent lock (a generation's hold), which keeps every other
-// session off it.
-bool UnderPersistentLock(const std::string& repository, std::int64_t oid)
-{
-    PxVQLink probe;
-    probe.AttachSession(repository.c_str(), "probe/dev", nullptr);
-    const PxVQObjectPtr object(PxTesting::ObjectOf(probe, oid));
-    return object && object->GetPersistentLock();
 }
 
 // The lines of one dump the other lacks, each way.
@@ -88,9 +109,41 @@ std::set<std::int64_t> Objects(const std::string& dump)
 
 } // namespace
 
+void ShowSalesEntries(LockPathSweepTest& test)
+{
+    test.Command(kHideAllFolders);
+    test.Expand("Sample system 1");
+    test.Expand("SALES business segment");
+}
+
+void SelectSalesEntry(LockPathSweepTest& test, const std::string& name)
+{
+    ShowSalesEntries(test);
+    test.Select({name});
+}
+
+void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int below)
+{
+    ShowSalesEntries(test);
+    test.Expand(name);
+    CListCtrl& list = test.view->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(test.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
+    vqwin::PumpPending();
+}
+
+void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool)
+{
+    user.ExpectMessageBoxId(kCheckChangedOptions, IDNO).WhileShown(test.HoldLate());
+    test.Command(kDelete);
+}
+
 vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 {
     const bool progress = event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog;
+    // However often a step waits, the box is left to the waits' ends.
+    if (progress && !cancelsWait)
+        return vqui::UiAction::Wait();
     // Each showing of the box is cancelled once (it starts minimised, and a cancel minimises
     // it), then waited out until it goes.
     if (progress && cancelsWait) {
@@ -119,6 +172,10 @@ void SweepUser::Opened(const vqui::UiEvent& event)
     ScriptedUiDriver::Opened(event);
 }
 
+void LockPathSweepTest::SetUpTestSuite() { g_other = std::make_unique<OtherSession>(); }
+
+void LockPathSweepTest::TearDownTestSuite() { g_other.reset(); }
+
 void LockPathSweepTest::SetUp()
 {
     SysViewTest::SetUp();
@@ -128,21 +185,50 @@ void LockPathSweepTest::SetUp()
 void LockPathSweepTest::TearDown()
 {
     PxLockRaiseCheck::WatchGrants(nullptr);
+    PxLockRaiseCheck::WatchCalls(nullptr);
     RetryGate::step = nullptr;
     SysViewTest::TearDown();
 }
 
+const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
+{
+    static vqtest::TempDir folder;
+    static std::map<std::tuple<Store, void (*)(PxVQLink&), std::string (*)(PxVQLink&)>, Original> originals;
+    const SweepCase& sweepCase = GetParam();
+    Original& original = originals[{sweepCase.store, sweepCase.row.prepare, sweepCase.row.leftHeld}];
+    if (original.repository.empty()) {
+        const std::string repository = sweepCase.store == Store::Server
+            ? vqtest::PgTestServer::Instance().NewDatabase()
+            : folder.File("original" + std::to_string(originals.size()) + ".vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
+            throw std::runtime_error("no session on the original");
+        PrepareCopy();
+        const std::string leftHeld = LeftHeld();
+        app.CloseSession();
+        original = {repository, Dump(repository) + leftHeld};
+    }
+    return original;
+}
+
+// A file is copied with its lock file (the persistent locks the row's preparation placed); a
+// server copies a database that nobody uses.
 std::string LockPathSweepTest::NewRepository()
 {
-    const std::string repository = GetParam().store == Store::Server
-        ? vqtest::PgTestServer::Instance().NewDatabase()
-        : dir.File("copy" + std::to_string(++m_copies) + ".vqr");
-    vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
-    if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
-        throw std::runtime_error("no session on the copy");
-    PrepareCopy();
-    app.CloseSession();
-    return repository;
+    static int copies = 0;
+    const std::string& original = OriginalOfRow().repository;
+    const std::string copy = "copy" + std::to_string(++copies);
+    if (GetParam().store == Store::File) {
+        const std::string repository = dir.File(copy + ".vqr");
+        std::filesystem::copy_file(original, repository);
+        if (std::filesystem::exists(original + "-locks"))
+            std::filesystem::copy_file(original + "-locks", repository + "-locks");
+        return repository;
+    }
+    vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
+    server.Run("postgres", "CREATE DATABASE " + copy + " TEMPLATE " + vqtest::PgTestServer::DatabaseOf(original) +
+                               " STRATEGY FILE_COPY");
+    return server.Uri(copy);
 }
 
 // NEWSYS without links, and no Unix or QSR host, so that the creating wizards
@@ -202,82 +288,129 @@ void LockPathSweepTest::CloseHostFrame()
 
 LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
 {
+    return Run(mode, {{held, {}, 0, 0, 0, false}});
+}
+
+LockPathSweepTest::Outcome LockPathSweepTest::PlayHeldInTurn(const std::vector<Grant>& held)
+{
+    return Run(Mode::Wait, held);
+}
+
+LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<Grant>& held)
+{
     Outcome outcome;
     const std::string repository = NewRepository();
-    if (mode == Mode::Wait && UnderPersistentLock(repository, held)) {
-        outcome.underPersistentLock = true;
-        return outcome;
-    }
-    std::unique_ptr<vqtest::ChildProcess> other;
-    if (mode != Mode::Free) {
-        auto link = std::make_shared<std::unique_ptr<PxVQLink>>();
-        auto object = [link, held] { return PxVQObjectPtr(PxTesting::ObjectOf(**link, held)); };
-        auto lock = [object] {
-            if (!object() || !object()->WriteLock(0))
-                throw std::runtime_error("not locked");
-        };
-        const std::string path = repository;
-        std::vector<std::function<void()>> steps{[link, path] {
-            *link = std::make_unique<PxVQLink>();
-            (*link)->AttachSession(path.c_str(), "other/dev", nullptr);
-        }};
-        // A cancelled wait's object is held from just before the last action on.
-        if (mode == Mode::Wait)
-            steps.front() = [first = steps.front(), lock] { first(), lock(); };
-        else
-            steps.push_back(lock);
-        steps.push_back([object] { object()->UnLock(); });
-        other = std::make_unique<vqtest::ChildProcess>(steps);
-        if (!other->WaitReady())
-            throw std::runtime_error("the other session holds nothing");
-    }
+    OtherSession& other = *g_other;
+    if (mode != Mode::Free && !other.Open(repository))
+        throw std::runtime_error("the other session opens nothing");
     vqclock::ManualClock clock;
     // A generation's start pauses for its client.
     clock.SetSleepMovesClock(true);
     vqclock::ScopedClock scopedClock{clock};
     SweepUser user;
     user.cancelsWait = mode == Mode::Cancel;
-    if (mode == Mode::Cancel)
-        user.WheneverDialog(kLockProgressDialog);
-    else
-        user.WheneverDialog(kLockProgressDialog).Wait().Wait().Wait().Wait();
-    std::set<std::int64_t> holding;
+    user.WheneverDialog(kLockProgressDialog);
+    // What the step's session holds, and how often it asked for each object it did not hold
+    // (a give-back thread tells of what it gives back).
+    std::mutex holdingMutex;
+    std::map<std::int64_t, int> holding;
+    std::map<std::int64_t, int> episodes;
+    bool callRefuses = false;
+    // Of the objects held in turn, those still to take, by the times the step asks for them, and
+    // those the other session holds.
+    std::map<std::int64_t, std::deque<int>> pending;
+    for (const Grant& grant : held)
+        pending[grant.oid].push_back(grant.episode);
+    std::set<std::int64_t> taken;
     m_holdLate = [&] {
         if (mode == Mode::Free) {
-            outcome.heldAtLateHold = holding;
+            std::lock_guard lock(holdingMutex);
+            for (const auto& [oid, rank] : holding)
+                outcome.heldAtLateHold.insert(oid);
             outcome.grantsBeforeLateHold = outcome.grants.size();
         } else if (mode == Mode::Cancel && !outcome.heldLate)
-            outcome.heldLate = other->RunNextStep();
+            outcome.heldLate = other.Take({held.front().oid});
     };
     StartGatedSession(repository, [&] {
-        if (mode == Mode::Free || outcome.waited || !ProgressShown())
+        if (mode == Mode::Free || !ProgressShown())
+            return;
+        if (mode == Mode::Cancel) {
+            outcome.waited = true;
+            return;
+        }
+        if (!g_asked || g_asked->GetErrorCode() != PxLockHeldByOther)
+            return;
+        const std::int64_t oid = OidOf(g_asked->GetObject());
+        if (!taken.erase(oid))
             return;
         outcome.waited = true;
-        if (mode == Mode::Wait)
-            outcome.letGo = other->RunNextStep();
+        if (other.LetGo(oid))
+            outcome.letGo.insert(oid);
     });
+    app.GetLink()->PxSetRetryFunction(&AskAboutSweptLock);
     GetParam().row.open(*this);
-    outcome.before = Dump(repository) + LeftHeld();
+    // Opening the views writes nothing: the copy is as its original was.
+    outcome.before = OriginalOfRow().dump;
     PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
+        std::lock_guard lock(holdingMutex);
         if (kind == 0) {
             holding.erase(oid);
             return;
         }
-        holding.insert(oid);
-        if (mode == Mode::Free)
-            outcome.grants.push_back({oid, place, user.actions.load()});
+        int heldRank = -1;
+        for (const auto& [each, rank] : holding)
+            heldRank = std::max(heldRank, rank);
+        if (holding.emplace(oid, place.rank).second && mode == Mode::Free)
+            outcome.grants.push_back({oid, place, user.actions.load(), ++episodes[oid], heldRank, callRefuses});
+    });
+    // A call that declines waits inside the host's pending transaction refuses what it would
+    // wait for: no held run takes its objects. A try before a wait in the order declines waits
+    // too, and waits once it finds the object taken.
+    PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, bool declinesWaits) {
+        callRefuses = declinesWaits && app.HostTransactionHoldsLocks();
+        if (mode != Mode::Wait)
+            return;
+        std::vector<std::int64_t> now;
+        {
+            std::lock_guard lock(holdingMutex);
+            for (std::int64_t oid : oids) {
+                if (holding.count(oid) || taken.count(oid))
+                    continue;
+                const int episode = ++episodes[oid];
+                const auto waiting = pending.find(oid);
+                if (waiting == pending.end() || waiting->second.front() > episode || callRefuses)
+                    continue;
+                waiting->second.pop_front();
+                if (waiting->second.empty())
+                    pending.erase(waiting);
+                now.push_back(oid);
+            }
+        }
+        if (now.empty())
+            return;
+        if (other.Take(now))
+            taken.insert(now.begin(), now.end());
+        else
+            ADD_FAILURE() << "the other session took nothing of the lock call";
     });
     GetParam().row.play(*this, user, mode == Mode::Cancel);
     PxLockRaiseCheck::WatchGrants(nullptr);
-    outcome.heldAfter = holding;
+    PxLockRaiseCheck::WatchCalls(nullptr);
+    for (const auto& [oid, rank] : holding)
+        outcome.heldAfter.insert(oid);
     m_holdLate = nullptr;
     user.Verify();
     outcome.cancels = user.cancels;
+    for (const auto& [oid, times] : pending)
+        for (std::size_t each = 0; each < times.size(); ++each)
+            outcome.untaken.insert(oid);
     outcome.after = Dump(repository) + LeftHeld();
     CloseHostFrame();
     CloseFrame();
     app.CloseSession();
     RetryGate::step = nullptr;
+    if (mode != Mode::Free)
+        other.Close();
     return outcome;
 }
 
@@ -294,22 +427,42 @@ std::function<void()> LockPathSweepTest::HoldLate()
     };
 }
 
-std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool deepestOnly)
+std::set<std::int64_t> LockPathSweepTest::UnderPersistentLock(const Outcome& free)
+{
+    PxVQLink probe;
+    probe.AttachSession(OriginalOfRow().repository.c_str(), "probe/dev", nullptr);
+    std::set<std::int64_t> locked;
+    for (const Grant& grant : free.grants) {
+        const PxVQObjectPtr object(PxTesting::ObjectOf(probe, grant.oid));
+        if (object && object->GetPersistentLock())
+            locked.insert(grant.oid);
+    }
+    return locked;
+}
+
+std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool eachRankOnce,
+                                                                    const std::set<std::int64_t>& unholdable)
 {
     const std::set<std::int64_t> before = Objects(free.before);
-    std::map<std::pair<int, int>, Grant> chosen;
-    std::set<std::int64_t> seen;
-    for (const Grant& grant : free.grants)
-        if (seen.insert(grant.oid).second && before.count(grant.oid) && grant.place.rank < kUnorderedRank) {
-            // The last of a rank: the step holds the most while it waits for that one.
-            Grant& kept = chosen.try_emplace({grant.action, deepestOnly ? 0 : grant.place.rank}, grant).first->second;
-            if (kept.place.rank <= grant.place.rank)
-                kept = grant;
-        }
     std::vector<Grant> held;
-    for (const auto& [key, grant] : chosen)
+    // Of each rank the one the step asks for holding the highest rank, the last of those: a wait
+    // for it is the likeliest to close a circle.
+    std::map<int, Grant> ofRank;
+    for (const Grant& grant : free.grants) {
+        if (!before.count(grant.oid) || grant.refusesAtOnce || grant.place.rank >= kUnorderedRank ||
+            unholdable.count(grant.oid))
+            continue;
         held.push_back(grant);
-    return held;
+        auto [chosen, first] = ofRank.try_emplace(grant.place.rank, grant);
+        if (!first && chosen->second.heldRank <= grant.heldRank)
+            chosen->second = grant;
+    }
+    if (!eachRankOnce)
+        return held;
+    std::vector<Grant> chosen;
+    for (const auto& [rank, grant] : ofRank)
+        chosen.push_back(grant);
+    return chosen;
 }
 
 std::optional<LockPathSweepTest::Grant> LockPathSweepTest::LockedAfterLateHold(const Outcome& free)
@@ -323,20 +476,39 @@ std::optional<LockPathSweepTest::Grant> LockPathSweepTest::LockedAfterLateHold(c
     return std::nullopt;
 }
 
+namespace {
+
+// The objects held in turn that are not among those counted, one a line.
+std::string Missing(const std::vector<LockPathSweepTest::Grant>& held, std::multiset<std::int64_t> counted)
+{
+    std::string text;
+    for (const LockPathSweepTest::Grant& grant : held) {
+        const auto found = counted.find(grant.oid);
+        if (found != counted.end()) {
+            counted.erase(found);
+            continue;
+        }
+        text += "object " + std::to_string(grant.oid) + " of rank " + std::to_string(grant.place.rank) +
+            ", asked for at action " + std::to_string(grant.action) + " (time " + std::to_string(grant.episode) +
+            ")\n";
+    }
+    return text;
+}
+
+} // namespace
+
 TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedForInTheOrderAndTheStepEndsAsFree)
 {
     const Outcome free = Play(Mode::Free);
     ASSERT_FALSE(HasFailure()) << "the step uncontended";
-    // On a server, where a run costs more, the deepest object each action locks.
-    const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server);
-    EXPECT_FALSE(held.empty()) << "the step locks nothing that was there before it";
-    for (const Grant& grant : held) {
-        SCOPED_TRACE("held: object " + std::to_string(grant.oid) + " of rank " + std::to_string(grant.place.rank)
-            + ", locked at action " + std::to_string(grant.action));
-        const Outcome waited = Play(Mode::Wait, grant.oid);
-        if (waited.underPersistentLock)
-            continue;
-        EXPECT_TRUE(waited.waited && waited.letGo) << "the step waited with the lock-progress box";
+    const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server, UnderPersistentLock(free));
+    ASSERT_FALSE(held.empty()) << "the step locks nothing that was there before it";
+    {
+        SCOPED_TRACE(std::to_string(held.size()) + " objects held in turn");
+        const Outcome waited = PlayHeldInTurn(held);
+        EXPECT_EQ(Missing(held, waited.letGo), "")
+            << "the step waited for each with the lock-progress box; it never asked for "
+            << waited.untaken.size() << " of them";
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
     }
     const std::optional<Grant> last = LockedAfterLateHold(free);
@@ -359,8 +531,9 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepRow> rows = DirectoryViewRows();
-    for (const auto& part : {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
-                              GenerationRows()})
+    for (const auto& part :
+         {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
+          ViewCommandRows(), GenerationRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})
