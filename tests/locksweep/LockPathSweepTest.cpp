@@ -10,7 +10,9 @@
 // before the action the script marks, the first object that action locks that the step does not
 // hold already; the box of its wait is cancelled: nothing is made, and the dialog or wizard stays
 // open for the script to leave. A host's step inside its pending transaction declines waits: that
-// object refuses it at once, with its box (so no held run takes what such a step asks for).
+// object refuses it at once, with its box (so no held run takes what such a step asks for). No
+// held run takes a recovery session, which steps pass over when in use, nor an object under a
+// persistent lock (a generation's hold), which no other session can hold.
 // Either way the cancelled run ends holding nothing.
 #include "LockPathSweep.h"
 
@@ -33,6 +35,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -40,6 +43,9 @@ constexpr UINT kLockProgressDialog = 105;
 constexpr UINT kHideAllFolders = 32844;
 constexpr UINT kDelete = 57632;
 constexpr UINT kCheckChangedOptions = 61908;
+// The rank of the objects outside the lock order (the recovery sessions): the steps that lock
+// them pass over one in use instead of waiting for it.
+constexpr int kUnorderedRank = 14;
 
 // The other user, one process for the program.
 std::unique_ptr<OtherSession> g_other;
@@ -187,9 +193,9 @@ void LockPathSweepTest::TearDown()
 const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
 {
     static vqtest::TempDir folder;
-    static std::map<std::pair<Store, void (*)(PxVQLink&)>, Original> originals;
+    static std::map<std::tuple<Store, void (*)(PxVQLink&), std::string (*)(PxVQLink&)>, Original> originals;
     const SweepCase& sweepCase = GetParam();
-    Original& original = originals[{sweepCase.store, sweepCase.row.prepare}];
+    Original& original = originals[{sweepCase.store, sweepCase.row.prepare, sweepCase.row.leftHeld}];
     if (original.repository.empty()) {
         const std::string repository = sweepCase.store == Store::Server
             ? vqtest::PgTestServer::Instance().NewDatabase()
@@ -198,13 +204,15 @@ const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
         if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
             throw std::runtime_error("no session on the original");
         PrepareCopy();
+        const std::string leftHeld = LeftHeld();
         app.CloseSession();
-        original = {repository, Dump(repository)};
+        original = {repository, Dump(repository) + leftHeld};
     }
     return original;
 }
 
-// A file is copied; a server copies a database that nobody uses.
+// A file is copied with its lock file (the persistent locks the row's preparation placed); a
+// server copies a database that nobody uses.
 std::string LockPathSweepTest::NewRepository()
 {
     static int copies = 0;
@@ -213,6 +221,8 @@ std::string LockPathSweepTest::NewRepository()
     if (GetParam().store == Store::File) {
         const std::string repository = dir.File(copy + ".vqr");
         std::filesystem::copy_file(original, repository);
+        if (std::filesystem::exists(original + "-locks"))
+            std::filesystem::copy_file(original + "-locks", repository + "-locks");
         return repository;
     }
     vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
@@ -294,6 +304,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     if (mode != Mode::Free && !other.Open(repository))
         throw std::runtime_error("the other session opens nothing");
     vqclock::ManualClock clock;
+    // A generation's start pauses for its client.
+    clock.SetSleepMovesClock(true);
     vqclock::ScopedClock scopedClock{clock};
     SweepUser user;
     user.cancelsWait = mode == Mode::Cancel;
@@ -392,7 +404,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     for (const auto& [oid, times] : pending)
         for (std::size_t each = 0; each < times.size(); ++each)
             outcome.untaken.insert(oid);
-    outcome.after = Dump(repository);
+    outcome.after = Dump(repository) + LeftHeld();
     CloseHostFrame();
     CloseFrame();
     app.CloseSession();
@@ -400,6 +412,11 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     if (mode != Mode::Free)
         other.Close();
     return outcome;
+}
+
+std::string LockPathSweepTest::LeftHeld()
+{
+    return GetParam().row.leftHeld ? GetParam().row.leftHeld(*app.GetLink()) : std::string();
 }
 
 std::function<void()> LockPathSweepTest::HoldLate()
@@ -410,7 +427,21 @@ std::function<void()> LockPathSweepTest::HoldLate()
     };
 }
 
-std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool eachRankOnce)
+std::set<std::int64_t> LockPathSweepTest::UnderPersistentLock(const Outcome& free)
+{
+    PxVQLink probe;
+    probe.AttachSession(OriginalOfRow().repository.c_str(), "probe/dev", nullptr);
+    std::set<std::int64_t> locked;
+    for (const Grant& grant : free.grants) {
+        const PxVQObjectPtr object(PxTesting::ObjectOf(probe, grant.oid));
+        if (object && object->GetPersistentLock())
+            locked.insert(grant.oid);
+    }
+    return locked;
+}
+
+std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool eachRankOnce,
+                                                                    const std::set<std::int64_t>& unholdable)
 {
     const std::set<std::int64_t> before = Objects(free.before);
     std::vector<Grant> held;
@@ -418,7 +449,8 @@ std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcom
     // for it is the likeliest to close a circle.
     std::map<int, Grant> ofRank;
     for (const Grant& grant : free.grants) {
-        if (!before.count(grant.oid) || grant.refusesAtOnce)
+        if (!before.count(grant.oid) || grant.refusesAtOnce || grant.place.rank >= kUnorderedRank ||
+            unholdable.count(grant.oid))
             continue;
         held.push_back(grant);
         auto [chosen, first] = ofRank.try_emplace(grant.place.rank, grant);
@@ -469,7 +501,7 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
 {
     const Outcome free = Play(Mode::Free);
     ASSERT_FALSE(HasFailure()) << "the step uncontended";
-    const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server);
+    const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server, UnderPersistentLock(free));
     ASSERT_FALSE(held.empty()) << "the step locks nothing that was there before it";
     {
         SCOPED_TRACE(std::to_string(held.size()) + " objects held in turn");
@@ -501,7 +533,7 @@ std::vector<SweepCase> SweepCases()
     std::vector<SweepRow> rows = DirectoryViewRows();
     for (const auto& part :
          {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
-          ViewCommandRows()})
+          ViewCommandRows(), GenerationRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})
