@@ -566,6 +566,15 @@ void VqsLockBag::Drop(VqsModelNode* node)
         GiveBackHolds(object, m_heldKinds);
 }
 
+void VqsLockBag::GiveBackDeleted()
+{
+    try {
+        PurgeDeleted(m_heldKinds);
+    } catch (const VqReportableException&) {
+        // Which objects are gone cannot be told: their holds go with the bag.
+    }
+}
+
 template <class Call>
 PxLockErrorInfo VqsLockBag::CallLockStore(Call call)
 {

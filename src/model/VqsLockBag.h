@@ -88,6 +88,9 @@ public:
     int LockNodesFrom(CObList& nodes, VqsLockBag& other);
     // Gives back the bag's holds on the node's object and forgets it.
     void Drop(VqsModelNode* node);
+    // Gives back together the holds on the bag's objects no longer in the repository (those
+    // the step itself deleted among them) and forgets them; a read that fails keeps them.
+    void GiveBackDeleted();
     // Takes the other bag's hold count and objects; the other keeps its count and nothing.
     VqsLockBag& operator=(VqsLockBag& other);
     // 1 (after telling the user with the message, %1 the object's kind, and the views)

@@ -78,7 +78,10 @@ int WriteLink(Body body)
 // The links write-locked, then deleted with their nodes in one transaction. A link's path
 // reaches its element links' option records before the next child's report groups and the
 // option sets: what the paths lead to is gathered first and locked in one call in the one order.
-int DeleteSegmentLinks(VqsModelNodeConfig* config, const SegmentNodes& nodes)
+// What the synchronisation's bags held of them then goes back: a hold on a deleted element link
+// would rank after the matched segment's element links the synchronisation takes next.
+int DeleteSegmentLinks(VqsModelNodeConfig* config, const SegmentNodes& nodes, VqsLockBag& readBag,
+                       VqsLockBag& updateBag)
 {
     if (nodes.empty())
         return 1;
@@ -101,7 +104,11 @@ int DeleteSegmentLinks(VqsModelNodeConfig* config, const SegmentNodes& nodes)
             }
         }
     }
-    return VqsTransaction::IsOk();
+    if (!VqsTransaction::IsOk())
+        return 0;
+    readBag.GiveBackDeleted();
+    updateBag.GiveBackDeleted();
+    return 1;
 }
 
 // The question about the links that match nothing; the nodes of those the user chose are
@@ -133,7 +140,7 @@ int AskAndDeleteSegmentLinks(VqsModelNodeConfig* config, SegmentNodes& left, Vqs
                                   return std::find(chosen.begin(), chosen.end(), node) != chosen.end();
                               }),
                left.end());
-    if (!DeleteSegmentLinks(config, chosen))
+    if (!DeleteSegmentLinks(config, chosen, readBag, updateBag))
         return 0;
     updateBag.Release();
     return 1;
@@ -151,14 +158,14 @@ int DisposeOfUnmatchedLinks(VqsModelNodeConfig* config, const SegmentNodes& unma
             return 0;
         (updated ? left : untouched).push_back(node);
     }
-    if (!DeleteSegmentLinks(config, untouched))
+    if (!DeleteSegmentLinks(config, untouched, readBag, updateBag))
         return 0;
     if (syncMode == VqsSyncInteractive && !left.empty() &&
         !AskAndDeleteSegmentLinks(config, left, readBag, updateBag))
         return 0;
     for (VqsModelNodeBSLink* node : left) {
         if (syncMode == VqsSyncFullAuto) {
-            if (!DeleteSegmentLinks(config, {node}))
+            if (!DeleteSegmentLinks(config, {node}, readBag, updateBag))
                 return 0;
             continue;
         }
@@ -167,7 +174,7 @@ int DisposeOfUnmatchedLinks(VqsModelNodeConfig* config, const SegmentNodes& unma
         int deleteLink = 0;
         if (!node->SyncUnmatchedLink(deleteLink, readBag, updateBag, syncMode))
             return 0;
-        if (deleteLink && !DeleteSegmentLinks(config, {node}))
+        if (deleteLink && !DeleteSegmentLinks(config, {node}, readBag, updateBag))
             return 0;
     }
     return 1;
@@ -276,10 +283,10 @@ int VqsModel::CheckBusinessSegmentSync(VqsBSLock& segmentLock, VqsLockBag& readB
     SegmentNodes ordered;
     {
         VqsLockScope scope(SessionLink());
+        if (!updateBag.TakeOverNodes(byCreation, readBag))
+            return 0;
         for (POSITION pos = byCreation.GetHeadPosition(); pos;) {
             auto* node = static_cast<VqsModelNodeBSLink*>(byCreation.GetNext(pos));
-            if (!updateBag.Contains(node) && !updateBag.TakeOverNode(node, readBag))
-                return 0;
             node->Refresh();
             ordered.push_back(node);
         }
