@@ -10,8 +10,9 @@
 namespace {
 
 // The kinds in the order. A profile link is an element link that the tree places under an
-// Ispec link: it ranks on its own, after the element links, so that a walk from the root, which
-// passes its Ispec link, keeps the order whatever their ids.
+// Ispec link and lists after the segment's other element links: it ranks on its own, after the
+// element links, so that a walk from the root, which passes its Ispec link, and a walk of the
+// segment's list keep the order whatever the ids.
 const char* const kOrder[] = {"PxVQEnterprise",      "PxVQSystem",          "PxVQConfig",
                               "PxVQBSSoftLink",      "PxVQSoftLink",        "PxVQProfileSoftLink",
                               "PxVQReportGroup",     "PxVQReportSoftLinkAlias", "PxVQBundle",
