@@ -66,6 +66,8 @@ PxVQBSSoftLinkPtr SalesOf(PxVQLink& link)
     return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
 }
 
+PxVQObjectPtr SalesLink(PxVQLink& link) { return SalesOf(link); }
+
 PxBSegOptionsPtr NtRecordOf(PxVQLink& link)
 {
     const PxVQCurConfigPtr config = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig();
@@ -92,13 +94,27 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
+    // "Contains all Ispecs" ticked while another user holds the segment's link, under which the
+    // Ispecs it adds are collected.
     {"BundleContainsAll", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(
                 user.ExpectDialog(IDD_BUNDLE_OPTIONS).Run(test.HoldLate()).Click(VqsBundleDlgBase::IDC_CONTAINS_ALL),
                 cancelled);
             test.Command(ID_OPTIONS);
-        }},
+        },
+        true, nullptr, SalesLink},
+    // A rename, which locks the segment's link, after a change of the description.
+    {"BundleRename", Orders,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(user.ExpectDialog(IDD_BUNDLE_OPTIONS)
+                                  .Replace(VqsBundleDlgBase::IDC_DESCRIPTION, "C")
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsBundleDlgBase::IDC_NAME, "C"),
+                cancelled);
+            test.Command(ID_OPTIONS);
+        },
+        true, nullptr, SalesLink},
     {"IspecBundle", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(
@@ -149,9 +165,12 @@ const SweepRow kRows[] = {
                                  .Replace(kService, "SVC1")
                                  .Run(test.HoldLate())
                                  .Click(kApplyNow);
-            // A cancelled apply leaves the dialog, whose OK would ask again.
-            cancelled ? script.Cancel() : script.OK();
+            // A cancelled apply keeps the edits, and the apply asks again.
+            LeaveIfCancelled(script, cancelled);
+            script.OK();
             user.ExpectMessageBoxId(IDS_APPLY_BULK_UPDATES, IDYES);
+            if (cancelled)
+                user.ExpectMessageBoxId(IDS_APPLY_BULK_UPDATES, IDYES);
             test.Command(ID_OPTIONS);
         },
         true, [](PxVQLink& link) { NtRecordOf(link)->SetEnableOLTP(1); }},

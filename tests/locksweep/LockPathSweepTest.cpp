@@ -5,10 +5,13 @@
 // step runs again on a fresh copy with the other session holding the last object of that rank
 // it locked: the step waits with the lock-progress box, never in line below a lock it holds
 // (the raise check reports that), and once the other session lets go it ends as it did
-// uncontended. On a file the other session also takes, just before the action the script
-// marks, the first object that action locks that the step does not hold already; the box of
-// its wait is cancelled: nothing is made, and the dialog or wizard stays open for the script
-// to leave.
+// uncontended. The other session also takes, just before the action the script marks (the
+// held action), the first object that action locks that the step does not hold already; the
+// box of its wait is cancelled, which takes back that action alone: the dialog or wizard
+// stays open, showing what it showed before, and the script goes on to its OK or Finish.
+// What that stores is the store before the step plus only the changes whose locks were
+// granted: those of the user's actions before the held action, and the held action's own when
+// the script does it again (the other session then lets go once the box shows again).
 #include "LockPathSweep.h"
 
 #include "proxy/PxLockRaiseCheck.h"
@@ -30,6 +33,7 @@
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+constexpr int kWriteLock = 4;
 
 // The repository as text, the identifiers made at random for each new object
 // aside.
@@ -63,6 +67,51 @@ std::string Difference(const std::string& expected, const std::string& actual)
     return text;
 }
 
+// An object as a dump shows it: its class, its own attributes and the object it sits under.
+struct DumpedObject {
+    std::string className;
+    std::multiset<std::string> attributes;
+    std::int64_t owner = 0;
+};
+
+std::map<std::int64_t, DumpedObject> DumpedObjects(const std::string& dump)
+{
+    std::map<std::int64_t, DumpedObject> objects;
+    std::vector<std::pair<std::size_t, std::int64_t>> open;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos)
+            continue;
+        while (!open.empty() && open.back().first >= indent)
+            open.pop_back();
+        if (line[indent] == '#') {
+            char* end = nullptr;
+            const std::int64_t oid = std::strtoll(line.c_str() + indent + 1, &end, 10);
+            DumpedObject& object = objects[oid];
+            object.className = std::string(end).substr(1);
+            object.owner = open.empty() ? 0 : open.back().second;
+            open.emplace_back(indent, oid);
+        } else if (!open.empty() && open.back().first + 2 == indent && line.find(" = ") != std::string::npos) {
+            objects[open.back().second].attributes.insert(line.substr(indent));
+        }
+    }
+    return objects;
+}
+
+bool IsWindow(vqui::EventKind kind)
+{
+    return kind == vqui::EventKind::Dialog || kind == vqui::EventKind::PropertySheet || kind == vqui::EventKind::Wizard;
+}
+
+bool SameAction(const vqui::UiAction& one, const vqui::UiAction& other)
+{
+    const vqui::UserAction& a = one.userAction;
+    const vqui::UserAction& b = other.userAction;
+    return one.kind == other.kind && one.controlId == other.controlId && one.result == other.result &&
+           one.key == other.key && a.kind == b.kind && a.text == b.text && a.index == b.index && a.state == b.state;
+}
+
 // The ids of the objects a dump shows.
 std::set<std::int64_t> Objects(const std::string& dump)
 {
@@ -76,33 +125,44 @@ std::set<std::int64_t> Objects(const std::string& dump)
 
 vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 {
-    const bool progress = event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog;
-    // Each showing of the box is cancelled once (it starts minimised, and a cancel minimises
-    // it), then waited out until it goes.
-    if (progress && cancelsWait) {
-        std::lock_guard lock(m_progressMutex);
-        const bool shown = ::IsWindowVisible(event.window) && !::IsIconic(event.window);
-        int& cancelledShowing = m_progressCancelled[event.window];
-        if (!shown)
-            cancelledShowing = 0;
-        if (!shown || cancelledShowing++ > 0)
-            return vqui::UiAction::Wait();
-        ++cancels;
-        return vqui::UiAction::Press(IDCANCEL);
+    if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog)
+        return ProgressBoxAction(event);
+    const bool heldBefore = m_lateHold;
+    vqui::UiAction action = ScriptedUiDriver::NextAction(event);
+    if (IsWindow(event.kind) && !heldBefore && m_lateHold) {
+        heldAction = true;
+        if (leavesOutHeldAction) {
+            action = ScriptedUiDriver::NextAction(event);
+        } else {
+            m_held = action;
+            m_heldWindow = event.window;
+        }
+    } else if (m_held && event.window == m_heldWindow) {
+        heldActionAgain = SameAction(*m_held, action);
+        m_held.reset();
     }
-    const vqui::UiAction action = ScriptedUiDriver::NextAction(event);
-    if (!progress)
-        ++actions;
+    ++actions;
     return action;
 }
 
-void SweepUser::Opened(const vqui::UiEvent& event)
+// The box's first showing is cancelled (it starts minimised, and a cancel minimises it); every
+// other is waited out until it goes.
+vqui::UiAction SweepUser::ProgressBoxAction(const vqui::UiEvent& event)
 {
-    if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog) {
-        std::lock_guard lock(m_progressMutex);
-        m_progressCancelled[event.window] = 0;
-    }
-    ScriptedUiDriver::Opened(event);
+    const bool shown = ::IsWindowVisible(event.window) && !::IsIconic(event.window);
+    if (!cancelsWait)
+        return ScriptedUiDriver::NextAction(event);
+    if (!shown || cancels > 0)
+        return vqui::UiAction::Wait();
+    ++cancels;
+    return vqui::UiAction::Press(IDCANCEL);
+}
+
+void SweepUser::NoteLateHold()
+{
+    if (m_lateHold.exchange(true))
+        return;
+    actionsBeforeLateHold = actions;
 }
 
 void LockPathSweepTest::SetUp()
@@ -217,41 +277,60 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     vqclock::ScopedClock scopedClock{clock};
     SweepUser user;
     user.cancelsWait = mode == Mode::Cancel;
+    user.leavesOutHeldAction = mode == Mode::Without;
     if (mode == Mode::Cancel)
         user.WheneverDialog(kLockProgressDialog);
     else
         user.WheneverDialog(kLockProgressDialog).Wait().Wait().Wait().Wait();
     std::set<std::int64_t> holding;
     m_holdLate = [&] {
-        if (mode == Mode::Free) {
+        if (mode == Mode::Free && user.actionsBeforeLateHold < 0) {
             outcome.heldAtLateHold = holding;
             outcome.grantsBeforeLateHold = outcome.grants.size();
         } else if (mode == Mode::Cancel && !outcome.heldLate)
             outcome.heldLate = other->RunNextStep();
+        user.NoteLateHold();
     };
+    // A cancelled wait's object is let go at the next showing of the box, once it went.
+    bool goneSinceCancel = false;
     StartGatedSession(repository, [&] {
-        if (mode == Mode::Free || outcome.waited || !ProgressShown())
+        if (mode == Mode::Free || mode == Mode::Without || outcome.letGo)
             return;
-        outcome.waited = true;
-        if (mode == Mode::Wait)
+        const bool shown = ProgressShown();
+        if (!outcome.waited) {
+            outcome.waited = shown;
+            if (shown && mode == Mode::Wait)
+                outcome.letGo = other->RunNextStep();
+            return;
+        }
+        goneSinceCancel = goneSinceCancel || (user.cancels > 0 && !shown);
+        if (goneSinceCancel && shown)
             outcome.letGo = other->RunNextStep();
     });
     GetParam().row.open(*this);
     outcome.before = Dump(repository);
-    if (mode == Mode::Free)
-        PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
-            if (kind == 0) {
-                holding.erase(oid);
-                return;
-            }
-            holding.insert(oid);
-            outcome.grants.push_back({oid, place, user.actions.load()});
-        });
-    GetParam().row.play(*this, user, mode == Mode::Cancel);
+    if (mode == Mode::Free && GetParam().row.lateHeld)
+        outcome.lateHeld = static_cast<std::int64_t>(GetParam().row.lateHeld(*app.GetLink())->GetHandle().MapKey());
+    PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
+        if (kind == kWriteLock)
+            outcome.writeLocked.insert(oid);
+        if (mode != Mode::Free)
+            return;
+        if (kind == 0) {
+            holding.erase(oid);
+            return;
+        }
+        holding.insert(oid);
+        outcome.grants.push_back({oid, place, user.actions.load()});
+    });
+    GetParam().row.play(*this, user, mode == Mode::Cancel || mode == Mode::Without);
     PxLockRaiseCheck::WatchGrants(nullptr);
     m_holdLate = nullptr;
     user.Verify();
     outcome.cancels = user.cancels;
+    outcome.actionsBeforeLateHold = user.actionsBeforeLateHold;
+    outcome.heldAction = user.heldAction;
+    outcome.heldActionAgain = user.heldActionAgain;
     outcome.after = Dump(repository);
     CloseHostFrame();
     CloseFrame();
@@ -291,16 +370,52 @@ std::optional<LockPathSweepTest::Grant> LockPathSweepTest::LockedAfterLateHold(c
     const std::set<std::int64_t> before = Objects(free.before);
     for (std::size_t index = free.grantsBeforeLateHold; index < free.grants.size(); ++index) {
         const Grant& grant = free.grants[index];
-        if (before.count(grant.oid) && !free.heldAtLateHold.count(grant.oid))
+        if (before.count(grant.oid) && !free.heldAtLateHold.count(grant.oid) &&
+            (!free.lateHeld || grant.oid == free.lateHeld))
             return grant;
     }
     return std::nullopt;
+}
+
+// A write lock on an object keeps other users' steps from what sits under it too. The design
+// side, which the synchronisation marks, is no step's to lock.
+std::string LockPathSweepTest::WrittenUnlocked(const Outcome& outcome)
+{
+    const std::map<std::int64_t, DumpedObject> before = DumpedObjects(outcome.before);
+    const std::map<std::int64_t, DumpedObject> after = DumpedObjects(outcome.after);
+    const auto writeLocked = [&](std::int64_t oid) {
+        for (; oid; oid = after.at(oid).owner)
+            if (outcome.writeLocked.count(oid))
+                return true;
+        return false;
+    };
+    std::string text;
+    for (const auto& [oid, object] : after) {
+        const auto was = before.find(oid);
+        if (was != before.end() && was->second.attributes != object.attributes &&
+            object.className.rfind("PxLSE", 0) != 0 && !writeLocked(oid))
+            text += "#" + std::to_string(oid) + " " + object.className + " ";
+    }
+    return text;
+}
+
+std::string LockPathSweepTest::StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled)
+{
+    if (cancelled.heldActionAgain) {
+        EXPECT_TRUE(cancelled.letGo) << "the held action done again waited for the other session";
+        return free.after;
+    }
+    // Nothing of a window came after the cancelled wait, or nothing before it.
+    if (!cancelled.heldAction || cancelled.actionsBeforeLateHold == 0)
+        return cancelled.before;
+    return Play(Mode::Without).after;
 }
 
 TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedForInTheOrderAndTheStepEndsAsFree)
 {
     const Outcome free = Play(Mode::Free);
     ASSERT_FALSE(HasFailure()) << "the step uncontended";
+    EXPECT_EQ(WrittenUnlocked(free), "") << "objects the step wrote without its write lock";
     // On a server, where a run costs more, the deepest object each action locks.
     const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server);
     EXPECT_FALSE(held.empty()) << "the step locks nothing that was there before it";
@@ -310,17 +425,21 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         const Outcome waited = Play(Mode::Wait, grant.oid);
         EXPECT_TRUE(waited.waited && waited.letGo) << "the step waited with the lock-progress box";
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
+        EXPECT_EQ(WrittenUnlocked(waited), "") << "objects the step wrote without its write lock";
     }
     const std::optional<Grant> last = LockedAfterLateHold(free);
-    if (!GetParam().row.cancellable || GetParam().store != Store::File || !last)
+    EXPECT_TRUE(last || !free.lateHeld) << "the held action locks the row's late-held object";
+    if (!GetParam().row.cancellable || !last)
         return;
     SCOPED_TRACE("cancelled with object " + std::to_string(last->oid) + " of rank " + std::to_string(last->place.rank)
         + " taken at the late hold");
     const Outcome cancelled = Play(Mode::Cancel, last->oid);
     EXPECT_TRUE(cancelled.heldLate) << "the other session took the object";
-    EXPECT_TRUE(cancelled.waited) << "the last action waited with the lock-progress box";
+    EXPECT_TRUE(cancelled.waited) << "the held action waited with the lock-progress box";
     EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
-    EXPECT_EQ(Difference(cancelled.before, cancelled.after), "") << "nothing half made";
+    EXPECT_EQ(Difference(StoredWithoutHeldAction(free, cancelled), cancelled.after), "")
+        << "the held action taken back, the store holds what the user's other actions locked and wrote";
+    EXPECT_EQ(WrittenUnlocked(cancelled), "") << "objects the step wrote without its write lock";
 }
 
 std::vector<SweepCase> SweepCases()

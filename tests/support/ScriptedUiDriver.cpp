@@ -148,6 +148,17 @@ ScriptedUiDriver::WindowScript& ScriptedUiDriver::WindowScript::End(int result)
     return Add(std::move(step));
 }
 
+ScriptedUiDriver::WindowScript& ScriptedUiDriver::WindowScript::Again()
+{
+    const auto last = std::find_if(m_steps.rbegin(), m_steps.rend(),
+                                   [](const Step& step) { return step.kind == Step::Kind::Action; });
+    if (last == m_steps.rend()) {
+        ADD_FAILURE() << "Again follows the action it repeats";
+        return *this;
+    }
+    return Add(*last);
+}
+
 ScriptedUiDriver::WindowScript& ScriptedUiDriver::WindowScript::Wait()
 {
     Step step;

@@ -46,6 +46,8 @@ public:
         WindowScript& ApplyNow();
         // Ends the window with `result` without running its handlers.
         WindowScript& End(int result);
+        // The action before once more (a press of OK that the window did not take, say).
+        WindowScript& Again();
         // Lets another thread act: the window handles its next message before going on.
         WindowScript& Wait();
         // Checks that the sheet or wizard shows the page of this template.
