@@ -85,6 +85,18 @@ public:
         return TRUE;
     }
 
+    // Selects the entry of the object, or the blank entry for null.
+    void Select(const T& object)
+    {
+        for (int index = 0; index < GetCount(); ++index) {
+            const T* listed = static_cast<const T*>(GetItemDataPtr(index));
+            if (object ? listed && *listed && (*listed)->IsSameOid(object) : !listed) {
+                SetCurSel(index);
+                return;
+            }
+        }
+    }
+
     // Null when nothing or the blank entry is selected.
     T GetSelected() const
     {
