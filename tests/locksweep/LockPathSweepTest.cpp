@@ -326,7 +326,10 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     GetParam().row.play(*this, user, mode == Mode::Cancel || mode == Mode::Without);
     PxLockRaiseCheck::WatchGrants(nullptr);
     m_holdLate = nullptr;
-    user.Verify();
+    if (mode == Mode::Without)
+        user.Forget();
+    else
+        user.Verify();
     outcome.cancels = user.cancels;
     outcome.actionsBeforeLateHold = user.actionsBeforeLateHold;
     outcome.heldAction = user.heldAction;

@@ -304,6 +304,12 @@ void ScriptedUiDriver::Verify()
     m_expected.clear();
 }
 
+void ScriptedUiDriver::Forget()
+{
+    std::lock_guard lock(m_mutex);
+    m_expected.clear();
+}
+
 std::vector<vqui::UiEvent> ScriptedUiDriver::Seen() const
 {
     std::lock_guard lock(m_mutex);

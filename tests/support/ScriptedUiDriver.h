@@ -104,6 +104,9 @@ public:
 
     // Fails the test for every expectation not met yet, and forgets them.
     void Verify();
+    // Forgets the expectations not met yet, failing nothing (a script played without one of its
+    // actions never meets the boxes that action asks).
+    void Forget();
     // Every event the driver was asked about, in order.
     std::vector<vqui::UiEvent> Seen() const;
 
