@@ -11,6 +11,7 @@
 #include "proxy/PxLockOrder.h"
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -29,6 +30,8 @@ public:
     // Whether the lock-progress box is cancelled, at its first showing; how often it was.
     bool cancelsWait = false;
     std::atomic<int> cancels{0};
+    // Run before the first action in a window after the box was cancelled.
+    std::function<void()> afterCancel;
     // Whether the held action is left out, its window going on with the action after it.
     bool leavesOutHeldAction = false;
     // The user's actions before the late hold (-1: it never came); whether an action of a window
@@ -52,9 +55,8 @@ struct SweepRow {
     // Gives the user the script and starts the step. `cancelled`: the other session takes its
     // object at the script's late hold (HoldLate), the lock-progress box of the held action's
     // wait is cancelled, and the script then goes on to its OK or Finish (LeaveIfCancelled,
-    // OKUnlessCancelled), whose wait for that object, should it wait, the other session lets
-    // go of. An edit dialog's change is one key: each key of it locks again while the dialog
-    // holds nothing.
+    // OKUnlessCancelled), the other session having let go. An edit dialog's change is one key:
+    // each key of it locks again while the dialog holds nothing.
     void (*play)(LockPathSweepTest& test, SweepUser& user, bool cancelled);
     // Whether the cancelled script is given (a step whose action after the late hold waits).
     bool cancellable = true;

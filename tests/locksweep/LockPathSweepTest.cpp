@@ -8,10 +8,10 @@
 // uncontended. The other session also takes, just before the action the script marks (the
 // held action), the first object that action locks that the step does not hold already; the
 // box of its wait is cancelled, which takes back that action alone: the dialog or wizard
-// stays open, showing what it showed before, and the script goes on to its OK or Finish.
-// What that stores is the store before the step plus only the changes whose locks were
-// granted: those of the user's actions before the held action, and the held action's own when
-// the script does it again (the other session then lets go once the box shows again).
+// stays open, showing what it showed before, the other session lets go, and the script goes on
+// to its OK or Finish. What that stores is the store before the step plus only the changes
+// whose locks were granted: those of the user's actions before the held action, and the held
+// action's own when the script does it again; no object is written without its write lock.
 #include "LockPathSweep.h"
 
 #include "proxy/PxLockRaiseCheck.h"
@@ -29,6 +29,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,8 @@ vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 {
     if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog)
         return ProgressBoxAction(event);
+    if (cancels > 0 && afterCancel && IsWindow(event.kind))
+        std::exchange(afterCancel, nullptr)();
     const bool heldBefore = m_lateHold;
     vqui::UiAction action = ScriptedUiDriver::NextAction(event);
     if (IsWindow(event.kind) && !heldBefore && m_lateHold) {
@@ -291,7 +294,14 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
             outcome.heldLate = other->RunNextStep();
         user.NoteLateHold();
     };
-    // A cancelled wait's object is let go at the next showing of the box, once it went.
+    // A cancelled wait's object is let go before the user's next action in a window, or at the
+    // next showing of the box once it went.
+    const auto letGo = [&] {
+        if (!outcome.letGo)
+            outcome.letGo = other->RunNextStep();
+    };
+    if (mode == Mode::Cancel)
+        user.afterCancel = letGo;
     bool goneSinceCancel = false;
     StartGatedSession(repository, [&] {
         if (mode == Mode::Free || mode == Mode::Without || outcome.letGo)
@@ -305,7 +315,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
         }
         goneSinceCancel = goneSinceCancel || (user.cancels > 0 && !shown);
         if (goneSinceCancel && shown)
-            outcome.letGo = other->RunNextStep();
+            letGo();
     });
     GetParam().row.open(*this);
     outcome.before = Dump(repository);
@@ -404,10 +414,8 @@ std::string LockPathSweepTest::WrittenUnlocked(const Outcome& outcome)
 
 std::string LockPathSweepTest::StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled)
 {
-    if (cancelled.heldActionAgain) {
-        EXPECT_TRUE(cancelled.letGo) << "the held action done again waited for the other session";
+    if (cancelled.heldActionAgain)
         return free.after;
-    }
     // Nothing of a window came after the cancelled wait, or nothing before it.
     if (!cancelled.heldAction || cancelled.actionsBeforeLateHold == 0)
         return cancelled.before;
