@@ -174,10 +174,12 @@ const SweepRow kRows[] = {
             test.Command(ID_OPTIONS);
         },
         true, [](PxVQLink& link) { NtRecordOf(link)->SetEnableOLTP(1); }},
+    // The removal the question offers, whose wait a cancelled run cancels: OK asks again.
     {"ObsoleteOptionsRemoval", SalesOptions,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            OKUnlessCancelled(user.ExpectDialog(IDD_OPTIONS).Run(test.HoldLate()).Click(kDefaults), cancelled);
-            if (!cancelled)
+            LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS).Click(kDefaults).OK(), cancelled);
+            user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES).WhileShown(test.HoldLate());
+            if (cancelled)
                 user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES);
             test.Command(ID_OPTIONS);
         },

@@ -35,17 +35,20 @@ public:
     // Whether the held action is left out, its window going on with the action after it.
     bool leavesOutHeldAction = false;
     // The user's actions before the late hold (-1: it never came); whether an action of a window
-    // came right after it, and whether that window's script did the same again next.
+    // came right after it.
     int actionsBeforeLateHold = -1;
     bool heldAction = false;
-    bool heldActionAgain = false;
+    // Whether the first action in a window after the box was cancelled did again the last one
+    // before it, in the same window: what the cancelled wait was for.
+    bool cancelledActionAgain = false;
 
 private:
     vqui::UiAction ProgressBoxAction(const vqui::UiEvent& event);
 
     std::atomic<bool> m_lateHold{false};
-    HWND m_heldWindow = nullptr;
-    std::optional<vqui::UiAction> m_held;
+    bool m_wentOnAfterCancel = false;
+    HWND m_lastWindow = nullptr;
+    std::optional<vqui::UiAction> m_last;
 };
 
 struct SweepRow {
@@ -126,10 +129,10 @@ public:
         // Every object the step's session was granted a write lock on.
         std::set<std::int64_t> writeLocked;
         // The user's actions before the late hold; whether a window's action came right after
-        // it (the held action), and whether its script did that again next.
+        // it (the held action), and whether the script did again what the cancelled wait was for.
         int actionsBeforeLateHold = -1;
         bool heldAction = false;
-        bool heldActionAgain = false;
+        bool cancelledActionAgain = false;
     };
 
     // Free: nobody else holds anything. Wait: the other session holds the object

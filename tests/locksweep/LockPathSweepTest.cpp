@@ -128,21 +128,25 @@ vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 {
     if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog)
         return ProgressBoxAction(event);
-    if (cancels > 0 && afterCancel && IsWindow(event.kind))
-        std::exchange(afterCancel, nullptr)();
+    const bool window = IsWindow(event.kind);
+    const bool firstAfterCancel = window && cancels > 0 && !m_wentOnAfterCancel;
+    if (firstAfterCancel) {
+        m_wentOnAfterCancel = true;
+        if (afterCancel)
+            afterCancel();
+    }
     const bool heldBefore = m_lateHold;
     vqui::UiAction action = ScriptedUiDriver::NextAction(event);
-    if (IsWindow(event.kind) && !heldBefore && m_lateHold) {
+    if (window && !heldBefore && m_lateHold) {
         heldAction = true;
-        if (leavesOutHeldAction) {
+        if (leavesOutHeldAction)
             action = ScriptedUiDriver::NextAction(event);
-        } else {
-            m_held = action;
-            m_heldWindow = event.window;
-        }
-    } else if (m_held && event.window == m_heldWindow) {
-        heldActionAgain = SameAction(*m_held, action);
-        m_held.reset();
+    }
+    if (firstAfterCancel)
+        cancelledActionAgain = event.window == m_lastWindow && m_last && SameAction(*m_last, action);
+    if (window) {
+        m_last = action;
+        m_lastWindow = event.window;
     }
     ++actions;
     return action;
@@ -343,7 +347,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     outcome.cancels = user.cancels;
     outcome.actionsBeforeLateHold = user.actionsBeforeLateHold;
     outcome.heldAction = user.heldAction;
-    outcome.heldActionAgain = user.heldActionAgain;
+    outcome.cancelledActionAgain = user.cancelledActionAgain;
     outcome.after = Dump(repository);
     CloseHostFrame();
     CloseFrame();
@@ -414,7 +418,7 @@ std::string LockPathSweepTest::WrittenUnlocked(const Outcome& outcome)
 
 std::string LockPathSweepTest::StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled)
 {
-    if (cancelled.heldActionAgain)
+    if (cancelled.cancelledActionAgain)
         return free.after;
     // Nothing of a window came after the cancelled wait, or nothing before it.
     if (!cancelled.heldAction || cancelled.actionsBeforeLateHold == 0)
