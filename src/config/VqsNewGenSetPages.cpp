@@ -217,15 +217,11 @@ int VqsGenSetOptPage::FillSourceCombo()
     try {
         VqsModelNodeCurConfig* config = m_pSheet->m_pConfig;
         config->Refresh();
-        config->LoadOptionSets(VqsLoadReread);
-        CObList nodes;
-        config->GetGenSetNodes(nodes);
         PxTypedList<PxVQGenSetPtr> genSets;
-        ForEachNode(nodes, [&](CObject* node) {
-            const PxVQGenSetPtr genSet = static_cast<VqsModelNodeGenSet*>(node)->GetGenSet();
-            if (genSet && genSet->ObjectPresent())
-                genSets.AddTail(genSet);
-        });
+        for (VqsModelNodeOSet* node : config->PresentOptionSetNodes(VqsLoadReread)) {
+            if (auto* genSet = dynamic_cast<VqsModelNodeGenSet*>(node))
+                genSets.AddTail(genSet->GetGenSet());
+        }
         if (m_sourceCombo.Fill(genSets, m_source))
             return 1;
     } catch (const VqReportableException& error) {

@@ -246,8 +246,10 @@ VqsModelNodeConfig* VqsModel::LockForSegmentLink(VqsLockBag& readBag, VqsLockBag
     m_root.GetPackNodes(packs);
     if (!writeBag.LockNodes(packs))
         return nullptr;
+    std::vector<VqsModelNode*> nodes;
     for (POSITION pos = optionSets.GetHeadPosition(); pos;)
-        static_cast<VqsModelNode*>(optionSets.GetNext(pos))->Refresh();
+        nodes.push_back(static_cast<VqsModelNode*>(optionSets.GetNext(pos)));
+    VqsModelNode::RefreshTogether(nodes);
     return configNode;
 }
 

@@ -121,6 +121,20 @@ std::vector<PxFound> VqsModelNode::ReadAgain(const std::vector<VqsModelNode*>& n
     return found;
 }
 
+void VqsModelNode::RefreshTogether(const std::vector<VqsModelNode*>& nodes)
+{
+    if (nodes.empty())
+        return;
+    const std::vector<PxFound> found = ReadAgain(nodes);
+    std::vector<VqsModelNode*> changed;
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (found[index] != PxFound::Unchanged)
+            changed.push_back(nodes[index]);
+    }
+    for (VqsModelNode* node : changed)
+        node->OnRefreshed();
+}
+
 void VqsModelNode::DropAbsentChildren()
 {
     CObList children;

@@ -116,6 +116,10 @@ public:
     // found of each node: changed when one of its objects is, gone when its own object is.
     // Tells no one.
     static std::vector<PxFound> ReadAgain(const std::vector<VqsModelNode*>& nodes);
+    // Refreshes the nodes as Refresh refreshes each, together: their objects read again in
+    // one read (ReadAgain), and only those another user changed or deleted tell the views
+    // (OnRefreshed); the others keep what they buffered, which is what is stored.
+    static void RefreshTogether(const std::vector<VqsModelNode*>& nodes);
     // Loads the children of each node with the mode, the lists of each class of nodes read
     // together.
     static void LoadChildrenOf(const std::vector<VqsModelNode*>& nodes, int mode);

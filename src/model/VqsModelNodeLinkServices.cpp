@@ -380,19 +380,18 @@ BOOL VqsModelNodeConfig::IsOptionSetNameUsed(const char* name, bool& nameUsed, c
     VqsSysApp* app = VqsGetApp();
     const bool longNames = app && app->GetAllowLongNames();
     try {
-        LoadOptionSets(VqsLoadCached);
-        CObList optionSets;
-        GetOptionSetNodes(optionSets);
-        for (POSITION pos = optionSets.GetHeadPosition(); pos && !nameUsed && !shortNameUsed;) {
-            auto* optionSet = static_cast<VqsModelNodeOSet*>(optionSets.GetNext(pos));
-            if (optionSet == skip)
+        for (VqsModelNodeOSet* node : PresentOptionSetNodes(VqsLoadCached)) {
+            if (node == skip)
                 continue;
+            const PxVQOptionSetPtr optionSet = node->GetOptionSet();
             if (longNames) {
                 shortNameUsed = VqsSameName(optionSet->GetName(), shortName);
-                nameUsed = !shortNameUsed && VqsSameName(optionSet->GetOptionSet()->GetLongName(), name);
+                nameUsed = !shortNameUsed && VqsSameName(optionSet->GetLongName(), name);
             } else {
                 nameUsed = VqsSameName(optionSet->GetName(), name);
             }
+            if (nameUsed || shortNameUsed)
+                break;
         }
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_OPTION_SET_SPEC, error);

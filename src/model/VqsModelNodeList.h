@@ -10,6 +10,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 // The model's node of an object (VqsModel::LookupNode), for the templates below.
 VqsModelNode* VqsLookupNode(const VqsModel& model, const PxObjectPtr& object);
@@ -189,7 +190,7 @@ void VqsRemoveVanishedNodes(VqsModelNode& parent, VqsNodeList<Node>& list, PxTyp
 
 // What a reread does with a child whose object is listed again.
 enum class VqsKnownChild {
-    Refresh,         // refreshed, keeps its place (hosts, packs, option sets)
+    Refresh,         // refreshed (together), keeps its place (hosts, packs, option sets)
     FollowListOrder, // not refreshed, moved after the node of the object listed before it
     // Keeps its place, its data brought afresh by the list's read, and is not announced; a
     // child is announced only when a later read of the list finds it new (the enterprise's
@@ -245,12 +246,14 @@ void VqsLoadNodeList(VqsModelNode& parent, VqsNodeList<Node>& list, int mode, Vq
     Node* previous = nullptr;
     // The position of `previous` while it is known, so that a long first read stays linear.
     POSITION previousPos = nullptr;
+    // The children listed again, refreshed together once the list is read.
+    std::vector<VqsModelNode*> refreshed;
     for (POSITION it = objects.GetHeadPosition(); it;) {
         const Ptr& object = objects.CList<Ptr, const Ptr&>::GetNext(it);
         Node* child = VqsFindChildByObject(parent, list, object);
         if (child) {
             if (known == VqsKnownChild::Refresh)
-                child->Refresh();
+                refreshed.push_back(child);
             else if (known == VqsKnownChild::FollowListOrder)
                 VqsPlaceNodeAfter(list, child, previous);
             previousPos = nullptr;
@@ -265,4 +268,5 @@ void VqsLoadNodeList(VqsModelNode& parent, VqsNodeList<Node>& list, int mode, Vq
         previous = child;
     }
     list.loaded = 1;
+    VqsModelNode::RefreshTogether(refreshed);
 }

@@ -5,6 +5,7 @@
 #include "model/VqsLockOrder.h"
 #include "model/VqsModel.h"
 #include "proxy/VqException.h"
+#include "shell/VqsSortBatch.h"
 #include "win/MbString.h"
 
 #include <algorithm>
@@ -279,6 +280,8 @@ int LockAndReadAgain(VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes,
 int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>& roots,
                                const HeldAlready& heldAlready, bool listsAgain)
 {
+    // The views told of many nodes sort once each, after the last notice.
+    const VqsViewsSortBatch sorts;
     NodesByRank pending;
     for (VqsModelNode* root : roots)
         AddByRank(pending, root, false);

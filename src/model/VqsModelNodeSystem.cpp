@@ -315,6 +315,31 @@ void VqsModelNodeConfig::GetGenSetNodes(CObList& out) const
     }
 }
 
+std::vector<VqsModelNodeOSet*> VqsModelNodeConfig::PresentOptionSetNodes(int mode)
+{
+    LoadOptionSets(mode);
+    std::vector<VqsModelNodeOSet*> nodes;
+    std::vector<PxObjectPtr> objects;
+    for (POSITION pos = m_optionSets.GetHeadPosition(); pos;) {
+        VqsModelNodeOSet* node = m_optionSets.GetNext(pos);
+        if (const PxVQOptionSetPtr optionSet = node->GetOptionSet()) {
+            nodes.push_back(node);
+            objects.push_back(optionSet);
+        }
+    }
+    const std::vector<bool> present = PxObject::ArePresent(objects);
+    std::vector<VqsModelNodeOSet*> presentNodes;
+    std::vector<PxObjectPtr> presentObjects;
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (present[index]) {
+            presentNodes.push_back(nodes[index]);
+            presentObjects.push_back(objects[index]);
+        }
+    }
+    PxObject::ReadAttributesAhead(presentObjects);
+    return presentNodes;
+}
+
 VqsModelNodeBSLink* VqsModelNodeConfig::FindBSLinkNode(const PxObjectPtr& link) const
 {
     return VqsFindChildByObject(*this, m_bsLinks, link);

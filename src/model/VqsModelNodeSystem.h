@@ -71,6 +71,10 @@ public:
     void GetOptionSetNodes(CObList& out) const;
     // Only the option-set nodes that are generate sets.
     void GetGenSetNodes(CObList& out) const;
+    // Loads the option sets in the mode and answers the nodes of those still there, in the
+    // list's order, with their data buffered as stored: their presence asked in one read and
+    // the data of those that need it read in one, whatever their number.
+    std::vector<VqsModelNodeOSet*> PresentOptionSetNodes(int mode);
     VqsModelNodeBSLink* FindBSLinkNode(const PxObjectPtr& link) const;
     VqsModelNodeOSet* FindOptionSetNode(const PxObjectPtr& optionSet) const;
     VqsModelNodeGenSet* FindGenSetNode(const PxObjectPtr& genSet) const;

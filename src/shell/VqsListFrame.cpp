@@ -7,6 +7,7 @@
 #include "shell/VqsListView.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsOpenEnterpriseDlg.h"
+#include "shell/VqsSortBatch.h"
 #include "shell/VqsSysApp.h"
 #include "win/Accelerators.h"
 #include "win/CMenu.h"
@@ -280,6 +281,8 @@ void VqsListFrame::OnRefresh()
 {
     StatusMessage status(this, IDS_REFRESHING_VIEWS);
     CWaitCursor wait;
+    // Each view sorts once, after every notice of the Refresh.
+    const VqsViewsSortBatch sorts;
     VqsModel model;
     VqsLockBag bag(VqsReadLock);
     if (VqsSysApp* app = VqsGetApp())

@@ -29,7 +29,13 @@ public:
     BOOL IsListed() const { return m_bListed; }
     virtual void SetListed(bool listed) { m_bListed = listed; }
 
+    // The row the item was last found or sorted at (VqsListView::FindItemIndex looks there
+    // first); -1 when none.
+    int GetRowHint() const { return m_nRowHint; }
+    void SetRowHint(int row) { m_nRowHint = row; }
+
 private:
     int m_nWidth;
     bool m_bListed;
+    int m_nRowHint = -1;
 };

@@ -8,6 +8,7 @@
 #include "shell/VqsSortBatch.h"
 #include "shell/VqsSysApp.h"
 #include "shell/VqsTreeItem.h"
+#include "shell/VqsTreeView.h"
 #include "win/CDC.h"
 #include "win/CGdiObject.h"
 #include "win/MbString.h"
@@ -49,6 +50,12 @@ int CompareByColumns(LPARAM first, LPARAM second, LPARAM order)
     const auto* sortOrder = reinterpret_cast<const SortOrder*>(order);
     return view->CompareItems(sortOrder->column, sortOrder->ascending, view->ItemFromData(first),
                               view->ItemFromData(second));
+}
+
+int CompareInListOrder(LPARAM first, LPARAM second, LPARAM)
+{
+    VqsListView* view = g_sort.view;
+    return view ? view->CompareListItems(view->ItemFromData(first), view->ItemFromData(second)) : 0;
 }
 
 int SmallIconsWidth() { return 4 * GetSystemMetrics(SM_CXSMICON); }
@@ -162,18 +169,38 @@ int VqsListView::GetCommandState(UINT id, int* enabled, int*)
 
 // ---------------------------------------------------------------- rows
 
+// A row found once is looked for at the same place first: rows that stand still between two
+// sorts (the notices of a Refresh) are found without a search through the list.
 int VqsListView::FindItemIndex(VqsListItem* item) const
 {
+    CListCtrl& list = GetListCtrl();
+    const int hint = item ? item->GetRowHint() : -1;
+    if (hint >= 0 && hint < list.GetItemCount() && list.GetItemData(hint) == reinterpret_cast<DWORD_PTR>(item))
+        return hint;
     LVFINDINFO find{};
     find.flags = LVFI_PARAM;
     find.lParam = reinterpret_cast<LPARAM>(item);
-    return GetListCtrl().FindItem(&find, -1);
+    const int row = list.FindItem(&find, -1);
+    if (item)
+        item->SetRowHint(row);
+    return row;
+}
+
+void VqsListView::TakeRowHints()
+{
+    CListCtrl& list = GetListCtrl();
+    for (int row = 0, count = list.GetItemCount(); row < count; ++row) {
+        if (VqsListItem* item = ItemFromData(static_cast<LPARAM>(list.GetItemData(row))))
+            item->SetRowHint(row);
+    }
 }
 
 int VqsListView::InsertListItem(BOOL sorted, int index, VqsListItem* item, LPARAM data, BOOL withImage)
 {
     CListCtrl& list = GetListCtrl();
-    if (sorted) {
+    if (sorted && VqsSortBatch::AppendsSorted(this)) {
+        index = list.GetItemCount();
+    } else if (sorted) {
         index = 0;
         while (index < list.GetItemCount() &&
                CompareListItems(item, ItemFromData(static_cast<LPARAM>(list.GetItemData(index)))) >= 0)
@@ -306,10 +333,20 @@ void VqsListView::InsertColumns(const VqsColumnSpec* specs, int sortColumn, BOOL
 
 void VqsListView::SortItems(int column, BOOL ascending, PFNLVCOMPARE compare)
 {
+    if (VqsSortBatch::SortsLater(this, column, ascending, compare))
+        return;
     g_sort.order = SortOrder{column, ascending};
     g_sort.view = this;
     GetListCtrl().SortItems(compare ? compare : CompareByColumns, reinterpret_cast<DWORD_PTR>(&g_sort.order));
+    TakeRowHints();
     VqsSetHeaderSortArrow(&GetListCtrl(), column, ascending);
+}
+
+void VqsListView::SortInListOrder()
+{
+    g_sort.view = this;
+    GetListCtrl().SortItems(CompareInListOrder, 0);
+    TakeRowHints();
 }
 
 // The direction turns only the sort column's result: ties are broken by the other columns in

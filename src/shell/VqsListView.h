@@ -67,7 +67,8 @@ public:
     VqsListFrame* GetListFrame() const;
     int FindItemIndex(VqsListItem* item) const;
     // Returns the new row or -1. Sorted insertion places the row before the first row the
-    // item sorts before; unsorted insertion at a negative index appends.
+    // item sorts before (appends it while a sort batch is open, VqsSortBatch); unsorted
+    // insertion at a negative index appends.
     int InsertListItem(BOOL sorted, int index, VqsListItem* item, LPARAM data, BOOL withImage);
     void RemoveItem(VqsListItem* item);
     void DeleteAllItems();
@@ -86,8 +87,11 @@ public:
     // Makes GetColumnCount columns that share the client width, each at least four small
     // icons wide, and shows the sort arrow.
     void InsertColumns(const VqsColumnSpec* specs, int sortColumn, BOOL ascending);
-    // Sorts the rows with `compare`, or by CompareItems when it is null, and shows the arrow.
+    // Sorts the rows with `compare`, or by CompareItems when it is null, and shows the arrow;
+    // as the sort batch open on the view ends, when one is.
     void SortItems(int column, BOOL ascending, PFNLVCOMPARE compare);
+    // Sorts the rows into the order sorted insertion keeps (CompareListItems).
+    void SortInListOrder();
     // Case-insensitive order of the column's texts, ties broken by the other columns.
     int CompareItems(int column, BOOL ascending, VqsListItem* a, VqsListItem* b);
     void PostMeasure();
@@ -127,6 +131,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Each row's item is told its row.
+    void TakeRowHints();
     void DrawRowImages(CDC* dc, const CRect& row, int index, BOOL draw, int& textLeft, VqsListItem* item);
     void FindNextRow(int start);
     void ReportNotFound();

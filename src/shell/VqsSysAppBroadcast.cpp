@@ -5,10 +5,9 @@
 #include "shell/VqsListFrame.h"
 #include "shell/VqsListView.h"
 #include "shell/VqsMsgBox.h"
-#include "shell/VqsRedrawSwitch.h"
+#include "shell/VqsSortBatch.h"
 #include "win/LibraryLoader.h"
 
-#include <list>
 #include <utility>
 #include <vector>
 
@@ -99,18 +98,10 @@ void VqsSysApp::FinishTransaction(bool ok)
 
     const Delivery delivery;
     CWaitCursor wait;
-    std::list<VqsRedrawSwitch> switches;
-    for (POSITION pos = m_frames.GetHeadPosition(); pos;) {
-        VqsListFrame* frame = m_frames.GetNext(pos);
-        if (!frame->GetSafeHwnd())
-            continue;
-        for (VqsListView* view = frame->GetNextPane(nullptr); view; view = frame->GetNextPane(view))
-            switches.emplace_back(view);
-    }
+    // Each view sorts once, after every notice.
+    const VqsViewsSortBatch sorts;
     for (const NotificationStruct& notice : notices)
         BroadcastObjectChange(notice.code, notice.sender, ObjectOrNone(notice.object), ObjectOrNone(notice.object2));
-    while (!switches.empty())
-        switches.pop_front();
 }
 
 void VqsSysApp::SetColor(COLORREF color, LPCTSTR name)

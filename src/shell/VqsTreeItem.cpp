@@ -70,11 +70,27 @@ void VqsTreeItem::OrderChanged()
     TreeChanged();
 }
 
-void VqsTreeItem::SiblingOrderChanged()
+void VqsTreeItem::TextsChanged()
 {
     if (m_pParent)
         m_pParent->ChildrenChanged();
-    TreeChanged();
+    if (!KeepsShownPlace())
+        TreeChanged();
+}
+
+// A sibling that went since counts as a change of the trees, so the siblings named are there.
+BOOL VqsTreeItem::KeepsShownPlace()
+{
+    return m_placedAt == g_treeChanges && (!m_pShownBefore || m_pShownBefore->Compare(this) < 0) &&
+           (!m_pShownAfter || Compare(m_pShownAfter) < 0);
+}
+
+void VqsTreeItem::SetTreePlace(std::size_t place, VqsTreeItem* shownBefore, VqsTreeItem* shownAfter)
+{
+    m_treePlace = place;
+    m_pShownBefore = shownBefore;
+    m_pShownAfter = shownAfter;
+    m_placedAt = g_treeChanges;
 }
 
 void VqsTreeItem::ChildrenChanged()

@@ -68,8 +68,8 @@ public:
     const CTypedPtrList<CObList, VqsTreeItem*>& GetChildren() const { return m_children; }
     std::vector<VqsTreeItem*> ChildrenInListOrder() const;
     // The children in tree order (Compare, ties in list order). The order is kept until a
-    // child is added or deleted, a child tells that its place may have changed
-    // (SiblingOrderChanged), or every order may have (OrderChanged).
+    // child is added or deleted, a child's texts change (TextsChanged), or every order may
+    // have changed (OrderChanged).
     const std::vector<VqsTreeItem*>& ChildrenInTreeOrder();
     // The children that come after `child` in tree order, in that order: one look-up in the
     // order kept, not a comparison with every sibling.
@@ -131,10 +131,13 @@ public:
     void EnsureVisible();
 
     // Tells every tree that its items may sort otherwise than they did (the view sorts by
-    // another key); an item whose own place among its siblings may have changed (its texts
-    // changed) calls SiblingOrderChanged instead.
+    // another key); an item whose own texts changed calls TextsChanged instead.
     static void OrderChanged();
-    void SiblingOrderChanged();
+    // The item's texts changed: its parent's children are put in order again when next asked,
+    // and the trees count a change (its view's rows are sorted) unless the item still sorts
+    // between the rows beside it among its shown siblings, as the last sort into tree order
+    // placed them with nothing in the trees changed since.
+    void TextsChanged();
     // Counts the changes of every tree that can put a row out of tree order: children added or
     // deleted, states changed, rows inserted, orders changed.
     static unsigned long long ChangeCount();
@@ -159,9 +162,9 @@ public:
     };
 
     // The item's place in tree order among the items of its view as the last sort into tree
-    // order found it (VqsSortBatch).
+    // order found it (VqsSortBatch), with the shown siblings before and after it (null for none).
     std::size_t GetTreePlace() const { return m_treePlace; }
-    void SetTreePlace(std::size_t place) { m_treePlace = place; }
+    void SetTreePlace(std::size_t place, VqsTreeItem* shownBefore, VqsTreeItem* shownAfter);
 
     // Root pinning: the item becomes the view's top row, its ancestors hidden above it.
     void SetAsRoot();
@@ -178,6 +181,8 @@ public:
 
 private:
     static void TreeChanged();
+    // Whether the item still sorts between its shown siblings as the last sort placed them.
+    BOOL KeepsShownPlace();
     // Drops what the item keeps of its children: their order and the last shown of them.
     void ChildrenChanged();
     void LastShownChanged();
@@ -202,6 +207,10 @@ private:
     VqsTreeItem* m_pLastShown;
     unsigned long long m_lastShownFoundAt;
     std::size_t m_treePlace = 0;
+    VqsTreeItem* m_pShownBefore = nullptr;
+    VqsTreeItem* m_pShownAfter = nullptr;
+    // The trees' change count when the last sort placed the item; 0 when none did.
+    unsigned long long m_placedAt = 0;
     std::vector<VqsTreeItem*> m_treeOrder;
     // The order count the children's order was found at; 0 when it is to be found again.
     unsigned long long m_treeOrderFoundAt = 0;

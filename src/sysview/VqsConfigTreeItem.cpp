@@ -6,6 +6,7 @@
 #include "proxy/VqException.h"
 #include "shell/VqsDisplayNames.h"
 #include "shell/VqsMsgBox.h"
+#include "shell/VqsSortBatch.h"
 #include "shell/VqsSysApp.h"
 #include "sysview/VqsDirectoryView.h"
 #include "sysview/VqsTreeItemSoftLink.h"
@@ -450,17 +451,17 @@ void VqsConfigTreeItem::RefreshItem()
 {
     VqsDirectoryView* view = GetDirectoryView();
     try {
-        const BOOL changed = RefreshTexts();
-        if (changed)
-            SiblingOrderChanged();
         {
-            VqsRedrawSwitch redraw(view);
+            // Sorts the rows as it ends when the row's place changed, unless a batch around the
+            // notice does (a Refresh's, a transaction's).
+            VqsSortBatch batch(view);
+            const BOOL changed = RefreshTexts();
+            if (changed)
+                TextsChanged();
             UpdateRow(!changed);
             const int row = changed && IsListed() ? FindRow() : -1;
-            if (row >= 0 && view) {
+            if (row >= 0 && view)
                 view->RedrawItems(row, row);
-                view->SortRows();
-            }
         }
         if (view)
             view->UpdateWindow();

@@ -881,6 +881,9 @@ void VqsOptionSetView::OnAddGenerateSet()
     }
     if (!node)
         return;
+    // The sets the list shows are known to the model: the wizard's reads of the list find
+    // them there and tell the list only of those another user changed.
+    Refresh(&model);
     PxVQGenSetPtr genSet;
     const std::unique_ptr<VqsNewGenSetSheet> sheet =
         VqsRunNewGenSetWizard(&bag, node, this, [&](VqsNewGenSetSheet& wizard) {

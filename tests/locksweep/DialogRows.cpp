@@ -103,7 +103,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         },
-        true, nullptr, SalesLink},
+        true, nullptr, false, SalesLink},
     // A rename, which locks the segment's link, after a change of the description.
     {"BundleRename", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
@@ -114,7 +114,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         },
-        true, nullptr, SalesLink},
+        true, nullptr, false, SalesLink},
     {"IspecBundle", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(

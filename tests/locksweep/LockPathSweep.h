@@ -66,6 +66,10 @@ struct SweepRow {
     // What the step needs of the copy besides the sweep's own preparation, through a link of
     // this process.
     void (*prepare)(PxVQLink& link) = nullptr;
+    // Whether the action after the late hold declines waits (a host's step inside its pending
+    // transaction): the object taken there refuses it at once, with the box its script
+    // expects, and it stores and keeps nothing.
+    bool declinesWaits = false;
     // The object the other session takes at the late hold, through a link of this process; by
     // default the first the held action locks that the step did not hold then.
     PxVQObjectPtr (*lateHeld)(PxVQLink& link) = nullptr;
@@ -89,6 +93,10 @@ inline void OKUnlessCancelled(SweepScript& script, bool) { script.OK(); }
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
 std::vector<SweepRow> HostViewRows();
+std::vector<SweepRow> HostTransactionRows();
+std::vector<SweepRow> GoCommandRows();
+std::vector<SweepRow> HostFrameRows();
+std::vector<SweepRow> AutomationRows();
 
 struct SweepCase {
     SweepRow row;
@@ -133,6 +141,8 @@ public:
         int actionsBeforeLateHold = -1;
         bool heldAction = false;
         bool cancelledActionAgain = false;
+        // What the session held once the step was played.
+        std::set<std::int64_t> heldAfter;
     };
 
     // Free: nobody else holds anything. Wait: the other session holds the object

@@ -11,7 +11,9 @@
 // stays open, showing what it showed before, the other session lets go, and the script goes on
 // to its OK or Finish. What that stores is the store before the step plus only the changes
 // whose locks were granted: those of the user's actions before the held action, and the held
-// action's own when the script does it again; no object is written without its write lock.
+// action's own when the script does it again; no object is written without its write lock. A
+// host's step inside its pending transaction declines waits: that object refuses it at once,
+// with its box. Either way the run ends holding nothing.
 #include "LockPathSweep.h"
 
 #include "proxy/PxLockRaiseCheck.h"
@@ -68,6 +70,10 @@ std::string Difference(const std::string& expected, const std::string& actual)
     return text;
 }
 
+// A host's Prepare inside its pending transaction numbers the QSR records under its read
+// locks (src/model/README.md): that attribute is left out of what a step must write-lock.
+constexpr char kNumbering[] = "opt.SubsystemNum = ";
+
 // An object as a dump shows it: its class, its own attributes and the object it sits under.
 struct DumpedObject {
     std::string className;
@@ -93,7 +99,8 @@ std::map<std::int64_t, DumpedObject> DumpedObjects(const std::string& dump)
             object.className = std::string(end).substr(1);
             object.owner = open.empty() ? 0 : open.back().second;
             open.emplace_back(indent, oid);
-        } else if (!open.empty() && open.back().first + 2 == indent && line.find(" = ") != std::string::npos) {
+        } else if (!open.empty() && open.back().first + 2 == indent && line.find(" = ") != std::string::npos &&
+                   line.compare(indent, std::size(kNumbering) - 1, kNumbering) != 0) {
             objects[open.back().second].attributes.insert(line.substr(indent));
         }
     }
@@ -328,17 +335,17 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
         if (kind == kWriteLock)
             outcome.writeLocked.insert(oid);
-        if (mode != Mode::Free)
-            return;
         if (kind == 0) {
             holding.erase(oid);
             return;
         }
         holding.insert(oid);
-        outcome.grants.push_back({oid, place, user.actions.load()});
+        if (mode == Mode::Free)
+            outcome.grants.push_back({oid, place, user.actions.load()});
     });
     GetParam().row.play(*this, user, mode == Mode::Cancel || mode == Mode::Without);
     PxLockRaiseCheck::WatchGrants(nullptr);
+    outcome.heldAfter = holding;
     m_holdLate = nullptr;
     if (mode == Mode::Without)
         user.Forget();
@@ -409,9 +416,14 @@ std::string LockPathSweepTest::WrittenUnlocked(const Outcome& outcome)
     std::string text;
     for (const auto& [oid, object] : after) {
         const auto was = before.find(oid);
-        if (was != before.end() && was->second.attributes != object.attributes &&
-            object.className.rfind("PxLSE", 0) != 0 && !writeLocked(oid))
-            text += "#" + std::to_string(oid) + " " + object.className + " ";
+        if (was == before.end() || was->second.attributes == object.attributes ||
+            object.className.rfind("PxLSE", 0) == 0 || writeLocked(oid))
+            continue;
+        text += "#" + std::to_string(oid) + " " + object.className + ":";
+        for (const std::string& attribute : object.attributes)
+            if (!was->second.attributes.count(attribute))
+                text += " " + attribute;
+        text += "\n";
     }
     return text;
 }
@@ -450,17 +462,22 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         + " taken at the late hold");
     const Outcome cancelled = Play(Mode::Cancel, last->oid);
     EXPECT_TRUE(cancelled.heldLate) << "the other session took the object";
-    EXPECT_TRUE(cancelled.waited) << "the held action waited with the lock-progress box";
-    EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
+    if (GetParam().row.declinesWaits) {
+        EXPECT_FALSE(cancelled.waited) << "the held action refused at once, without the lock-progress box";
+    } else {
+        EXPECT_TRUE(cancelled.waited) << "the held action waited with the lock-progress box";
+        EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
+    }
     EXPECT_EQ(Difference(StoredWithoutHeldAction(free, cancelled), cancelled.after), "")
         << "the held action taken back, the store holds what the user's other actions locked and wrote";
     EXPECT_EQ(WrittenUnlocked(cancelled), "") << "objects the step wrote without its write lock";
+    EXPECT_EQ(cancelled.heldAfter, std::set<std::int64_t>{}) << "nothing kept";
 }
 
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepRow> rows = DirectoryViewRows();
-    for (const auto& part : {DialogRows(), HostViewRows()})
+    for (const auto& part : {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})

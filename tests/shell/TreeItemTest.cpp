@@ -143,6 +143,39 @@ TEST_F(TreeItemTest, InsideABatchRowsAreAppendedUntilTheBatchSortsThem)
         << "outside a batch a row goes to its place";
 }
 
+// Children renamed together in one batch: the rows are sorted once, at its end, and not at all
+// when each renamed child still stands between the rows beside it.
+TEST_F(TreeItemTest, RenamedChildrenAreSortedOnceAndOnlyWhenARowMoves)
+{
+    const struct {
+        std::vector<std::pair<std::string, std::string>> renames;
+        int sorts;
+        Rows rows;
+    } cases[] = {
+        {{{"Bill", "Bob"}}, 0, {"Root", "  Acct", "  Bob", "  Cust"}},
+        {{{"Acct", "Zed"}, {"Bob", "Boa"}}, 1, {"Root", "  Boa", "  Cust", "  Zed"}},
+        {{{"Zed", "Zee"}, {"Cust", "Cat"}}, 0, {"Root", "  Boa", "  Cat", "  Zee"}},
+        {{{"Boa", "Dog"}, {"Cat", "Cow"}, {"Zee", "Ant"}}, 1, {"Root", "  Ant", "  Cow", "  Dog"}},
+    };
+    MakeRoot();
+    Select(0);
+    view->ExpandSelected();
+    for (const auto& renamed : cases) {
+        SCOPED_TRACE(renamed.rows.back());
+        view->sorts = 0;
+        {
+            VqsSortBatch batch(view);
+            for (const auto& [from, to] : renamed.renames) {
+                ScriptItem* child = Find(from);
+                child->name = to;
+                child->TextsChanged();
+            }
+        }
+        EXPECT_EQ(view->sorts, renamed.sorts);
+        EXPECT_EQ(view->Rows(), renamed.rows);
+    }
+}
+
 TEST_F(TreeItemTest, RemovingTheOnlySelectedLastRowSelectsTheRowAbove)
 {
     MakeRoot();

@@ -280,7 +280,7 @@ TEST_F(ManySiblingsTest, APressAfterASiblingWasRenamedFollowsItsNewPlace)
     ASSERT_EQ(SelectedText(), "Item 001");
     ScriptItem* renamed = Find("Item 050");
     renamed->name = "Item 0015";
-    renamed->SiblingOrderChanged();
+    renamed->TextsChanged();
     view->SendMessage(WM_COMMAND, ID_EDIT_REPEAT);
     EXPECT_EQ(SelectedText(), "Item 0015");
     view->SendMessage(WM_COMMAND, ID_EDIT_REPEAT);

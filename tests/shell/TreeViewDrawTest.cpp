@@ -144,7 +144,7 @@ TEST_F(TreeViewDrawTest, TheLastChildEndsItsLineAsChildrenComeGoAndAreSortedAnew
     {
         VqsSortBatch batch(view);
         Find("Bill")->name = "Zone";
-        Find("Zone")->SiblingOrderChanged();
+        Find("Zone")->TextsChanged();
     }
     EXPECT_EQ(view->Rows(), (Texts{"Root", "  Acct", "    Journal", "    Ledger", "  Cust", "  Zone"}));
     EXPECT_EQ(RowsDrawnAsLastChildren(), (Texts{"Ledger", "Zone"})) << "a child renamed and sorted to the end";

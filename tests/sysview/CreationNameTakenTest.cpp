@@ -95,7 +95,8 @@ TEST_F(CreationNameTakenTest, ASystemNameTakenBeforeFinishRefusesTheNewSystemAtI
     EXPECT_TRUE(Dump() == beforeFinish) << "the refused Finish made nothing";
 }
 
-// The generate set's name, then the new host's name, taken by another user.
+// The generate set's name (by a new set, then by a set renamed), then the new host's name, taken
+// by another user.
 TEST_F(CreationNameTakenTest, AGenerateSetOrHostNameTakenBeforeFinishRefusesTheNewGenerateSetAtThatName)
 {
     struct NameCase {
@@ -109,6 +110,14 @@ TEST_F(CreationNameTakenTest, AGenerateSetOrHostNameTakenBeforeFinishRefusesTheN
         {"Weekly",
          [](const PxVQEnterprisePtr& enterprise) {
              enterprise->GetSystem("SYS1")->GetCurConfig()->CreateOptionSet("OTHER", VQHostQSR)->SetLongName("Weekly");
+         },
+         kNameTaken, VqsGenSetOptPage::IDD, VqsGenSetOptPage::IDC_NAME},
+        // A set the wizard read on its first page, renamed since: Finish reads it again.
+        {"Nightly",
+         [](const PxVQEnterprisePtr& enterprise) {
+             PxTypedList<PxVQOptionSetPtr> optionSets;
+             enterprise->GetSystem("SYS1")->GetCurConfig()->GetListOfOptionSets(optionSets);
+             optionSets.GetHead()->SetLongName("Nightly");
          },
          kNameTaken, VqsGenSetOptPage::IDD, VqsGenSetOptPage::IDC_NAME},
         {"Monthly", [](const PxVQEnterprisePtr& enterprise) { enterprise->CreateHostInformation("QSRNEW"); },

@@ -10,7 +10,9 @@
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQBundle.h"
 #include "proxy/PxVQConfig.h"
+#include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQOptionSet.h"
+#include "proxy/PxVQSystem.h"
 #include "shell/VqsTreeItem.h"
 #include "sysview/VqsOptionSetView.h"
 
@@ -18,6 +20,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,21 @@ struct RefreshShowsStoreTest : SystemGoneOnStoreTest {
         other.CommitTransaction();
     }
 
+    // Another user's new long names and descriptions of systems, in one transaction.
+    void RenameSystems(const std::vector<std::pair<const char*, const char*>>& longNames,
+                       const std::vector<std::pair<const char*, const char*>>& descriptions) const
+    {
+        PxVQLink other;
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        const PxVQEnterprisePtr enterprise = other.GetLVQEnterprise();
+        other.BeginTransaction();
+        for (const auto& [system, longName] : longNames)
+            enterprise->GetSystem(system)->SetLongName(longName);
+        for (const auto& [system, description] : descriptions)
+            enterprise->GetSystem(system)->SetDescription(description);
+        other.CommitTransaction();
+    }
+
     using SalesStep = std::function<void(const PxVQBSSoftLinkPtr&)>;
 
     // Another user's step on the system's SALES link, in one transaction.
@@ -215,6 +234,27 @@ TEST_P(RefreshShowsStoreTest, ASystemAnotherUserDeletedGoesAndTheSelectionMovesO
     expected.erase(expected.begin() + 1);
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(SelectedText(), "Sample system 2");
+}
+
+// Systems another user renamed take their sorted places, each with its branch; one whose new
+// name keeps its place and one with a new description alone stay where they were.
+TEST_P(RefreshShowsStoreTest, RowsAnotherUserRenamedStandInTheirSortedPlacesAfterTheRefresh)
+{
+    Expand("Sample system 2");
+    Expand("Sample system 5");
+    const Strings before = Rows();
+    RenameSystems({{"SYS2", "Sample system 9"}, {"SYS5", "A sample system"}, {"SYS4", "Sample system 4b"}},
+                  {{"SYS3", "Described again"}});
+
+    Command(ID_REFRESH);
+
+    EXPECT_EQ(before, (Strings{"Sample enterprise", "  Sample system 1", "  Sample system 2",
+                               "    SALES business segment", "  Sample system 3", "  Sample system 4",
+                               "  Sample system 5", "    STOCK business segment", "  Sample system 6"}));
+    EXPECT_EQ(Rows(), (Strings{"Sample enterprise", "  A sample system", "    STOCK business segment",
+                               "  Sample system 1", "  Sample system 3", "  Sample system 4b", "  Sample system 6",
+                               "  Sample system 9", "    SALES business segment"}));
+    EXPECT_THAT(view->GetItem(RowOf("Sample system 3"))->GetDisplayText(), ::testing::HasSubstr("Described again"));
 }
 
 TEST_P(RefreshShowsStoreTest, AGenerateSetAnotherUserAddedIsListedAndTheTreeStaysAsItWas)
