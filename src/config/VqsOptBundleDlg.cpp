@@ -408,6 +408,11 @@ void VqsOptBundleEditDlg::TakeBackChange(VqsOptCtrl& binder, const EditState& be
     if (!m_bNameChanged)
         m_renamed.RemoveAll();
     m_addedIspecs.ReleaseAll();
+    RestartEdit();
+}
+
+void VqsOptBundleEditDlg::RestartEdit()
+{
     m_edit.UnlockAll();
     m_edit.LockNode(m_pBundleNode);
     m_bLocked = FALSE;
@@ -724,9 +729,7 @@ void VqsOptBundleEditDlg::ReloadAfterOtherChange()
     m_addedIspecs.UnlockAll();
     m_ispecs.RemoveAll();
     m_renamed.RemoveAll();
-    m_edit.UnlockAll();
-    m_edit.LockNode(m_pBundleNode);
-    m_bRenameLocked = FALSE;
+    RestartEdit();
     m_bContainsAllAdded = FALSE;
     m_bNameChanged = FALSE;
     m_bModified = FALSE;

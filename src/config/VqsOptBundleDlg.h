@@ -132,6 +132,8 @@ private:
     // The control shows what it showed before the change, and the edit is as it was before it,
     // holding nothing.
     void TakeBackChange(VqsOptCtrl& binder, const EditState& before);
+    // The edit records the bundle alone and holds nothing: the next change locks again.
+    void RestartEdit();
     // What OK writes needs the segment's link: a rename, or Ispecs "contains all" adds.
     BOOL NeedsLink() const { return m_bNameChanged || m_bContainsAllAdded; }
     // The edit holds for update every object OK writes, as the changes locked them.
