@@ -98,10 +98,16 @@ HostScript::~HostScript()
     vqui::InstallUiDriver(m_previousDriver);
 }
 
-void HostScript::End()
+// The automation object goes before the module it is made of.
+void HostScript::UnloadModule()
 {
     m_automation.Release();
     m_module.Unload();
+}
+
+void HostScript::End()
+{
+    UnloadModule();
     m_ui.ReportUnmet();
     if (m_mainWindow)
         DestroyWindow(m_mainWindow);
@@ -579,8 +585,9 @@ bool g_forkedChild = false;
 extern "C" __attribute__((used, visibility("default"))) int __lsan_is_turned_off() { return g_forkedChild ? 1 : 0; }
 
 // A child of the host's process that ends at once, as a host's child whose exec failed does:
-// with exit(127), or by unloading the module first; given a script line after the ending, the
-// child runs it first (a call of the module's exports, say). The host waits for the child as
+// with exit(127), or by unloading the module first (its automation object released before, as
+// at the host's own end); given a script line after the ending, the child runs it first (a call
+// of the module's exports, say). The host waits for the child as
 // long as a machine several times slower than the slowest seen needs for it (a sanitizer's
 // build under load took two seconds), so that only a child that waits for something never
 // ends in time; one that has not ended by then is killed.
@@ -599,7 +606,7 @@ void HostScript::ForkChild(const Args& args)
         if (args.size() > 1)
             RunLine(Joined(Args(args.begin() + 1, args.end())));
         if (unload)
-            m_module.Unload();
+            UnloadModule();
         std::exit(127);
     }
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));

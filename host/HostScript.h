@@ -104,6 +104,7 @@ private:
     void SetClock(const Args& args);
     void SetLockWaits(const Args& args);
     void ForkChild(const Args& args);
+    void UnloadModule();
 
     static const std::vector<Action>& Actions();
 

@@ -1,6 +1,7 @@
 #include "win/Handlers.h"
 
 #include "win/CWnd.h"
+#include "win/WindowRegistry.h"
 
 #include <atomic>
 #include <utility>
@@ -9,6 +10,7 @@
 namespace {
 
 std::atomic<vqwin::HandlerFailureHook> g_failureHook{nullptr};
+std::atomic<vqwin::HandlerAdmission> g_admission{nullptr};
 thread_local int t_runningHandlers = 0;
 thread_local std::vector<CWnd*> t_deleteAfterHandlers;
 
@@ -51,6 +53,8 @@ namespace vqwin {
 
 void SetHandlerFailureHook(HandlerFailureHook hook) { g_failureHook.store(hook); }
 
+void SetHandlerAdmission(HandlerAdmission admission) { g_admission.store(admission); }
+
 void DeleteAfterHandlers(CWnd* object)
 {
     if (t_runningHandlers == 0) {
@@ -64,6 +68,8 @@ namespace detail {
 
 LRESULT RunHandler(CWnd* object, const MSG& message)
 {
+    if (const HandlerAdmission admission = g_admission.load(); admission && !admission(message))
+        return CallClassProcedure(message.hwnd, message.message, message.wParam, message.lParam);
     RunningHandler running;
     try {
         return object->WindowProc(message.message, message.wParam, message.lParam);

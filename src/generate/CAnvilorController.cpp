@@ -22,6 +22,7 @@
 #include "proxy/PxVQSystem.h"
 #include "proxy/VqException.h"
 #include "generate/VqsSynchEvent.h"
+#include "shell/VqsModuleStartup.h"
 #include "shell/VqsSysApp.h"
 #include "vqclient/GenerateInfo.h"
 #include "vqclient/VqClient.h"
@@ -150,8 +151,10 @@ CAnvilorController::CAnvilorController()
 
 CAnvilorController::~CAnvilorController() = default;
 
+// Its thread runs the module's code: the module stays loaded while the controller lives.
 HRESULT CAnvilorController::FinalConstruct()
 {
+    VqsHoldModuleLoaded();
     if (!m_pResponder->CreateThread())
         return E_FAIL;
     m_bResponderSuspended = TRUE;
@@ -172,6 +175,7 @@ void CAnvilorController::FinalRelease()
         VqsDiscardPendingProgress(m_hWnd);
         DestroyWindow();
     }
+    VqsReleaseModuleHold();
 }
 
 HRESULT CAnvilorController::GetIDsOfNames(const char* name, DISPID* id)
@@ -194,6 +198,11 @@ HRESULT CAnvilorController::Invoke(DISPID id, LCID, WORD, DISPPARAMS* params, VA
     const UINT count = params ? params->cArgs : 0;
     if (count != static_cast<UINT>(kArgumentCounts[id - 1]))
         return DISP_E_BADPARAMCOUNT;
+    // Beside a parent's session a method answers as with no session open.
+    if (VqsRefusedBesideParentsSession(CString("IAnvilorController::") + kMethodNames[id - 1])) {
+        AtlSetErrorInfo(CLSID_AnvilorController, LoadText(IDS_NO_REPOSITORY_LINK), CLSID_AnvilorController);
+        return E_FAIL;
+    }
     // The arguments come last first.
     auto argument = [&](UINT index) -> const VARIANT& { return params->rgvarg[count - 1 - index]; };
     VARIANT out;

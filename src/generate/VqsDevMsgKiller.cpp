@@ -70,6 +70,8 @@ void VqsDevMsgKiller::Pause()
 
 void VqsDevMsgKiller::End()
 {
+    if (!m_startedBy.Here())
+        return;
     m_ended = true;
     m_end.SetEvent();
     m_resumed.SetEvent();

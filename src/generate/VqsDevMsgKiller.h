@@ -8,6 +8,7 @@
 #pragma once
 
 #include "win/CWinThread.h"
+#include "win/ProcessMade.h"
 #include "win/Sync.h"
 
 #include <atomic>
@@ -27,7 +28,8 @@ public:
     void Pause();
     BOOL IsPaused() const { return m_paused.load(); }
     // Ends the thread, paused or not, and waits until it has ended. The object is the
-    // caller's to delete afterwards.
+    // caller's to delete afterwards. A child forked from the process that started the thread
+    // has no such thread: it neither signals nor waits for it.
     void End();
 
 private:
@@ -41,5 +43,6 @@ private:
     CEvent m_end;
     std::atomic<bool> m_paused{true};
     std::atomic<bool> m_ended{false};
+    vqwin::ProcessMade m_startedBy; // the process that makes the controller and starts the thread
     char m_text[100] = {};
 };

@@ -44,31 +44,13 @@ void ReportEscaped(const char* exportName, const char* what, const VqException* 
     }
 }
 
-// A child forked while its parent's session is open finds that session, its connections, locks,
-// holds and threads in the module, all its parent's: an export it calls acts on none of them and
-// answers as with no session open. Only the host's log is told why.
-bool CalledBesideParentsSession(const char* exportName) noexcept
-{
-    VqsSysApp* app = VqsGetApp();
-    if (!app || !app->HasSessionOpenedElsewhere())
-        return false;
-    try {
-        CString text;
-        text.Format("%s was called in a process forked from the one whose session is open; it acts on nothing "
-                    "of that session.",
-                    exportName);
-        app->LogWarning(0, text);
-    } catch (...) {
-    }
-    return true;
-}
-
 // Runs an export's body; anything thrown is reported and the export answers `failure`, and so
-// it does beside a parent's session, unless it answers `inForkedChild` there.
+// it does beside a parent's session (as with no session open), unless it answers `inForkedChild`
+// there.
 template <class Result, class Body>
 Result Guarded(const char* exportName, Result failure, Body body, Result inForkedChild) noexcept
 {
-    if (CalledBesideParentsSession(exportName))
+    if (VqsRefusedBesideParentsSession(exportName))
         return inForkedChild;
     try {
         return body();

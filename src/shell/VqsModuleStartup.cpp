@@ -2,6 +2,7 @@
 
 #include "com/CComModule.h"
 #include "go/VqsGoSpecPackAssoc.h"
+#include "logging/LogControl.h"
 #include "model/VqsLockManager.h"
 #include "model/VqsModelNodeOption.h"
 #include "model/VqsOptionNodeRegister.h"
@@ -20,6 +21,9 @@
 #include "win/Handlers.h"
 #include "win/ProcessMade.h"
 
+#include <dlfcn.h>
+
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -36,15 +40,54 @@ VqsSysApp* g_app = nullptr;
 CComModule* g_comModule = nullptr;
 bool g_started = false;
 vqwin::ProcessMade g_startedBy; // the process whose module this is
+// The objects that keep the module loaded, and the library's own handle while any does (null
+// where the module is no library of its own, as in a program that links it).
+std::mutex g_holdsMutex;
+int g_holds = 0;
+void* g_heldLibrary = nullptr;
 
+void* OpenOwnLibrary()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&VqsHoldModuleLoaded), &info) || !info.dli_fname)
+        return nullptr;
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+}
+
+// At the starter's end: the objects still alive, which keep the module loaded to the process's
+// end, are named in the log.
+void TellHoldsLeft()
+{
+    std::lock_guard lock(g_holdsMutex);
+    if (g_holds == 0)
+        return;
+    CString text;
+    text.Format("%d automation controller(s) made by this process still alive as the module ends: its code stays "
+                "loaded until the process ends.",
+                g_holds);
+    g_VquLogCntrl.Write("WARNING", text);
+}
+
+// The window layer asks the module about each handler of its windows: whether it runs, and
+// what a failure in it shows. Nothing of that is asked once the module's code may be gone.
+void HookWindowLayer()
+{
+    vqwin::SetHandlerAdmission(&VqsAdmitsHandler);
+    vqwin::SetHandlerFailureHook(&VqsReportHandlerFailure);
+}
+void UnhookWindowLayer()
+{
+    vqwin::SetHandlerFailureHook(nullptr);
+    vqwin::SetHandlerAdmission(nullptr);
+}
 void CreateApplication()
 {
     g_app = new VqsSysApp;
-    vqwin::SetHandlerFailureHook(&VqsReportHandlerFailure);
+    HookWindowLayer();
 }
 void DestroyApplication()
 {
-    vqwin::SetHandlerFailureHook(nullptr);
+    UnhookWindowLayer();
     delete std::exchange(g_app, nullptr);
 }
 void CreateComModule() { g_comModule = new CComModule; }
@@ -172,14 +215,16 @@ const std::span<const VqsStartupStep> kStartupOrder[] = {kGlobalLogicSheets, kAp
 // The module's end in a process forked from the one that started it, which owns the module and
 // all it made there (the lock threads above all, which do not run here): only a session this
 // process opened ends, with the ends it owes; a child that opened none touches nothing, and the
-// process's end makes what it owes otherwise (PxSessionEnds).
+// process's end makes what it owes otherwise (PxSessionEnds). The window layer of the process
+// asks the module nothing more.
 void EndWhatThisProcessMade()
 {
-    if (!g_app->HasSessionOpenedHere())
-        return;
-    PxSessionEnds::MakeLastTries();
-    g_app->CloseSessionLeftOpen();
-    PxSessionEnds::LastTriesMade();
+    if (g_app->HasSessionOpenedHere()) {
+        PxSessionEnds::MakeLastTries();
+        g_app->CloseSessionLeftOpen();
+        PxSessionEnds::LastTriesMade();
+    }
+    UnhookWindowLayer();
 }
 
 } // namespace
@@ -205,6 +250,7 @@ void VqsEndModule()
         EndWhatThisProcessMade();
         return;
     }
+    TellHoldsLeft();
     PxSessionEnds::MakeLastTries();
     g_app->ExitInstance();
     for (auto table = std::rbegin(kStartupOrder); table != std::rend(kStartupOrder); ++table)
@@ -217,3 +263,26 @@ void VqsEndModule()
 }
 
 CComModule* VqsGetComModule() { return g_comModule; }
+
+void VqsHoldModuleLoaded()
+{
+    std::lock_guard lock(g_holdsMutex);
+    if (g_holds++ == 0)
+        g_heldLibrary = OpenOwnLibrary();
+}
+
+// While the host holds the library itself (it releases before it unloads), the last release
+// leaves it loaded until the host's unload, which ends the module.
+void VqsReleaseModuleHold()
+{
+    void* library = nullptr;
+    {
+        std::lock_guard lock(g_holdsMutex);
+        if (g_holds == 0)
+            return;
+        if (--g_holds == 0)
+            library = std::exchange(g_heldLibrary, nullptr);
+    }
+    if (library)
+        dlclose(library);
+}

@@ -21,3 +21,11 @@ void VqsEndModule();
 
 // The module's COM module object while the module is started; null otherwise.
 CComModule* VqsGetComModule();
+
+// An object of the module that its host holds (an automation controller, made and released on
+// the host's thread) keeps the module's code loaded while it lives, as a library answers that it
+// cannot be unloaded yet while its objects live: a host that unloads the library meanwhile leaves
+// it in place, with the threads that run its code, until the last hold goes. The module's end
+// names in the log the holds still standing. A hold is released once, by the object that took it.
+void VqsHoldModuleLoaded();
+void VqsReleaseModuleHold();

@@ -237,6 +237,18 @@ void VqsSysApp::CloseSession()
     DropLink();
 }
 
+void VqsSysApp::TellBesideParentsSession(LPCTSTR entry)
+{
+    if (m_toldBesideParentsSession && m_toldBesideParentsSession->Here())
+        return;
+    m_toldBesideParentsSession.emplace();
+    CString text;
+    text.Format("%s was called in a process forked from the one whose session is open; it acts on nothing of "
+                "that session.",
+                entry);
+    LogWarning(0, text);
+}
+
 void VqsSysApp::CloseSessionLeftOpen()
 {
     LogWarning(0, kSessionLeftOpen);
@@ -365,3 +377,29 @@ void VqsSysApp::ClearRefreshPending()
 void VqsSysApp::SetLockThreadHooks(const VqsLockThreadHooks* hooks) { g_lockThreads.store(hooks); }
 
 VqsSysApp* VqsGetApp() { return dynamic_cast<VqsSysApp*>(AfxGetApp()); }
+
+bool VqsRefusedBesideParentsSession(LPCTSTR entry) noexcept
+{
+    VqsSysApp* app = VqsGetApp();
+    if (!app || !app->HasSessionOpenedElsewhere())
+        return false;
+    try {
+        app->TellBesideParentsSession(entry);
+    } catch (...) {
+    }
+    return true;
+}
+
+bool VqsAdmitsHandler(const MSG& message) noexcept
+{
+    const VqsSysApp* app = VqsGetApp();
+    if (!app || !app->HasSessionOpenedElsewhere())
+        return true;
+    try {
+        CString entry;
+        entry.Format("The handler of window message 0x%04X", message.message);
+        return !VqsRefusedBesideParentsSession(entry);
+    } catch (...) {
+        return false;
+    }
+}

@@ -96,8 +96,12 @@ public:
     // that opened it, the session is the parent's, and nothing of it is closed, joined or
     // signalled there.
     bool HasSessionOpenedHere() const { return m_pLink && m_sessionOpenedBy.Here(); }
-    // Whether the open session is a parent's, found by a child forked while it was open.
+    // Whether the open session is a parent's, found by a child forked while it was open. There
+    // the module acts as if no session were open, whatever reaches it (VqsRefusedBesideParentsSession).
     bool HasSessionOpenedElsewhere() const { return m_pLink && !m_sessionOpenedBy.Here(); }
+    // Tells the log, the first time in this process only, that `entry` acts on nothing of the
+    // parent's session.
+    void TellBesideParentsSession(LPCTSTR entry);
     // The module ends with the session open: named in the log, it ends as CloseSession ends it.
     void CloseSessionLeftOpen();
     // TRUE when no generation runs, or the user agrees to cancel it (62142).
@@ -395,6 +399,8 @@ private:
     BOOL m_bAllowLongNames = FALSE;
     PxVQLink* m_pLink = nullptr;
     vqwin::ProcessMade m_sessionOpenedBy;
+    // The process that told its log it acts on nothing of its parent's session; none yet.
+    std::optional<vqwin::ProcessMade> m_toldBesideParentsSession;
     PxVQEnterprisePtr m_pEnterprise;
     PxLSEEnterprisePtr m_pLSEEnterprise;
     HWND m_hCurrentFrame = nullptr;
@@ -418,3 +424,14 @@ private:
 
 // The application object of the module (the one alive now); null when there is none.
 VqsSysApp* VqsGetApp();
+
+// The one rule of the module's entries in a child forked while its parent's session is open:
+// whatever reaches the module there (an export, a method of the automation object, a window
+// message to one of its windows, the generation client's window among them) acts on nothing of
+// that session and answers as with no session open: nothing of the parent's session,
+// connections, locks, holds or generations is used, written or closed. Whether `entry` is
+// refused so; the first entry refused in the process is named in the log.
+bool VqsRefusedBesideParentsSession(LPCTSTR entry) noexcept;
+// The window layer's admission of the handlers of window objects (vqwin::SetHandlerAdmission):
+// none runs beside a parent's session, and the message answers 0.
+bool VqsAdmitsHandler(const MSG& message) noexcept;

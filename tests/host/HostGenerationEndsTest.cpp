@@ -41,13 +41,13 @@ const std::string kRestartNotOffered = "expect-dialog 294\ndump\nclick 2\ncomman
 constexpr char kNoSessionListed[] = "dump:   32853 SysListView32 \"\" 0 items";
 const std::string kRunning = "client-progress 0 \"working\"\n";
 // Generate System through the automation object, as a script starts it.
-const std::string kAutomationGenerateSystem = "automation-create\n"
-                                              "automation SetProperty SYS1.NTGEN.LoginDetails.FTPUsername vq\n"
-                                              "automation SetProperty SYS1.NTGEN.LoginDetails.FTPPassword secret\n"
-                                              "automation SetProperty SYS1.NTGEN.InitSystemPath.SystemPath /vq/sys1\n"
-                                              "automation SetProperty SYS1.NTGEN.Generate.EnvironmentName TEST\n"
-                                              "automation SetProperty SYS1.NTGEN.Generate.DatabaseName SALESDB\n"
-                                              "automation GenerateSystem SYS1.NTGEN\n";
+const std::string kAutomationReady = "automation-create\n"
+                                     "automation SetProperty SYS1.NTGEN.LoginDetails.FTPUsername vq\n"
+                                     "automation SetProperty SYS1.NTGEN.LoginDetails.FTPPassword secret\n"
+                                     "automation SetProperty SYS1.NTGEN.InitSystemPath.SystemPath /vq/sys1\n"
+                                     "automation SetProperty SYS1.NTGEN.Generate.EnvironmentName TEST\n"
+                                     "automation SetProperty SYS1.NTGEN.Generate.DatabaseName SALESDB\n";
+const std::string kAutomationGenerateSystem = kAutomationReady + "automation GenerateSystem SYS1.NTGEN\n";
 const std::string kFinish = "client-progress 3 \"Generation finished\"\n";
 
 constexpr char kQuestion62142[] = "msgbox: [Wrenfield Message] Wrenfield cannot be shut down while there is a Generate in progress.";
@@ -618,13 +618,7 @@ TEST_F(HostGenerationEndsTest, AScriptsReportGenerationWhichPlacesNoHoldKeepsIts
 {
     MakeSample(false);
     auto alice = Open("ALICE");
-    const std::string started = alice->Run("automation-create\n"
-               "automation SetProperty SYS1.NTGEN.LoginDetails.FTPUsername vq\n"
-               "automation SetProperty SYS1.NTGEN.LoginDetails.FTPPassword secret\n"
-               "automation SetProperty SYS1.NTGEN.InitSystemPath.SystemPath /vq/sys1\n"
-               "automation SetProperty SYS1.NTGEN.Generate.EnvironmentName TEST\n"
-               "automation SetProperty SYS1.NTGEN.Generate.DatabaseName SALESDB\n"
-               "automation GenerateReports SYS1.NTGEN *\nidle\n");
+    const std::string started = alice->Run(kAutomationReady + "automation GenerateReports SYS1.NTGEN *\nidle\n");
     ASSERT_TRUE(Has(Log(), "generation 1: kind 1 genset \"NTGEN\"")) << started << Log();
 
     auto bob = Open("BOB");
@@ -680,7 +674,11 @@ TEST_F(HostGenerationEndsTest, AKilledHostsHoldNoLongerRefusesAHostOpenBeforeThe
 // run in it, after a call of an export, or after close-session. Each ends by itself within the
 // host's bound, whatever the parent's threads held as it forked; its calls act on nothing of its
 // parent's and say so in the log, and an idle runs none of her posted commands; her session,
-// locks, hold and generation are as they were, and her next steps work.
+// locks, hold and generation are as they were, and her next steps work. So it is whatever else
+// of the module a child reaches beside her open host transaction: the methods of her automation
+// object (a generation among them), keys and clicks in her view, the generation client; and a
+// child that makes an automation object of its own and unloads the module ends with 127 each
+// time, no thread of the module left to run its unloaded code.
 TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsParentsSessionLocksAndGenerationAlone)
 {
     const char* const kEndings[] = {"exit", "unload"};
@@ -689,6 +687,21 @@ TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsPar
     std::string forks;
     for (int child = 0; child < kChildren; ++child)
         forks += std::string("fork-child ") + kEndings[child % 2] + kCalls[child / 2 % 3] + "\n";
+    // With Sample system 6 selected in her view.
+    const std::string kBesideHers[] = {"automation GenerateSystem SYS1.NTGEN",
+                                       "automation GetProperty SYS1.NTGEN.Generate.DatabaseName",
+                                       "key Delete",
+                                       "select-row 59648 5",
+                                       "double-click-row 59648 6",
+                                       "client-interrupt 1"};
+    std::string besideHers;
+    for (const std::string& call : kBesideHers)
+        besideHers += "fork-child exit " + call + "\n";
+    // Whatever the repository, so on the file only.
+    constexpr int kUnloadingControllers = 50;
+    std::string unloadingControllers;
+    for (int child = 0; child < kUnloadingControllers; ++child)
+        unloadingControllers += "fork-child unload automation-create\n";
     for (const bool onServer : {false, true}) {
         SCOPED_TRACE(onServer ? "server" : "file");
         MakeSample(onServer);
@@ -710,6 +723,21 @@ TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsPar
         EXPECT_FALSE(Has(next, "msgbox:")) << next;
         EXPECT_TRUE(Has(next, "VqsOnIdle was called in a process forked")) << next;
         EXPECT_TRUE(Has(next, "result: prepare-transaction 1")) << "her session works" << next;
+
+        const std::string children = alice->Run(kAutomationReady + "select-row 59648 6\nidle\n" + besideHers +
+                                                (onServer ? "" : unloadingControllers));
+        const int childCount = static_cast<int>(std::size(kBesideHers)) + (onServer ? 0 : kUnloadingControllers);
+        EXPECT_EQ(Count(children, "fork-child: the child ended with 127"), childCount) << children;
+        EXPECT_EQ(Count(children, "was called in a process forked from the one whose session is open"), childCount)
+            << children;
+        EXPECT_FALSE(Has(children, "msgbox:") || Has(children, "dialog:") || Has(children, "error:"))
+            << "nothing is asked, opened or refused" << children;
+        EXPECT_TRUE(Has(children, "result: automation GenerateSystem 0x80004005")) << children;
+        EXPECT_TRUE(Has(children, "result: automation GetProperty 0x80004005")) << children;
+        EXPECT_TRUE(Has(children, "result: client-interrupt 0")) << children;
+        const std::string listed = alice->Run("command-id 32805\nidle\ndump\nselect-row 59648 1\nidle\n");
+        EXPECT_TRUE(Has(listed, "Sample system 6")) << listed;
+
         auto bob = Open("BOB");
         EXPECT_TRUE(Has(bob->Run(kGenerateSystemRefused), kLocked61874)) << "her generation runs still";
         const std::string waited = bob->Run("prepare-transaction SALES 0\n");
@@ -721,6 +749,9 @@ TEST_F(HostGenerationEndsTest, ChildrenTheHostForksEndByThemselvesAndLeaveItsPar
         EXPECT_TRUE(Has(Log(), "finish 1 (")) << Log();
         EXPECT_FALSE(Has(Log(), "interrupt 1")) << Log();
         EXPECT_EQ(Count(Log(), ": kind 2 genset \"NTGEN\""), 1) << "no other generation started" << Log();
+        const std::string free = alice->Run("open-session\nopen-system-view\nidle\nselect-row 59648 1\nidle\n" +
+                                            kGenerateSystem + kFinish + kClose);
+        EXPECT_FALSE(Has(free, "msgbox:")) << "no hold is left in her name" << free;
         EXPECT_TRUE(EndedCleanly(*alice));
         EXPECT_TRUE(EndedCleanly(*bob));
     }

@@ -1,12 +1,15 @@
 #include "WinTestSupport.h"
 
+#include "win/CButton.h"
 #include "win/CFrameWnd.h"
 #include "win/CView.h"
 #include "win/Handlers.h"
 #include "win/Messages.h"
+#include "win/UserActions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +73,14 @@ struct HandlersTest : ::testing::Test {
 
 std::string g_log;
 
+// Refuses every handler, noting what it was asked.
+std::vector<UINT> g_refused;
+bool RefuseAll(const MSG& message)
+{
+    g_refused.push_back(message.message);
+    return false;
+}
+
 // A view whose Find runs a loop that handles what waits (as a dialog's modal loop does).
 class LoopingView : public CView {
 public:
@@ -126,4 +137,24 @@ TEST_F(HandlersTest, AViewClosedDuringALoopOfItsHandlerIsDeletedWhenTheHandlerRe
     frame->SendMessage(WM_COMMAND, ID_FIND);
     EXPECT_EQ(g_log, "loop ended without its window;view deleted;");
     EXPECT_FALSE(IsWindow(frameWindow));
+}
+
+// A message the program's admission refuses runs none of the object's handlers: the window's
+// default processing takes it, so a button the user clicks acts as a button, and the click it
+// tells its parent meets the admission in turn.
+TEST_F(HandlersTest, ARefusedMessageGoesToTheWindowsDefaultProcessing)
+{
+    RecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTop());
+    CButton button;
+    ASSERT_TRUE(button.Create("OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 40, 20), &parent, 7));
+    g_refused.clear();
+    vqwin::SetHandlerAdmission(&RefuseAll);
+    EXPECT_NO_THROW(vqui::user::Click(button.m_hWnd)) << "the button takes the click";
+    vqwin::SetHandlerAdmission(nullptr);
+    EXPECT_EQ(parent.Count(WM_COMMAND), 0);
+    EXPECT_EQ(std::count(g_refused.begin(), g_refused.end(), WM_COMMAND), 1);
+
+    vqui::user::Click(button.m_hWnd);
+    EXPECT_EQ(parent.Count(WM_COMMAND), 1) << "admitted again";
 }
