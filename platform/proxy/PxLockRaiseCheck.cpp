@@ -16,6 +16,9 @@ std::atomic<int> g_raises{0};
 std::mutex g_watcherMutex;
 std::atomic<bool> g_watched{false};
 PxLockRaiseCheck::GrantWatcher g_watcher;
+std::mutex g_callWatcherMutex;
+std::atomic<bool> g_callsWatched{false};
+PxLockRaiseCheck::CallWatcher g_callWatcher;
 
 void TellWatcher(std::int64_t oid, const PxLockPlace& place, int kind)
 {
@@ -83,6 +86,22 @@ void PxLockRaiseCheck::WatchGrants(GrantWatcher watcher)
     g_watcher = std::move(watcher);
 }
 
+void PxLockRaiseCheck::WatchCalls(CallWatcher watcher)
+{
+    std::lock_guard lock(g_callWatcherMutex);
+    g_callsWatched = static_cast<bool>(watcher);
+    g_callWatcher = std::move(watcher);
+}
+
+void PxLockRaiseCheck::Calling(const std::vector<std::int64_t>& oids, bool declinesWaits)
+{
+    if (!On() || !g_callsWatched)
+        return;
+    std::lock_guard lock(g_callWatcherMutex);
+    if (g_callWatcher)
+        g_callWatcher(oids, declinesWaits);
+}
+
 void PxLockRaiseCheck::Placed(const std::vector<std::int64_t>& oids, const std::vector<PxLockPlace>& places)
 {
     if (!On())
@@ -102,6 +121,15 @@ void PxLockRaiseCheck::Granted(const std::int64_t* oids, std::size_t count, int 
             TellWatcher(oids[i], place->second, kind);
         }
     }
+}
+
+void PxLockRaiseCheck::PlacedPersistent(const std::int64_t* oids, std::size_t count) const
+{
+    if (!On())
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        if (const auto place = m_places.find(oids[i]); place != m_places.end())
+            TellWatcher(oids[i], place->second, PxLockFutureUpdate);
 }
 
 void PxLockRaiseCheck::Released(const std::int64_t* oids, std::size_t count)

@@ -4,10 +4,10 @@
 // wait in line for one ranked below it in the lock order (PxLockOrder). With
 // VQ_CHECK_LOCK_RAISES set in the environment (the test programs set it for themselves and for
 // every process they start), each session keeps what its lock calls were granted and gave
-// back, and each such request, and each such wait, is reported: to the reporter a test program
-// installs, or else on standard error, ending the process. Unset, as in production, nothing is
-// kept and nothing is checked. A request made where lock calls do not wait (PxLockNoWait) is
-// not reported: it cannot wait in a circle.
+// back, and each such request, and each such wait (a persistent lock's placement's included),
+// is reported: to the reporter a test program installs, or else on standard error, ending the
+// process. Unset, as in production, nothing is kept and nothing is checked. A request made
+// where lock calls do not wait (PxLockNoWait) is not reported: it cannot wait in a circle.
 #pragma once
 
 #include "proxy/PxLockOrder.h"
@@ -32,11 +32,20 @@ public:
     // more; told while the check is on, nothing when unset.
     using GrantWatcher = std::function<void(std::int64_t oid, const PxLockPlace& place, int kind)>;
     static void WatchGrants(GrantWatcher watcher);
+    // A test's watcher of every lock call of the process, told the objects it asks for before its
+    // first attempt and whether it declines waits (PxLockNoWait); told while the check is on,
+    // nothing when unset.
+    using CallWatcher = std::function<void(const std::vector<std::int64_t>& oids, bool declinesWaits)>;
+    static void WatchCalls(CallWatcher watcher);
+    static void Calling(const std::vector<std::int64_t>& oids, bool declinesWaits);
 
     // Where the objects of a lock call stand in the lock order; asked before the call.
     void Placed(const std::vector<std::int64_t>& oids, const std::vector<PxLockPlace>& places);
     // What one session's lock calls were granted and gave back; the session's guard is held.
     void Granted(const std::int64_t* oids, std::size_t count, int kind);
+    // What one session's calls placed persistent locks on, told to the grant watcher as future
+    // updates (what keeps other sessions' writes out); the session holds nothing by them.
+    void PlacedPersistent(const std::int64_t* oids, std::size_t count) const;
     // One hold of each, the weakest kind first, as the lock stores give them back.
     void Released(const std::int64_t* oids, std::size_t count);
     void Dropped(const std::vector<std::int64_t>& oids);

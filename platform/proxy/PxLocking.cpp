@@ -240,6 +240,7 @@ void CheckRaise(PxSession& session, const std::vector<PxVQObjectPtr>& objects, i
             places.push_back(PxLockPlaceOf(*object));
             named.push_back(object);
         }
+    PxLockRaiseCheck::Calling(oids, PxLockNoWait::Declines());
     auto guard = session.Guard();
     session.RaiseCheck().Placed(oids, places);
     // A call that does not wait cannot wait in a circle.
@@ -299,13 +300,18 @@ PxLockErrorInfo PxUnlockObjects(PxLinkCore& core, const std::vector<PxVQObjectPt
     return PxLockErrorInfo(PxLockGranted, objects.size() == 1 ? objects.front() : PxVQObjectPtr());
 }
 
+// A persistent lock is waited for in the one order as a lock of the session is, though the
+// session holds nothing by it once placed.
 PxLockErrorInfo PxPlacePersistentLocks(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects, bool manual,
                                        bool carried, const char* operation)
 {
+    CheckRaise(*core.Session(), objects, 0, operation);
     return Run(
         core, objects, operation,
         [manual, carried](PxSession& session, const std::int64_t* oids, std::size_t count, bool queue) {
-            return session.PlacePersistent(oids, count, manual, carried, queue);
+            PxLockStore::Attempt attempt = session.PlacePersistent(oids, count, manual, carried, queue);
+            session.RaiseCheck().PlacedPersistent(oids, attempt.granted);
+            return attempt;
         },
         [manual, carried](PxSession& session, const std::int64_t* oids, std::size_t count) {
             for (std::size_t i = 0; i < count; ++i) {

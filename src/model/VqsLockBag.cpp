@@ -14,6 +14,7 @@
 #include "shell/VqsSysApp.h"
 
 #include <algorithm>
+#include <list>
 #include <optional>
 #include <utility>
 #include <unordered_set>
@@ -256,6 +257,92 @@ int VqsLockBag::TakeBackSetAside()
         if (!LockObjects(m_setAside.back()))
             return 0;
         m_setAside.pop_back();
+    }
+    return 1;
+}
+
+namespace {
+
+// A hold a bag set aside, on one of its objects.
+struct SetAsideHold {
+    PxLockPlace place;
+    int kind;
+    VqsLockBag* bag;
+    PxVQObjectPtr object;
+};
+
+// In the one order; of one object, the strongest hold first, as a weaker one would be raised.
+bool TakenBefore(const SetAsideHold& left, const SetAsideHold& right)
+{
+    if (left.place < right.place || right.place < left.place)
+        return left.place < right.place;
+    return left.kind > right.kind;
+}
+
+} // namespace
+
+// Neighbours in the order that one bag holds with one kind go back in one lock call. A bag's
+// objects may lie on both sides of another's (a wizard's links and packs around its source
+// set): taken back a bag at a time, the second would be waited for below what the first holds.
+int VqsLockBag::TakeBackSetAside(const std::vector<VqsLockBag*>& bags)
+{
+    std::vector<SetAsideHold> holds;
+    for (VqsLockBag* bag : bags) {
+        if (!bag || bag->m_setAside.empty())
+            continue;
+        PxTypedList<PxVQObjectPtr> objects;
+        bag->CollectStoredObjects(objects);
+        for (POSITION pos = objects.GetHeadPosition(); pos;) {
+            const PxVQObjectPtr& object = objects.GetNext(pos);
+            for (int kind : bag->m_setAside)
+                holds.push_back({PxLockPlaceOf(*object), kind, bag, object});
+        }
+    }
+    std::stable_sort(holds.begin(), holds.end(), TakenBefore);
+    std::list<std::pair<PxTypedList<PxVQObjectPtr>, int>> taken;
+    auto giveBackTaken = [&taken] {
+        for (auto& [objects, kind] : taken)
+            GiveBackHolds(objects, {kind});
+    };
+    for (std::size_t first = 0; first < holds.size();) {
+        auto& [objects, kind] = taken.emplace_back();
+        kind = holds[first].kind;
+        std::unordered_set<std::int64_t> named;
+        std::size_t end = first;
+        for (; end < holds.size() && holds[end].bag == holds[first].bag && holds[end].kind == kind; ++end) {
+            if (!named.insert(static_cast<std::int64_t>(holds[end].place.key)).second)
+                break;
+            objects.AddTail(holds[end].object);
+        }
+        first = end;
+        PxLockErrorInfo result;
+        try {
+            result = LockStored(objects, kind);
+        } catch (const VqReportableException& error) {
+            taken.pop_back();
+            giveBackTaken();
+            ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
+            return 0;
+        }
+        if (!result.Succeeded()) {
+            taken.pop_back();
+            giveBackTaken();
+            VqsDescribeLockTarget(result);
+            return 0;
+        }
+    }
+    for (VqsLockBag* bag : bags) {
+        if (!bag || bag->m_setAside.empty())
+            continue;
+        for (int kind : bag->m_setAside)
+            bag->AddHold(kind);
+        bag->m_setAside.clear();
+        try {
+            bag->PurgeDeleted(bag->m_heldKinds);
+        } catch (const VqReportableException&) {
+            bag->Release();
+            throw;
+        }
     }
     return 1;
 }

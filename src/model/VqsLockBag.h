@@ -62,6 +62,10 @@ public:
     // Takes back the holds set aside, the strongest kind first; 0 when a lock is refused
     // (the lock layer has told the user), the holds not taken staying set aside.
     int TakeBackSetAside();
+    // The same for the holds several bags set aside, every object in the one lock order (its
+    // strongest hold first), whichever bag holds it; 0 when a lock is refused (the lock layer
+    // has told the user), every hold then staying set aside.
+    static int TakeBackSetAside(const std::vector<VqsLockBag*>& bags);
     // Every object of the bag, in the map's order.
     void CollectObjects(PxTypedList<PxVQObjectPtr>& objects) const;
     // Locks the node here, taking it from the other bag.

@@ -251,11 +251,7 @@ int VqsModel::BeginPageStep(VqsLockBag& anchor, const std::vector<VqsLockBag*>& 
         if (!anchor.LockObjects(kind))
             return 0;
     }
-    for (VqsLockBag* bag : pageLocks) {
-        if (bag && !bag->TakeBackSetAside())
-            return 0;
-    }
-    return 1;
+    return VqsLockBag::TakeBackSetAside(pageLocks);
 }
 
 void VqsModel::EndPageStep(VqsLockBag& anchor, const std::vector<VqsLockBag*>& pageLocks,

@@ -13,14 +13,12 @@
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
 #include "support/DesignColours.h"
-#include "win/CListCtrl.h"
 #include "win/Messages.h"
 
 namespace {
 
 constexpr UINT ID_OPTIONS = 32772;
 constexpr UINT ID_ADD_ISPEC = 32830;
-constexpr UINT ID_HIDE_ALL_FOLDERS = 32844;
 constexpr UINT IDD_OPTIONS = 144;
 constexpr UINT IDD_REPORT_GROUP = 223;
 constexpr UINT IDD_REPORT_ALIAS = 224;
@@ -39,19 +37,7 @@ constexpr int kLogActivities = 1077;
 
 using Script = SweepScript;
 
-// SALES of SYS1 with its entries shown under it.
-void SalesShown(LockPathSweepTest& test)
-{
-    test.Command(ID_HIDE_ALL_FOLDERS);
-    test.Expand("Sample system 1");
-    test.Expand("SALES business segment");
-}
-
-void Orders(LockPathSweepTest& test)
-{
-    SalesShown(test);
-    test.Select({"ORDERS"});
-}
+void Orders(LockPathSweepTest& test) { SelectSalesEntry(test, "ORDERS"); }
 
 // The segment's options in the NT generate set.
 void SalesOptions(LockPathSweepTest& test)
@@ -105,7 +91,7 @@ const SweepRow kRows[] = {
         },
         true, nullptr, false, SalesLink},
     // A rename, which locks the segment's link, after a change of the description.
-    {"BundleRename", Orders,
+    {"BundleRenameLinkHeld", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(user.ExpectDialog(IDD_BUNDLE_OPTIONS)
                                   .Replace(VqsBundleDlgBase::IDC_DESCRIPTION, "C")
@@ -122,11 +108,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_ADD_ISPEC);
         }},
-    {"ReportGroupOptions",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"MONTHEND"});
-        },
+    {"ReportGroupOptions", [](LockPathSweepTest& test) { SelectSalesEntry(test, "MONTHEND"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(user.ExpectDialog(IDD_REPORT_GROUP)
                                   .Run(test.HoldLate())
@@ -134,16 +116,8 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
-    {"ReportAliasOptions",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Expand("MONTHEND");
-            // The group's entry of MONTHLY, the second row under it.
-            const int row = test.RowOf("MONTHEND") + 2;
-            test.view->GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
-            test.view->GetListCtrl().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-            vqwin::PumpPending();
-        },
+    // The group's entry of MONTHLY, the second row under it.
+    {"ReportAliasOptions", [](LockPathSweepTest& test) { SelectBelowSalesEntry(test, "MONTHEND", 2); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(user.ExpectDialog(IDD_REPORT_ALIAS)
                                   .Run(test.HoldLate())

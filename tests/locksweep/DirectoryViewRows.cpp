@@ -13,14 +13,12 @@ namespace {
 constexpr UINT ID_OPTIONS = 32772;
 constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
 constexpr UINT ID_NEW_SYSTEM = 32785;
-constexpr UINT ID_DELETE = 57632;
 constexpr UINT ID_NEW_REPORT_GROUP = 32788;
 constexpr UINT ID_NEW_BUNDLE = 32829;
 constexpr UINT ID_SYNCHRONIZE = 32790;
 constexpr UINT ID_REFRESH = 32805;
 constexpr UINT ID_HIDE_ALL_FOLDERS = 32844;
 constexpr UINT ID_ADD_GENERATE_SET = 32789;
-constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr UINT IDD_SYSTEM_OPTIONS = 142;
 constexpr UINT IDD_GENSET_OPTIONS = 141;
 constexpr UINT IDD_REPORT_GROUP = 223;
@@ -39,21 +37,6 @@ void Sales(LockPathSweepTest& test)
 {
     test.Expand("Sample system 1");
     test.Select({"SALES business segment"});
-}
-
-void SalesShown(LockPathSweepTest& test)
-{
-    test.Command(ID_HIDE_ALL_FOLDERS);
-    test.Expand("Sample system 1");
-    test.Expand("SALES business segment");
-}
-
-// A Delete of the selected row, whose question about changed options is
-// answered No.
-void Delete(LockPathSweepTest& test, SweepUser& user, bool)
-{
-    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO).WhileShown(test.HoldLate());
-    test.Command(ID_DELETE);
 }
 
 const SweepRow kRows[] = {
@@ -126,26 +109,11 @@ const SweepRow kRows[] = {
                 user.ExpectDialog(IDD_BUNDLE_OPTIONS).Type(1808, "WEEKLY").Run(test.HoldLate()).OK(), cancelled);
             test.Command(ID_NEW_BUNDLE);
         }},
-    {"DeleteSystem", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); }, Delete},
-    {"DeleteSegmentLink", Sales, Delete},
-    {"DeleteReportGroup",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"MONTHEND"});
-        },
-        Delete},
-    {"DeleteReport",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"DAILY of SALES"});
-        },
-        Delete},
-    {"DeleteBundle",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"ORDERS"});
-        },
-        Delete},
+    {"DeleteSystem", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); }, DeleteSelected},
+    {"DeleteSegmentLink", Sales, DeleteSelected},
+    {"DeleteReportGroup", [](LockPathSweepTest& test) { SelectSalesEntry(test, "MONTHEND"); }, DeleteSelected},
+    {"DeleteReport", [](LockPathSweepTest& test) { SelectSalesEntry(test, "DAILY of SALES"); }, DeleteSelected},
+    {"DeleteBundle", [](LockPathSweepTest& test) { SelectSalesEntry(test, "ORDERS"); }, DeleteSelected},
     {"SystemOptions", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(user.ExpectDialog(IDD_SYSTEM_OPTIONS)
@@ -154,11 +122,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
-    {"ReportOptions",
-        [](LockPathSweepTest& test) {
-            SalesShown(test);
-            test.Select({"DAILY of SALES"});
-        },
+    {"ReportOptions", [](LockPathSweepTest& test) { SelectSalesEntry(test, "DAILY of SALES"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             LeaveIfCancelled(user.ExpectDialog(IDD_SOFTLINK_OPTIONS).Run(test.HoldLate()).OK(), cancelled);
             test.Command(ID_OPTIONS);
@@ -173,7 +137,8 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
-    {"DeleteGenerateSet", [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); }, Delete},
+    {"DeleteGenerateSet", [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        DeleteSelected},
     {"Synchronize", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
         [](LockPathSweepTest& test, SweepUser&, bool) {
             test.HoldLate()();

@@ -89,6 +89,19 @@ inline void LeaveIfCancelled(SweepScript& script, bool cancelled)
 // back, and OK stores only what the user changed before it.
 inline void OKUnlessCancelled(SweepScript& script, bool) { script.OK(); }
 
+class LockPathSweepTest;
+
+// SYS1's SALES with its entries listed under it, without folders (what the rows of its entries
+// open on).
+void ShowSalesEntries(LockPathSweepTest& test);
+// The entry of that name, alone selected.
+void SelectSalesEntry(LockPathSweepTest& test, const std::string& name);
+// The row `below` rows under the entry of that name, which is expanded, alone selected.
+void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int below);
+// A Delete of the rows selected in the directory view, whose question about changed options is
+// answered No.
+void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool cancelled);
+
 // The rows of each part of the module.
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
@@ -97,6 +110,7 @@ std::vector<SweepRow> HostTransactionRows();
 std::vector<SweepRow> GoCommandRows();
 std::vector<SweepRow> HostFrameRows();
 std::vector<SweepRow> AutomationRows();
+std::vector<SweepRow> ViewCommandRows();
 
 struct SweepCase {
     SweepRow row;
@@ -107,8 +121,12 @@ std::vector<SweepCase> SweepCases();
 std::string SweepCaseName(const ::testing::TestParamInfo<SweepCase>& info);
 void PrintTo(const SweepCase& each, std::ostream* out);
 
+class OtherSession;
+
 class LockPathSweepTest : public SysViewTest, public ::testing::WithParamInterface<SweepCase> {
 public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -117,15 +135,22 @@ public:
         PxLockPlace place;
         // The user's actions before the grant.
         int action;
+        // How often the step had asked for the object while it did not hold it, this time
+        // included: 1 the first, 2 once it gave the object back and locks it again, and so on.
+        int episode;
+        // The highest rank of what the step held as it asked; -1 for nothing.
+        int heldRank;
+        // Whether the call that asked refuses an object another session holds at once rather
+        // than wait for it (a host's step inside its pending transaction).
+        bool refusesAtOnce;
     };
     struct Outcome {
         std::string before;
         std::string after;
+        // What the step was granted while it did not hold it.
         std::vector<Grant> grants;
-        // The progress box showed; the other session let go then; it took the
-        // object late.
+        // The progress box showed; the other session took the object late.
         bool waited = false;
-        bool letGo = false;
         bool heldLate = false;
         // How often the user cancelled the lock-progress box.
         int cancels = 0;
@@ -141,18 +166,23 @@ public:
         int actionsBeforeLateHold = -1;
         bool heldAction = false;
         bool cancelledActionAgain = false;
+        // Of the objects the other session held in turn: those it let go once the step waited
+        // for them with the lock-progress box, and those the step never asked for.
+        std::multiset<std::int64_t> letGo;
+        std::multiset<std::int64_t> untaken;
         // What the session held once the step was played.
         std::set<std::int64_t> heldAfter;
     };
 
-    // Free: nobody else holds anything. Wait: the other session holds the object
-    // from the start and lets go once the progress box shows. Cancel: it takes
-    // the object as the step's script asks (HoldLate), the box is cancelled, and it
-    // lets go once the box shows again. Without: as Free, the cancelled script played
-    // without its held action.
+    // Free: nobody else holds anything. Wait: the other session takes each object held in turn
+    // just before the step's lock call that asks for it, and lets it go once the step waits for
+    // it with the progress box. Cancel: it takes the object as the step's script asks
+    // (HoldLate), the box is cancelled, and it lets go before the script goes on. Without: as
+    // Free, the cancelled script played without its held action.
     enum class Mode { Free, Wait, Cancel, Without };
     // The step played on a fresh copy.
     Outcome Play(Mode mode, std::int64_t held = 0);
+    Outcome PlayHeldInTurn(const std::vector<Grant>& held);
     // What a script runs just before its last action (the press of a Finish or an
     // OK, the answer to a Delete's question), or a row without either before it
     // starts the step: the other session of a cancelled wait takes its object.
@@ -163,9 +193,10 @@ public:
     VqsKeshPackView* Packs();
     // Selects the row of that name as a click does.
     void Click(VqsListView* view, const std::string& name);
-    // One object a lock rank of each action (or only the deepest rank's), of
-    // those there before the step, the first granted of each.
-    static std::vector<Grant> HeldInTurn(const Outcome& free, bool deepestOnly);
+    // The objects of the step's lock path, of those there before the step, each time the step
+    // asked for one it did not hold and would wait for it; or, `eachRankOnce`, one of each lock
+    // rank, asked for the first time or again.
+    static std::vector<Grant> HeldInTurn(const Outcome& free, bool eachRankOnce);
     // The first object the step locks after the script's late hold that was there before the
     // step and that the step's session did not hold already then (the row's late-held object,
     // when it names one).
@@ -178,12 +209,19 @@ public:
     std::string StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled);
 
 private:
+    Outcome Run(Mode mode, const std::vector<Grant>& held);
     std::string NewRepository();
+    // The sample as the row needs it, made once for the program, and its dump; each run plays on
+    // a copy.
+    struct Original {
+        std::string repository;
+        std::string dump;
+    };
+    const Original& OriginalOfRow();
     void PrepareCopy();
 
     void CloseHostFrame();
 
-    int m_copies = 0;
     VqsHostListFrame* m_hostFrame = nullptr;
     std::function<void()> m_holdLate;
 };

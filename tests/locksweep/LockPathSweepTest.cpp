@@ -1,20 +1,24 @@
-// Every interactive step of the module against another live session that holds, for write, an
-// object on the step's lock path, on a repository file and on a server. The path is found by
-// an uncontended run of the step, whose session's grants the raise check tells us; then, for
-// each lock rank of each of the user's actions (on a server only each action's deepest), the
-// step runs again on a fresh copy with the other session holding the last object of that rank
-// it locked: the step waits with the lock-progress box, never in line below a lock it holds
-// (the raise check reports that), and once the other session lets go it ends as it did
-// uncontended. The other session also takes, just before the action the script marks (the
-// held action), the first object that action locks that the step does not hold already; the
-// box of its wait is cancelled, which takes back that action alone: the dialog or wizard
-// stays open, showing what it showed before, the other session lets go, and the script goes on
-// to its OK or Finish. What that stores is the store before the step plus only the changes
-// whose locks were granted: those of the user's actions before the held action, and the held
-// action's own when the script does it again; no object is written without its write lock. A
-// host's step inside its pending transaction declines waits: that object refuses it at once,
-// with its box. Either way the run ends holding nothing.
+// Every interactive step of the module against another live session that holds, for write, the
+// objects on the step's lock path, on a repository file and on a server. The path is found by
+// an uncontended run of the step, whose session's grants the raise check tells us. Then the step
+// runs again on a fresh copy while the other session holds the objects of that path in turn: each
+// object the step asked for (on a file every one, each time the step asked for it without
+// holding it; on a server one of each lock rank, the one the step asked for holding the most) is
+// taken just before the lock call that asks for it, and let go once the step waits for it with
+// the lock-progress box. The step never waits in line below a lock it holds (the raise check
+// reports that), and it ends as it did uncontended. The other session also takes, just before
+// the action the script marks (the held action), the first object that action locks that the
+// step does not hold already; the box of its wait is cancelled, which takes back that action
+// alone: the dialog or wizard stays open, showing what it showed before, the other session lets
+// go, and the script goes on to its OK or Finish. What that stores is the store before the step
+// plus only the changes whose locks were granted: those of the user's actions before the held
+// action, and the held action's own when the script does it again; no object is written without
+// its write lock. A host's step inside its pending transaction declines waits: that object
+// refuses it at once, with its box (so no held run takes what such a step asks for). Either way
+// the cancelled run ends holding nothing.
 #include "LockPathSweep.h"
+
+#include "OtherSession.h"
 
 #include "proxy/PxLockRaiseCheck.h"
 #include "proxy/PxRepositoryDump.h"
@@ -27,6 +31,8 @@
 #include "win/UserActions.h"
 
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -37,6 +43,28 @@ namespace {
 
 constexpr UINT kLockProgressDialog = 105;
 constexpr int kWriteLock = 4;
+constexpr UINT kHideAllFolders = 32844;
+constexpr UINT kDelete = 57632;
+constexpr UINT kCheckChangedOptions = 61908;
+
+// The other user, one process for the program.
+std::unique_ptr<OtherSession> g_other;
+
+// What the step's session is asked about, while its retry callback runs.
+const PxLockErrorInfo* g_asked = nullptr;
+
+int AskAboutSweptLock(PxLockErrorInfo& info)
+{
+    g_asked = &info;
+    const int answer = RetryGate::Ask(info);
+    g_asked = nullptr;
+    return answer;
+}
+
+std::int64_t OidOf(const PxVQObjectPtr& object)
+{
+    return object ? static_cast<std::int64_t>(object->GetHandle().MapKey()) : 0;
+}
 
 // The repository as text, the identifiers made at random for each new object
 // aside.
@@ -131,6 +159,35 @@ std::set<std::int64_t> Objects(const std::string& dump)
 
 } // namespace
 
+void ShowSalesEntries(LockPathSweepTest& test)
+{
+    test.Command(kHideAllFolders);
+    test.Expand("Sample system 1");
+    test.Expand("SALES business segment");
+}
+
+void SelectSalesEntry(LockPathSweepTest& test, const std::string& name)
+{
+    ShowSalesEntries(test);
+    test.Select({name});
+}
+
+void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int below)
+{
+    ShowSalesEntries(test);
+    test.Expand(name);
+    CListCtrl& list = test.view->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(test.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
+    vqwin::PumpPending();
+}
+
+void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool)
+{
+    user.ExpectMessageBoxId(kCheckChangedOptions, IDNO).WhileShown(test.HoldLate());
+    test.Command(kDelete);
+}
+
 vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 {
     if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog)
@@ -163,10 +220,9 @@ vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 // other is waited out until it goes.
 vqui::UiAction SweepUser::ProgressBoxAction(const vqui::UiEvent& event)
 {
+    // However often a step waits, the box is left to the waits' ends.
     const bool shown = ::IsWindowVisible(event.window) && !::IsIconic(event.window);
-    if (!cancelsWait)
-        return ScriptedUiDriver::NextAction(event);
-    if (!shown || cancels > 0)
+    if (!cancelsWait || !shown || cancels > 0)
         return vqui::UiAction::Wait();
     ++cancels;
     return vqui::UiAction::Press(IDCANCEL);
@@ -179,6 +235,10 @@ void SweepUser::NoteLateHold()
     actionsBeforeLateHold = actions;
 }
 
+void LockPathSweepTest::SetUpTestSuite() { g_other = std::make_unique<OtherSession>(); }
+
+void LockPathSweepTest::TearDownTestSuite() { g_other.reset(); }
+
 void LockPathSweepTest::SetUp()
 {
     SysViewTest::SetUp();
@@ -188,21 +248,46 @@ void LockPathSweepTest::SetUp()
 void LockPathSweepTest::TearDown()
 {
     PxLockRaiseCheck::WatchGrants(nullptr);
+    PxLockRaiseCheck::WatchCalls(nullptr);
     RetryGate::step = nullptr;
     SysViewTest::TearDown();
 }
 
+const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
+{
+    static vqtest::TempDir folder;
+    static std::map<std::pair<Store, void (*)(PxVQLink&)>, Original> originals;
+    const SweepCase& sweepCase = GetParam();
+    Original& original = originals[{sweepCase.store, sweepCase.row.prepare}];
+    if (original.repository.empty()) {
+        const std::string repository = sweepCase.store == Store::Server
+            ? vqtest::PgTestServer::Instance().NewDatabase()
+            : folder.File("original" + std::to_string(originals.size()) + ".vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
+            throw std::runtime_error("no session on the original");
+        PrepareCopy();
+        app.CloseSession();
+        original = {repository, Dump(repository)};
+    }
+    return original;
+}
+
+// A file is copied; a server copies a database that nobody uses.
 std::string LockPathSweepTest::NewRepository()
 {
-    const std::string repository = GetParam().store == Store::Server
-        ? vqtest::PgTestServer::Instance().NewDatabase()
-        : dir.File("copy" + std::to_string(++m_copies) + ".vqr");
-    vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
-    if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
-        throw std::runtime_error("no session on the copy");
-    PrepareCopy();
-    app.CloseSession();
-    return repository;
+    static int copies = 0;
+    const std::string& original = OriginalOfRow().repository;
+    const std::string copy = "copy" + std::to_string(++copies);
+    if (GetParam().store == Store::File) {
+        const std::string repository = dir.File(copy + ".vqr");
+        std::filesystem::copy_file(original, repository);
+        return repository;
+    }
+    vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
+    server.Run("postgres", "CREATE DATABASE " + copy + " TEMPLATE " + vqtest::PgTestServer::DatabaseOf(original) +
+                               " STRATEGY FILE_COPY");
+    return server.Uri(copy);
 }
 
 // NEWSYS without links, and no Unix or QSR host, so that the creating wizards
@@ -262,90 +347,136 @@ void LockPathSweepTest::CloseHostFrame()
 
 LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
 {
+    return Run(mode, {{held, {}, 0, 0, 0, false}});
+}
+
+LockPathSweepTest::Outcome LockPathSweepTest::PlayHeldInTurn(const std::vector<Grant>& held)
+{
+    return Run(Mode::Wait, held);
+}
+
+LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<Grant>& held)
+{
     Outcome outcome;
     const std::string repository = NewRepository();
-    std::unique_ptr<vqtest::ChildProcess> other;
-    if (mode != Mode::Free) {
-        auto link = std::make_shared<std::unique_ptr<PxVQLink>>();
-        auto object = [link, held] { return PxVQObjectPtr(PxTesting::ObjectOf(**link, held)); };
-        auto lock = [object] {
-            if (!object() || !object()->WriteLock(0))
-                throw std::runtime_error("not locked");
-        };
-        const std::string path = repository;
-        std::vector<std::function<void()>> steps{[link, path] {
-            *link = std::make_unique<PxVQLink>();
-            (*link)->AttachSession(path.c_str(), "other/dev", nullptr);
-        }};
-        // A cancelled wait's object is held from just before the last action on.
-        if (mode == Mode::Wait)
-            steps.front() = [first = steps.front(), lock] { first(), lock(); };
-        else
-            steps.push_back(lock);
-        steps.push_back([object] { object()->UnLock(); });
-        other = std::make_unique<vqtest::ChildProcess>(steps);
-        if (!other->WaitReady())
-            throw std::runtime_error("the other session holds nothing");
-    }
+    OtherSession& other = *g_other;
+    const bool otherUser = mode == Mode::Wait || mode == Mode::Cancel;
+    if (otherUser && !other.Open(repository))
+        throw std::runtime_error("the other session opens nothing");
     vqclock::ManualClock clock;
     vqclock::ScopedClock scopedClock{clock};
     SweepUser user;
     user.cancelsWait = mode == Mode::Cancel;
     user.leavesOutHeldAction = mode == Mode::Without;
-    if (mode == Mode::Cancel)
-        user.WheneverDialog(kLockProgressDialog);
-    else
-        user.WheneverDialog(kLockProgressDialog).Wait().Wait().Wait().Wait();
-    std::set<std::int64_t> holding;
+    user.WheneverDialog(kLockProgressDialog);
+    // What the step's session holds, and how often it asked for each object it did not hold
+    // (a give-back thread tells of what it gives back).
+    std::mutex holdingMutex;
+    std::map<std::int64_t, int> holding;
+    std::map<std::int64_t, int> episodes;
+    bool callRefuses = false;
+    // Of the objects held in turn, those still to take, by the times the step asks for them, and
+    // those the other session holds.
+    std::map<std::int64_t, std::deque<int>> pending;
+    for (const Grant& grant : held)
+        pending[grant.oid].push_back(grant.episode);
+    std::set<std::int64_t> taken;
     m_holdLate = [&] {
         if (mode == Mode::Free && user.actionsBeforeLateHold < 0) {
-            outcome.heldAtLateHold = holding;
+            std::lock_guard lock(holdingMutex);
+            for (const auto& [oid, rank] : holding)
+                outcome.heldAtLateHold.insert(oid);
             outcome.grantsBeforeLateHold = outcome.grants.size();
         } else if (mode == Mode::Cancel && !outcome.heldLate)
-            outcome.heldLate = other->RunNextStep();
+            outcome.heldLate = other.Take({held.front().oid});
         user.NoteLateHold();
     };
     // A cancelled wait's object is let go before the user's next action in a window, or at the
     // next showing of the box once it went.
-    const auto letGo = [&] {
-        if (!outcome.letGo)
-            outcome.letGo = other->RunNextStep();
+    const auto letGoCancelled = [&] {
+        if (outcome.heldLate && outcome.letGo.empty() && other.LetGo(held.front().oid))
+            outcome.letGo.insert(held.front().oid);
     };
     if (mode == Mode::Cancel)
-        user.afterCancel = letGo;
+        user.afterCancel = letGoCancelled;
     bool goneSinceCancel = false;
     StartGatedSession(repository, [&] {
-        if (mode == Mode::Free || mode == Mode::Without || outcome.letGo)
+        if (!otherUser)
             return;
         const bool shown = ProgressShown();
-        if (!outcome.waited) {
-            outcome.waited = shown;
-            if (shown && mode == Mode::Wait)
-                outcome.letGo = other->RunNextStep();
+        if (mode == Mode::Cancel) {
+            goneSinceCancel = goneSinceCancel || (user.cancels > 0 && !shown);
+            if (goneSinceCancel && shown)
+                letGoCancelled();
+            outcome.waited = outcome.waited || shown;
             return;
         }
-        goneSinceCancel = goneSinceCancel || (user.cancels > 0 && !shown);
-        if (goneSinceCancel && shown)
-            letGo();
+        if (!shown)
+            return;
+        if (!g_asked || g_asked->GetErrorCode() != PxLockHeldByOther)
+            return;
+        const std::int64_t oid = OidOf(g_asked->GetObject());
+        if (!taken.erase(oid))
+            return;
+        outcome.waited = true;
+        if (other.LetGo(oid))
+            outcome.letGo.insert(oid);
     });
+    app.GetLink()->PxSetRetryFunction(&AskAboutSweptLock);
     GetParam().row.open(*this);
-    outcome.before = Dump(repository);
+    // Opening the views writes nothing: the copy is as its original was.
+    outcome.before = OriginalOfRow().dump;
     if (mode == Mode::Free && GetParam().row.lateHeld)
-        outcome.lateHeld = static_cast<std::int64_t>(GetParam().row.lateHeld(*app.GetLink())->GetHandle().MapKey());
+        outcome.lateHeld = OidOf(GetParam().row.lateHeld(*app.GetLink()));
     PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
+        std::lock_guard lock(holdingMutex);
         if (kind == kWriteLock)
             outcome.writeLocked.insert(oid);
         if (kind == 0) {
             holding.erase(oid);
             return;
         }
-        holding.insert(oid);
-        if (mode == Mode::Free)
-            outcome.grants.push_back({oid, place, user.actions.load()});
+        int heldRank = -1;
+        for (const auto& [each, rank] : holding)
+            heldRank = std::max(heldRank, rank);
+        if (holding.emplace(oid, place.rank).second && mode == Mode::Free)
+            outcome.grants.push_back({oid, place, user.actions.load(), ++episodes[oid], heldRank, callRefuses});
+    });
+    // A call that declines waits inside the host's pending transaction refuses what it would
+    // wait for: no held run takes its objects. A try before a wait in the order declines waits
+    // too, and waits once it finds the object taken.
+    PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, bool declinesWaits) {
+        callRefuses = declinesWaits && app.HostTransactionHoldsLocks();
+        if (mode != Mode::Wait)
+            return;
+        std::vector<std::int64_t> now;
+        {
+            std::lock_guard lock(holdingMutex);
+            for (std::int64_t oid : oids) {
+                if (holding.count(oid) || taken.count(oid))
+                    continue;
+                const int episode = ++episodes[oid];
+                const auto waiting = pending.find(oid);
+                if (waiting == pending.end() || waiting->second.front() > episode || callRefuses)
+                    continue;
+                waiting->second.pop_front();
+                if (waiting->second.empty())
+                    pending.erase(waiting);
+                now.push_back(oid);
+            }
+        }
+        if (now.empty())
+            return;
+        if (other.Take(now))
+            taken.insert(now.begin(), now.end());
+        else
+            ADD_FAILURE() << "the other session took nothing of the lock call";
     });
     GetParam().row.play(*this, user, mode == Mode::Cancel || mode == Mode::Without);
     PxLockRaiseCheck::WatchGrants(nullptr);
-    outcome.heldAfter = holding;
+    PxLockRaiseCheck::WatchCalls(nullptr);
+    for (const auto& [oid, rank] : holding)
+        outcome.heldAfter.insert(oid);
     m_holdLate = nullptr;
     if (mode == Mode::Without)
         user.Forget();
@@ -355,11 +486,16 @@ LockPathSweepTest::Outcome LockPathSweepTest::Play(Mode mode, std::int64_t held)
     outcome.actionsBeforeLateHold = user.actionsBeforeLateHold;
     outcome.heldAction = user.heldAction;
     outcome.cancelledActionAgain = user.cancelledActionAgain;
+    for (const auto& [oid, times] : pending)
+        for (std::size_t each = 0; each < times.size(); ++each)
+            outcome.untaken.insert(oid);
     outcome.after = Dump(repository);
     CloseHostFrame();
     CloseFrame();
     app.CloseSession();
     RetryGate::step = nullptr;
+    if (otherUser)
+        other.Close();
     return outcome;
 }
 
@@ -371,22 +507,27 @@ std::function<void()> LockPathSweepTest::HoldLate()
     };
 }
 
-std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool deepestOnly)
+std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool eachRankOnce)
 {
     const std::set<std::int64_t> before = Objects(free.before);
-    std::map<std::pair<int, int>, Grant> chosen;
-    std::set<std::int64_t> seen;
-    for (const Grant& grant : free.grants)
-        if (seen.insert(grant.oid).second && before.count(grant.oid)) {
-            // The last of a rank: the step holds the most while it waits for that one.
-            Grant& kept = chosen.try_emplace({grant.action, deepestOnly ? 0 : grant.place.rank}, grant).first->second;
-            if (kept.place.rank <= grant.place.rank)
-                kept = grant;
-        }
     std::vector<Grant> held;
-    for (const auto& [key, grant] : chosen)
+    // Of each rank the one the step asks for holding the highest rank, the last of those: a wait
+    // for it is the likeliest to close a circle.
+    std::map<int, Grant> ofRank;
+    for (const Grant& grant : free.grants) {
+        if (!before.count(grant.oid) || grant.refusesAtOnce)
+            continue;
         held.push_back(grant);
-    return held;
+        auto [chosen, first] = ofRank.try_emplace(grant.place.rank, grant);
+        if (!first && chosen->second.heldRank <= grant.heldRank)
+            chosen->second = grant;
+    }
+    if (!eachRankOnce)
+        return held;
+    std::vector<Grant> chosen;
+    for (const auto& [rank, grant] : ofRank)
+        chosen.push_back(grant);
+    return chosen;
 }
 
 std::optional<LockPathSweepTest::Grant> LockPathSweepTest::LockedAfterLateHold(const Outcome& free)
@@ -438,19 +579,41 @@ std::string LockPathSweepTest::StoredWithoutHeldAction(const Outcome& free, cons
     return Play(Mode::Without).after;
 }
 
+
+namespace {
+
+// The objects held in turn that are not among those counted, one a line.
+std::string Missing(const std::vector<LockPathSweepTest::Grant>& held, std::multiset<std::int64_t> counted)
+{
+    std::string text;
+    for (const LockPathSweepTest::Grant& grant : held) {
+        const auto found = counted.find(grant.oid);
+        if (found != counted.end()) {
+            counted.erase(found);
+            continue;
+        }
+        text += "object " + std::to_string(grant.oid) + " of rank " + std::to_string(grant.place.rank) +
+            ", asked for at action " + std::to_string(grant.action) + " (time " + std::to_string(grant.episode) +
+            ")\n";
+    }
+    return text;
+}
+
+} // namespace
+
 TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedForInTheOrderAndTheStepEndsAsFree)
 {
     const Outcome free = Play(Mode::Free);
     ASSERT_FALSE(HasFailure()) << "the step uncontended";
     EXPECT_EQ(WrittenUnlocked(free), "") << "objects the step wrote without its write lock";
-    // On a server, where a run costs more, the deepest object each action locks.
     const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server);
-    EXPECT_FALSE(held.empty()) << "the step locks nothing that was there before it";
-    for (const Grant& grant : held) {
-        SCOPED_TRACE("held: object " + std::to_string(grant.oid) + " of rank " + std::to_string(grant.place.rank)
-            + ", locked at action " + std::to_string(grant.action));
-        const Outcome waited = Play(Mode::Wait, grant.oid);
-        EXPECT_TRUE(waited.waited && waited.letGo) << "the step waited with the lock-progress box";
+    ASSERT_FALSE(held.empty()) << "the step locks nothing that was there before it";
+    {
+        SCOPED_TRACE(std::to_string(held.size()) + " objects held in turn");
+        const Outcome waited = PlayHeldInTurn(held);
+        EXPECT_EQ(Missing(held, waited.letGo), "")
+            << "the step waited for each with the lock-progress box; it never asked for "
+            << waited.untaken.size() << " of them";
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
         EXPECT_EQ(WrittenUnlocked(waited), "") << "objects the step wrote without its write lock";
     }
@@ -477,7 +640,9 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
 std::vector<SweepCase> SweepCases()
 {
     std::vector<SweepRow> rows = DirectoryViewRows();
-    for (const auto& part : {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows()})
+    for (const auto& part :
+         {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
+          ViewCommandRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})
