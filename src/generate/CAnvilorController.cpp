@@ -493,21 +493,12 @@ HRESULT CAnvilorController::StartSystem(const Target& target, BOOL ignoreLocks)
     };
     bool failed = true;
     try {
-        VqsModel syncModel(VqsSyncForGeneration);
-        VqsLockBag syncReadBag(VqsReadLock);
-        VqsLockBag syncSecondBag(VqsFutureUpdateLock);
-        VqsBSLock syncLock;
-        VqsSyncResult syncRecord;
-        // As after a declined restart, whatever the ignore-locks setting: the segment is taken
-        // as this user's when this user holds it, and refused when another user holds it
-        // exclusively.
-        failed = !syncModel.RefreshForGeneration(syncLock, syncReadBag, syncSecondBag, target.config, syncRecord,
-                                                 app->GetSynchronizeMode(), PxHandle(), true, false);
+        // Whatever the ignore-locks setting.
+        failed = !VqsSynchroniseStartedSystem(target.config, optionsHold, takeover);
         // A hold taken over is the generation's since its start; one whose synchronisation
         // failed is cancelled, and places none.
         if (!failed && !takeover.HandsOverHold())
             failed = !HoldOfRunningGenerationPlaced(m_nGenerateNumber, target.optionSet);
-        optionsHold.GiveBack();
     } catch (...) {
         synchEvent.Release();
         cancel();

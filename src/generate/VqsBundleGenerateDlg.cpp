@@ -7,6 +7,7 @@
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeGroups.h"
 #include "model/VqsModelNodeLink.h"
+#include "model/VqsModelNodeLocks.h"
 #include "proxy/PxLSEBusinessSegment.h"
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxOidLists.h"
@@ -308,15 +309,24 @@ void VqsBundleGenerateDlg::UpdateControls()
 }
 
 // The bundle must be as the dialog found it: a link another user removed, or a different set
-// of Ispecs, ends the dialog.
+// of Ispecs, ends the dialog. The segment link, the element links of the Ispecs, the bundle and
+// its entries are read under long read locks taken in the one lock order and given back as the
+// check ends: the dialog holds nothing between the user's steps.
 BOOL VqsBundleGenerateDlg::CheckBundleIspecs()
 {
-    VqsLockScope scope(VqsSessionLink());
-    if (!m_linkBag.LockNode(m_pLinkNode) || !m_linkBag.LockObjects(VqsLongReadLock) ||
-        !m_longRead.LockNode(m_pBundleNode))
+    VqsLockBag longRead(VqsLongReadLock);
+    try {
+        VqsLockScope scope(VqsSessionLink());
+        const PxVQObjectPtr bundle(m_pBundle);
+        if (!VqsLockWalkedPaths(m_pBundleNode->GetModel(), VqsLongReadLock, longRead,
+                                [&](VqsLockBag& gathered) { return m_pBundleNode->LockPath(gathered, bundle) != 0; }))
+            return FALSE;
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_COLLECT_ISPECS, error);
         return FALSE;
-    if (m_longRead.ReportDeleted(IDS_ITEM_DELETED, m_pBundleNode) ||
-        m_linkBag.ReportDeleted(IDS_ITEM_DELETED, m_pLinkNode)) {
+    }
+    if (longRead.ReportDeleted(IDS_ITEM_DELETED, m_pBundleNode) ||
+        longRead.ReportDeleted(IDS_ITEM_DELETED, m_pLinkNode)) {
         m_generateButton.EnableWindow(FALSE);
         return FALSE;
     }
@@ -324,16 +334,12 @@ BOOL VqsBundleGenerateDlg::CheckBundleIspecs()
     CObList nodes;
     int missing = 0;
     CollectIspecNodes(current, nodes, missing);
-    if (!m_longRead.LockNodes(nodes))
-        return FALSE;
-    if (!PxSameOids(current, m_bundleIspecs)) {
-        m_longRead.Release();
-        m_linkBag.Release();
-        VqsErrorBoxId(IDS_CANNOT_COLLECT_ISPECS);
-        EndDialog(IDCANCEL);
-        return FALSE;
-    }
-    return TRUE;
+    if (PxSameOids(current, m_bundleIspecs))
+        return TRUE;
+    longRead.ReleaseAll();
+    VqsErrorBoxId(IDS_CANNOT_COLLECT_ISPECS);
+    EndDialog(IDCANCEL);
+    return FALSE;
 }
 
 BOOL VqsBundleGenerateDlg::SetIspecStates(IspecList& links, BOOL toChosen)
@@ -538,9 +544,12 @@ void VqsBundleGenerateDlg::OnOK()
     if (!config)
         return;
     VqsLockBag readBag(VqsReadLock);
+    const VqsWaitGiveUpWatch watch;
     // A lock that failed has been told: the Ispecs it left unread are not reported as unmatched.
+    // A wait the user gave up leaves the dialog as it was.
     if (!model.LockSubtree(readBag, PxVQObjectPtr(config))) {
-        EndDialog(IDCANCEL);
+        if (!watch.GivenUp())
+            EndDialog(IDCANCEL);
         return;
     }
     CWaitCursor wait;

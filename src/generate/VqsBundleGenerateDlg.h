@@ -152,8 +152,6 @@ private:
     IspecList m_bundleIspecs;
     std::vector<std::unique_ptr<VqsIspecTimeStamp>> m_stamps;
     VqsLockBag& m_bag;
-    VqsLockBag m_longRead{VqsLongReadLock};
-    VqsLockBag m_linkBag{VqsNoLock};
     BOOL m_bChosenPending = FALSE;
     BOOL m_bCandidatePending = FALSE;
     BOOL m_bRefillPending = FALSE;

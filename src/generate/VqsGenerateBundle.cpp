@@ -8,9 +8,12 @@
 #include "generate/VqsGenerateStatus.h"
 #include "generate/VqsSelectSession.h"
 #include "model/VqsLockBag.h"
+#include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeGroups.h"
 #include "model/VqsModelNodeLink.h"
+#include "model/VqsModelNodeLocks.h"
+#include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeSystem.h"
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxLSEEnterprise.h"
@@ -33,6 +36,7 @@ namespace {
 constexpr UINT IDS_CANNOT_PROCEED_WITH_GENERATION = 61520;
 constexpr UINT IDS_NO_GENERATE_SETS = 61521;
 constexpr UINT IDS_REFRESHING_VIEWS = 61524;
+constexpr UINT IDS_ITEM_DELETED = 61746;
 constexpr UINT IDS_NO_BUNDLE_GENERATION = 61909;
 constexpr UINT IDS_RESTART_OFFER = 61919;
 constexpr UINT IDS_DIFFERENCE_FILE = 61995;
@@ -80,6 +84,30 @@ PxBSegOptionsPtr SegmentOptionsOf(const PxVQOptionSetPtr& optionSet)
             return PxBSegOptionsPtr(record);
     }
     return PxBSegOptionsPtr();
+}
+
+// The path down to the segment link, the element links of the bundle's Ispecs, the bundle
+// with its Ispec entries and the generate set, read-locked in the one lock order and each node
+// of the path read again: what the bundle generation dialog locks as it opens is held already.
+// False when refused, or after 61746 when another user deleted the bundle or the set.
+bool LockBundleAndSet(VqsLockBag& bag, VqsModelNodeBSLink* linkNode, VqsModelNodeBundle* bundleNode,
+                      VqsModelNodeOSet* setNode)
+{
+    VqsModelNodeConfig* configNode = linkNode->GetConfigNode();
+    VqsModelNode* const path[] = {configNode->GetRoot(), configNode->GetParent(), configNode, linkNode, bundleNode,
+                                  setNode};
+    VqsLockScope scope(VqsGetApp()->GetLink());
+    const bool locked =
+        VqsLockWalkedPaths(bundleNode->GetModel(), VqsReadLock, bag, [&](VqsLockBag& gathered) {
+            for (VqsModelNode* node : path)
+                gathered.LockNode(node);
+            return bundleNode->LockPath(gathered, bundleNode->GetObject()) != 0;
+        });
+    if (!locked || bag.ReportDeleted(IDS_ITEM_DELETED, bundleNode) || bag.ReportDeleted(IDS_ITEM_DELETED, setNode))
+        return false;
+    for (VqsModelNode* node : path)
+        node->Refresh();
+    return true;
 }
 
 HWND FrameWindowOf(VqsDirectoryView& view)
@@ -154,10 +182,9 @@ void GenerateBundle(VqsDirectoryView& view)
     {
         CWaitCursor locking;
         StatusMessage refreshing(frame, IDS_REFRESHING_VIEWS);
-        if (!readBag.LockNode(linkNode))
-            return;
-        bundleNode = model.LockBundleNode(readBag, picker.m_pBundle);
-        if (!bundleNode || !model.LockOptionSetNode(readBag, picker.m_pOptionSet))
+        bundleNode = linkNode->FindOrCreateBundleNode(picker.m_pBundle, false);
+        VqsModelNodeOSet* setNode = model.GetOptionSetNode(picker.m_pOptionSet, PxVQConfigPtr(config));
+        if (!bundleNode || !setNode || !LockBundleAndSet(readBag, linkNode, bundleNode, setNode))
             return;
     }
     const PxBSegOptionsPtr options = SegmentOptionsOf(picker.m_pOptionSet);

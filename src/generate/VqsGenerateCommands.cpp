@@ -29,7 +29,6 @@
 #include "win/CCmdTarget.h"
 #include "win/Sync.h"
 
-#include <functional>
 #include <set>
 
 namespace {
@@ -42,25 +41,6 @@ constexpr UINT IDS_STARTING_GENERATE = 61525;
 constexpr UINT IDS_RESTART_OFFER = 61919;
 constexpr DWORD kClientStartPause = 1000;
 constexpr char kSyncErrorReason[] = "Syncronisation Error";
-
-// What taking objects for a generation of the kind came to: a refusal told as
-// VqsReportSetLocked tells it, 61520 with the text on a repository failure, nothing more for a
-// failure already shown.
-VqsLockOutcome GenerationLockOutcome(const PxVQOptionSetPtr& genSet, int kind,
-                                     const std::function<PxLockErrorInfo()>& lock)
-{
-    try {
-        const PxLockErrorInfo result = lock();
-        if (result.Succeeded())
-            return VqsLockOutcome::Granted;
-        if (result.GetErrorCode() != PxLockGivenUp)
-            VqsReportSetLocked(genSet, kind);
-        return VqsLockOutcome::Refused;
-    } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_PROCEED_WITH_GENERATION, error);
-        return VqsLockOutcome::Failed;
-    }
-}
 
 void CollectGenerationOptions(const VqsSyncResult& record, const PxVQGenSetPtr& genSet,
                               PxTypedList<PxVQObjectPtr>& objects)
@@ -97,7 +77,7 @@ void StartSystemGeneration(VqsDirectoryView& view, VqsBSLock& segmentLock, VqsSy
     PxTypedList<PxVQObjectPtr> objects;
     VqsGenerationLockTakeover takeover{PxVQOptionSetPtr(genSet)};
     VqsOutsideBagHold optionsHold(*link, VqsFutureUpdateLock);
-    const VqsLockOutcome locked = GenerationLockOutcome(PxVQOptionSetPtr(genSet), VqcGenerateSystem, [&] {
+    const VqsLockOutcome locked = VqsGenerationLockOutcome(PxVQOptionSetPtr(genSet), VqcGenerateSystem, [&] {
         CollectGenerationOptions(record, genSet, objects);
         return VqsLockForGeneration(optionsHold, objects, takeover);
     });
@@ -138,21 +118,11 @@ void StartSystemGeneration(VqsDirectoryView& view, VqsBSLock& segmentLock, VqsSy
     };
     bool failed = true;
     try {
-        VqsModel model(VqsSyncForGeneration);
-        VqsLockBag readBag(VqsReadLock);
-        VqsSyncResult syncRecord;
-        VqsBSLock syncLock;
-        VqsLockBag updateBag(VqsFutureUpdateLock);
-        StatusMessage synchronising(frame, IDS_SYNCHRONISING);
-        // As after a declined restart: the segment is taken as this user's when this user holds
-        // it, and refused when another user holds it exclusively.
-        failed = !model.RefreshForGeneration(syncLock, readBag, updateBag, config, syncRecord,
-                                             app->GetSynchronizeMode(), PxHandle(), true, false);
+        failed = !VqsSynchroniseStartedSystem(config, optionsHold, takeover, frame);
         // A hold taken over is the generation's since its start; one whose synchronisation
         // failed is cancelled, and places none.
         if (!failed && !takeover.HandsOverHold())
             failed = VqsPersistentlyLock(number, PxVQOptionSetPtr(genSet)) != VqsLockOutcome::Granted;
-        optionsHold.GiveBack();
     } catch (...) {
         synchEvent.Release();
         cancel();
@@ -188,7 +158,7 @@ void StartSystemWithReports(VqsDirectoryView& view, VqsBSLock& segmentLock, VqsS
     if (VqsRefusedWhileGenerationRuns(optionSet))
         return;
     VqsGenerationLockTakeover takeover(optionSet);
-    if (GenerationLockOutcome(optionSet, VqcGenerateSystemWithReports, [&] { return takeover.TakeOver(); }) !=
+    if (VqsGenerationLockOutcome(optionSet, VqcGenerateSystemWithReports, [&] { return takeover.TakeOver(); }) !=
         VqsLockOutcome::Granted)
         return;
     unsigned long number = 0;

@@ -3,6 +3,7 @@
 #include "generate/VqsGenerateHosts.h"
 #include "generate/VqsSyncPairsByLink.h"
 #include "model/VqsLockBag.h"
+#include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "proxy/PxLink.h"
 #include "proxy/PxVQLink.h"
@@ -691,8 +692,11 @@ void VqsGenerateReportDlg::OnOK()
     if (!CheckAsNames())
         return;
     if (!m_bAnalysed) {
+        // A wait the user gave up leaves the dialog as it was.
+        const VqsWaitGiveUpWatch watch;
         if (!Analyse()) {
-            EndDialog(IDCANCEL);
+            if (!watch.GivenUp())
+                EndDialog(IDCANCEL);
             return;
         }
         if (!m_elementRecord.softLink) {

@@ -2,9 +2,12 @@
 
 #include "generate/VqsSelectSession.h"
 
+#include "model/VqsBSLock.h"
 #include "model/VqsLockBag.h"
 #include "model/VqsLockScope.h"
+#include "model/VqsModel.h"
 #include "model/VqsRunningGeneration.h"
+#include "model/VqsSyncResult.h"
 #include "model/VqsTransaction.h"
 #include "model/VqsTransactionObject.h"
 #include "proxy/PxLink.h"
@@ -14,6 +17,7 @@
 #include "proxy/PxVQRecoveryInfo.h"
 #include "proxy/PxVQSystem.h"
 #include "proxy/VqException.h"
+#include "shell/StatusMessage.h"
 #include "shell/VqsLockFailure.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
@@ -27,6 +31,7 @@
 namespace {
 
 constexpr UINT IDS_CANNOT_PROCEED_WITH_GENERATION = 61520;
+constexpr UINT IDS_SYNCHRONISING = 61523;
 constexpr UINT IDS_CANNOT_DELETE_OBJECT = 61644;
 constexpr UINT IDS_ERROR_WITH_REASON = 61665;
 constexpr UINT IDS_NO_RECOVERY_INFO = 61682;
@@ -98,21 +103,6 @@ void LoggingFailure(Step step) noexcept
     }
 }
 
-// The refusal told as VqsReportSetLocked tells it, 61520 with the text on a repository failure.
-template <class Lock>
-VqsLockOutcome PersistentLockOutcome(const PxVQOptionSetPtr& genSet, int kind, Lock lock)
-{
-    try {
-        if (lock().Succeeded())
-            return VqsLockOutcome::Granted;
-        VqsReportSetLocked(genSet, kind);
-        return VqsLockOutcome::Refused;
-    } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_PROCEED_WITH_GENERATION, error);
-        return VqsLockOutcome::Failed;
-    }
-}
-
 // Places a generation hold on the set; first the sessions whose hold went are marked so
 // (PxVQRecoveryInfo::ForgetGoneHolds), so that none of them carries the hold placed when the
 // store gives it no identity.
@@ -136,8 +126,9 @@ public:
 
     VqsLockOutcome Place()
     {
+        VqsLockScope scope(VqsGetApp()->GetLink());
         const VqsLockOutcome outcome =
-            PersistentLockOutcome(m_genSet, m_kind, [&] {
+            VqsGenerationLockOutcome(m_genSet, m_kind, [&] {
                 return PlaceGenerationHoldBy(m_genSet, [&] { return m_genSet->PlaceGenerationHold(); });
             });
         m_bPlaced = outcome == VqsLockOutcome::Granted;
@@ -269,6 +260,7 @@ void VqsReportSetLocked(const PxVQOptionSetPtr& genSet, int kind)
 
 PxLockErrorInfo VqsPlaceHoldOfRunningGeneration(unsigned long number, const PxVQOptionSetPtr& genSet)
 {
+    VqsLockScope scope(VqsGetApp()->GetLink());
     const PxLockErrorInfo placed = PlaceGenerationHoldBy(genSet, [&] { return genSet->PersistentLock(0); });
     if (placed.Succeeded())
         if (const PxPersistentLockPtr hold = genSet->GetPersistentLock())
@@ -276,9 +268,25 @@ PxLockErrorInfo VqsPlaceHoldOfRunningGeneration(unsigned long number, const PxVQ
     return placed;
 }
 
+VqsLockOutcome VqsGenerationLockOutcome(const PxVQOptionSetPtr& genSet, int kind,
+                                        const std::function<PxLockErrorInfo()>& lock)
+{
+    try {
+        const PxLockErrorInfo result = lock();
+        if (result.Succeeded())
+            return VqsLockOutcome::Granted;
+        if (result.GetErrorCode() != PxLockGivenUp)
+            VqsReportSetLocked(genSet, kind);
+        return VqsLockOutcome::Refused;
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_PROCEED_WITH_GENERATION, error);
+        return VqsLockOutcome::Failed;
+    }
+}
+
 VqsLockOutcome VqsPersistentlyLock(unsigned long number, const PxVQOptionSetPtr& genSet)
 {
-    return PersistentLockOutcome(genSet, VqcGenerateSystem,
+    return VqsGenerationLockOutcome(genSet, VqcGenerateSystem,
                                  [&] { return VqsPlaceHoldOfRunningGeneration(number, genSet); });
 }
 
@@ -450,6 +458,9 @@ PxLockErrorInfo VqsGenerationLockTakeover::LockSet() { return Take(true); }
 
 PxLockErrorInfo VqsGenerationLockTakeover::Take(bool always)
 {
+    if (m_bHeld)
+        return PxLockErrorInfo(PxLockGranted, PxVQObjectPtr(m_genSet));
+    VqsLockScope scope(VqsGetApp()->GetLink());
     if (!m_holder.IsEmpty()) {
         const PxLockErrorInfo exchanged = m_genSet->ExchangeGenerationHold(m_holder);
         m_bExchanged = m_bHeld = exchanged.Succeeded();
@@ -462,6 +473,19 @@ PxLockErrorInfo VqsGenerationLockTakeover::Take(bool always)
     const PxLockErrorInfo locked = VqsLockBag::LockOutsideBag(m_genSet, VqsFutureUpdateLock);
     m_bHeld = locked.Succeeded();
     return locked;
+}
+
+std::unique_ptr<VqsLockUnderHold> VqsGenerationLockTakeover::LockingUnderHold() const
+{
+    if (!m_bExchanged)
+        return nullptr;
+    return std::make_unique<VqsLockUnderHold>(PxVQObjectPtr(m_genSet), m_holder);
+}
+
+void VqsGenerationLockTakeover::GiveBackSet()
+{
+    if (std::exchange(m_bHeld, false))
+        VqsLockBag::GiveBackOutsideBag(m_genSet, VqsFutureUpdateLock);
 }
 
 bool VqsGenerationLockTakeover::HandOver()
@@ -505,13 +529,33 @@ void VqsGenerationLockTakeover::ReportNotStarted(const GenerateInfo& request) co
 PxLockErrorInfo VqsLockForGeneration(VqsOutsideBagHold& hold, PxTypedList<PxVQObjectPtr>& objects,
                                      VqsGenerationLockTakeover& takeover)
 {
-    const PxLockErrorInfo options = hold.Lock(objects);
-    if (!options.Succeeded())
-        return options;
+    VqsLockScope scope(VqsGetApp()->GetLink());
     const PxLockErrorInfo set = takeover.LockSet();
     if (!set.Succeeded())
-        hold.GiveBack();
-    return set;
+        return set;
+    const PxLockErrorInfo options = hold.Lock(objects);
+    if (!options.Succeeded())
+        takeover.GiveBackSet();
+    return options;
+}
+
+bool VqsSynchroniseStartedSystem(const PxVQCurConfigPtr& config, VqsOutsideBagHold& startLocks,
+                                 VqsGenerationLockTakeover& takeover, VqsSysFrame* frame)
+{
+    startLocks.GiveBack();
+    takeover.GiveBackSet();
+    const std::unique_ptr<VqsLockUnderHold> underHold = takeover.LockingUnderHold();
+    VqsSysApp* app = VqsGetApp();
+    VqsModel model(VqsSyncForGeneration);
+    VqsLockBag readBag(VqsReadLock);
+    VqsSyncResult record;
+    VqsBSLock segmentLock;
+    VqsLockBag updateBag(VqsFutureUpdateLock);
+    StatusMessage synchronising(frame, IDS_SYNCHRONISING);
+    // As after a declined restart: the segment is taken as this user's when this user holds it,
+    // and refused when another user holds it exclusively.
+    return model.RefreshForGeneration(segmentLock, readBag, updateBag, config, record, app->GetSynchronizeMode(),
+                                      PxHandle(), true, false) != 0;
 }
 
 PxVQOptionSetPtr VqsFrameOptionSet(VqsSysFrame* frame)

@@ -5,14 +5,18 @@
 
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxTypedList.h"
+#include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQRecoveryInfo.h"
 #include "win/CString.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class VqsGenerationLockTakeover;
+class VqsLockUnderHold;
 class VqsOutsideBagHold;
 class VqsSysFrame;
 struct GenerateInfo;
@@ -29,6 +33,11 @@ void VqsReportGenerationNotStarted(const GenerateInfo& request);
 // naming the user's interrupted generation that holds it; the user's own generation hold that
 // no session names and no generation carries, which only her Unlock lifts (61707); else 61874.
 void VqsReportSetLocked(const PxVQOptionSetPtr& genSet, int kind);
+// What taking the set of a generation start of the kind (a GenerateInfo kind), or objects with
+// it, came to: a refusal told as VqsReportSetLocked tells it, 61520 with the text on a repository
+// failure, nothing more for a wait the user gave up.
+VqsLockOutcome VqsGenerationLockOutcome(const PxVQOptionSetPtr& genSet, int kind,
+                                        const std::function<PxLockErrorInfo()>& lock);
 // Places the generation hold of the generation of that number once it runs (the system path,
 // whose claim carries the hold already), and tells the generation the hold's identity, which its
 // recovery record names should it stop unfinished, whatever became of the hold meanwhile.
@@ -123,6 +132,12 @@ public:
     PxLockErrorInfo LockSet();
     // Whether the set is held under a hold taken over, which goes to the generation started.
     bool HandsOverHold() const { return m_bExchanged; }
+    // Gives the update on the set back now; a hold taken over stays where it is.
+    void GiveBackSet();
+    // While it lives, the lock calls that ask for the set take it under the hold taken over,
+    // when there is one (VqsLockUnderHold): what synchronises for the generation meanwhile
+    // holds the set only where its walks reach it.
+    std::unique_ptr<VqsLockUnderHold> LockingUnderHold() const;
     // Just before the start: the sessions that name the hold taken over (the restarted one
     // apart) are claimed, as a Delete claims one, until the takeover ends, so that neither a
     // Delete nor a restart of one gets between this check and the generation's claim; then a
@@ -156,11 +171,20 @@ private:
 // does not start is reported, and the hold stays with its session. The number.
 unsigned long VqsStartUnderTakenHold(GenerateInfo& request, VqsGenerationLockTakeover& takeover);
 
-// Takes the objects of a generation start (the set's options) for future update in the
-// hold, then the set through the takeover, in that order; a refused set gives the objects
-// back. The refusal, or code 1 after a failure already shown.
+// Takes the set of a generation start through the takeover, then its objects (the set's
+// options) for future update in the hold, in the one lock order, waiting with the lock-progress
+// box; refused options give the set back. The refusal, or code 1 after a failure already shown.
 PxLockErrorInfo VqsLockForGeneration(VqsOutsideBagHold& hold, PxTypedList<PxVQObjectPtr>& objects,
                                      VqsGenerationLockTakeover& takeover);
+// The synchronisation of the configuration once its system generation has started, under the
+// named event. It locks from the enterprise down to option records, so the start's locks on
+// the set and its options, below most of what it waits for, are given back first: the
+// generation's claim keeps every other start and Lock of the set out meanwhile, and carries a
+// hold taken over. Its own locks are given back as it returns, before the generation places its
+// hold. Its status text shows on the frame, when there is one. True when synchronised; a
+// failure has been shown.
+bool VqsSynchroniseStartedSystem(const PxVQCurConfigPtr& config, VqsOutsideBagHold& startLocks,
+                                 VqsGenerationLockTakeover& takeover, VqsSysFrame* frame = nullptr);
 
 // The first of the list with the object id of the option set, else the first.
 template <class T>

@@ -4,7 +4,6 @@
 #include "generate/VqsSelectSession.h"
 #include "model/VqsBSLock.h"
 #include "model/VqsLockBag.h"
-#include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "model/VqsSyncResult.h"
 #include "proxy/PxLSEReport.h"
@@ -28,6 +27,7 @@
 #include "win/CCmdTarget.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -249,6 +249,20 @@ bool RestartRefused(const PxVQSystemPtr& system, const PxVQRecoveryInfoPtr& sess
     return VqsRestartRefusedWhileGenerationRuns(genSet);
 }
 
+// The set for update under the session's hold. Then what the wait for it, or the steps of the
+// restart before it, let happen is looked at again: another start of the set, this user's other
+// process included.
+bool TakeSetForRestart(VqsGenerationLockTakeover& handover, const PxVQSystemPtr& system,
+                       const PxVQRecoveryInfoPtr& session, const PxVQOptionSetPtr& genSet)
+{
+    const PxLockErrorInfo set = handover.TakeOver();
+    if (!set.Succeeded()) {
+        VqsDescribeLockTarget(set);
+        return false;
+    }
+    return !RestartRefused(system, session, genSet);
+}
+
 void Restart(VqsDirectoryView& view, const PxVQSystemPtr& system, const PxVQRecoveryInfoPtr& session,
              const PxVQOptionSetPtr& genSet, const PxHandle& handle)
 {
@@ -277,26 +291,22 @@ void Restart(VqsDirectoryView& view, const PxVQSystemPtr& system, const PxVQReco
         StatusMessage synchronising(frame, IDS_SYNCHRONISING);
         const PxVQCurConfigPtr config = system->GetCurConfig();
         // The enterprise, the configuration and its segment links before the set, in the one
-        // lock order: the synchronisation under the set waits for none of them.
-        if (!model.LockSegmentLinksForSynchronisation(readBag, updateBag, config))
+        // lock order. The synchronisation locks much that ranks after them and before the set:
+        // the set, taken to show that the restart can go on, is given back while it runs.
+        if (!model.LockSegmentLinksForSynchronisation(readBag, updateBag, config) ||
+            !TakeSetForRestart(handover, system, session, genSet))
             return;
-        PxLockErrorInfo set;
-        {
-            VqsLockScope scope(app->GetLink());
-            set = handover.TakeOver();
-        }
-        if (!set.Succeeded()) {
-            VqsDescribeLockTarget(set);
-            return;
-        }
-        // What the wait for the set let happen: another start of the set, this user's other
-        // process included.
-        if (RestartRefused(system, session, genSet))
-            return;
+        handover.GiveBackSet();
+        const std::unique_ptr<VqsLockUnderHold> underHold = handover.LockingUnderHold();
         if (!model.RefreshForGeneration(segmentLock, readBag, updateBag, config, record, app->GetSynchronizeMode(),
                                         handle, false, false))
             return;
     }
+    // Taken again for the start, holding nothing ranked before it.
+    readBag.ReleaseAll();
+    updateBag.ReleaseAll();
+    if (!TakeSetForRestart(handover, system, session, genSet))
+        return;
     if (!record.softLink) {
         VqsMessageBoxId(IDS_NO_BUSINESS_SEGMENT);
         return;

@@ -52,7 +52,82 @@ PxVQLink* PeriodLink()
     return app ? app->GetLink() : nullptr;
 }
 
+// The innermost VqsLockUnderHold that lives. User-interface thread only.
+const VqsLockUnderHold* g_underHold = nullptr;
+
+bool TakenUnderHold(const PxObject& object, int kind)
+{
+    return g_underHold && kind >= VqsFutureUpdateLock && object.IsSameOid(g_underHold->GetObject());
+}
+
+PxLockErrorInfo PlainLockObject(PxVQObject& object, int kind);
+PxLockErrorInfo PlainLockList(PxLink& link, PxList& objects, int kind);
+
+// The update under the hold (its exchange), then the lock of the kind, which the update lets
+// through the hold; the update goes back once the lock is held.
+PxLockErrorInfo LockHeldObject(PxVQObject& object, int kind)
+{
+    const PxLockErrorInfo exchanged = object.ExchangeGenerationHold(g_underHold->GetHolder());
+    // Without a persistent lock the hold went meanwhile: nothing stands in the lock's way.
+    if (exchanged.GetErrorCode() == PxLockPersistentlyLocked && !exchanged.GetPersistentLock())
+        return PlainLockObject(object, kind);
+    if (!exchanged.Succeeded())
+        return exchanged;
+    PxLockErrorInfo locked;
+    try {
+        locked = PlainLockObject(object, kind);
+    } catch (...) {
+        VqsLockBag::GiveBackOutsideBag(PxVQObjectPtr(&object), VqsFutureUpdateLock);
+        throw;
+    }
+    VqsLockBag::GiveBackOutsideBag(PxVQObjectPtr(&object), VqsFutureUpdateLock);
+    return locked;
+}
+
+// A list naming the object taken under a hold: what ranks before it, then it, then the rest,
+// each part in one call, so that the list is still locked in the one order. A refusal holds
+// nothing of the list.
+PxLockErrorInfo LockListAroundHeld(PxLink& link, PxList& objects, int kind)
+{
+    const PxVQObjectPtr& held = g_underHold->GetObject();
+    const PxLockPlace heldPlace = PxLockPlaceOf(*held);
+    PxTypedList<PxVQObjectPtr> before;
+    PxTypedList<PxVQObjectPtr> after;
+    for (const PxObjectPtr& object : objects.Objects()) {
+        if (!object->IsSameOid(held))
+            (PxLockPlaceOf(*object) < heldPlace ? before : after).AddTail(PxVQObjectPtr(object));
+    }
+    if (!before.IsEmpty()) {
+        const PxLockErrorInfo locked = PlainLockList(link, before, kind);
+        if (!locked.Succeeded())
+            return locked;
+    }
+    PxLockErrorInfo locked = LockHeldObject(*held, kind);
+    if (locked.Succeeded() && !after.IsEmpty()) {
+        locked = PlainLockList(link, after, kind);
+        if (!locked.Succeeded())
+            VqsLockBag::GiveBackOutsideBag(held, kind);
+    }
+    if (!locked.Succeeded() && !before.IsEmpty())
+        VqsLockBag::GiveBackOutsideBag(link, before, kind);
+    return locked;
+}
+
+bool NamesHeldObject(PxList& objects, int kind)
+{
+    if (!g_underHold || kind < VqsFutureUpdateLock)
+        return false;
+    const std::vector<PxObjectPtr> named = objects.Objects();
+    return std::any_of(named.begin(), named.end(),
+                       [](const PxObjectPtr& object) { return TakenUnderHold(*object, VqsFutureUpdateLock); });
+}
+
 PxLockErrorInfo LockObject(PxVQObject& object, int kind)
+{
+    return TakenUnderHold(object, kind) ? LockHeldObject(object, kind) : PlainLockObject(object, kind);
+}
+
+PxLockErrorInfo PlainLockObject(PxVQObject& object, int kind)
 {
     std::optional<PxLockNoWait> noWait;
     if (MustNotWait())
@@ -79,6 +154,11 @@ void UnlockList(PxLink& link, PxTypedList<PxVQObjectPtr>& objects)
 }
 
 PxLockErrorInfo LockList(PxLink& link, PxList& objects, int kind)
+{
+    return NamesHeldObject(objects, kind) ? LockListAroundHeld(link, objects, kind) : PlainLockList(link, objects, kind);
+}
+
+PxLockErrorInfo PlainLockList(PxLink& link, PxList& objects, int kind)
 {
     std::optional<PxLockNoWait> noWait;
     if (MustNotWait())
@@ -860,3 +940,10 @@ void VqsLockBag::TellDeleted(UINT messageId, const PxVQObjectPtr& object)
 {
     VqsTellItemDeleted(messageId, object ? object->GetObjectKind() : PxKindNone);
 }
+
+VqsLockUnderHold::VqsLockUnderHold(const PxVQObjectPtr& object, const CString& holder)
+    : m_object(object), m_holder(holder), m_pOuter(std::exchange(g_underHold, this))
+{
+}
+
+VqsLockUnderHold::~VqsLockUnderHold() { g_underHold = m_pOuter; }

@@ -180,3 +180,27 @@ private:
     int m_nKind;
     PxTypedList<PxVQObjectPtr> m_held;
 };
+
+// While it lives, a lock call (of a bag or outside any) that asks for the future update or the
+// write of the object takes it first for update under its generation hold of `holder`
+// (PxVQObject::ExchangeGenerationHold: a plain lock call is refused under that hold), in its
+// turn in the one lock order, and gives that update back once its own lock of the object is
+// held. A generation that synchronises under the hold it goes on with (a restart, or a start
+// that took an interrupted generation's hold over) so holds its set only while a walk of the
+// synchronisation holds it, never while it waits for what ranks above the set. User-interface
+// thread only.
+class VqsLockUnderHold {
+public:
+    VqsLockUnderHold(const PxVQObjectPtr& object, const CString& holder);
+    ~VqsLockUnderHold();
+    VqsLockUnderHold(const VqsLockUnderHold&) = delete;
+    VqsLockUnderHold& operator=(const VqsLockUnderHold&) = delete;
+
+    const PxVQObjectPtr& GetObject() const { return m_object; }
+    const CString& GetHolder() const { return m_holder; }
+
+private:
+    PxVQObjectPtr m_object;
+    CString m_holder;
+    const VqsLockUnderHold* m_pOuter;
+};

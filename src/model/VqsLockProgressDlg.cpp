@@ -22,6 +22,9 @@ constexpr __time64_t kShowDelaySeconds = 2;
 constexpr UINT WM_VQS_HIDE_PROGRESS = WM_USER + 100;
 constexpr __time64_t kSecondsPerDay = 24 * 60 * 60;
 
+// Every wait the users of the process gave up, whichever link's.
+std::atomic<unsigned> g_waitsGivenUp{0};
+
 HICON LoadResourceIcon(UINT id) { return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id)); }
 
 } // namespace
@@ -139,11 +142,8 @@ int VqsLockProgressDlg::StartWait(int count, const CString& kindText)
     m_bWaiting = 1;
     m_waitStart = _time64(nullptr);
     m_strKindText = kindText;
-    if (m_bCancelled.load()) {
-        m_bWaiting = 0;
-        PostMinimize();
-        return 0;
-    }
+    if (m_bCancelled.load())
+        return GiveUpWait();
     return 1;
 }
 
@@ -153,14 +153,21 @@ int VqsLockProgressDlg::NextAttempt(int attempts)
     if (!m_bActive)
         return 0;
     m_nAttempts = attempts + 1;
-    if (m_bCancelled.load()) {
-        m_bWaiting = 0;
-        PostMinimize();
-        return 0;
-    }
+    if (m_bCancelled.load())
+        return GiveUpWait();
     m_bWaiting = 1;
     return 1;
 }
+
+int VqsLockProgressDlg::GiveUpWait()
+{
+    m_bWaiting = 0;
+    PostMinimize();
+    g_waitsGivenUp.fetch_add(1);
+    return 0;
+}
+
+unsigned VqsLockProgressDlg::WaitsGivenUp() { return g_waitsGivenUp.load(); }
 
 void VqsLockProgressDlg::EndWait(int failed)
 {

@@ -34,6 +34,8 @@ public:
     int StartWait(int count, const CString& kindText);
     int NextAttempt(int attempts);
     void EndWait(int failed);
+    // How many waits the user gave up so far, in the box of any link.
+    static unsigned WaitsGivenUp();
 
     // Signalled once the dialog has its window and timer, or has ended without them.
     HANDLE GetReadyEvent() const { return m_ready; }
@@ -58,6 +60,8 @@ private:
     // The parts of a timer tick, run under the semaphore.
     void ShowIfWaitedLongEnough(__time64_t now);
     void HideOutsidePeriod();
+    // The user's Cancel ends the wait: 0 to the retry callback.
+    int GiveUpWait();
     void UpdateDisplayValues(__time64_t now);
     void SetWindowIcon(HICON icon);
     void PostMinimize();

@@ -1,6 +1,7 @@
 #include "model/VqsLockScope.h"
 
 #include "model/VqsLockManager.h"
+#include "model/VqsLockProgressDlg.h"
 #include "win/Collections.h"
 
 namespace {
@@ -62,3 +63,7 @@ void VqsLockScope::Unregister(PxVQLink* link) noexcept
         // Ending a locking period never fails the scope's owner.
     }
 }
+
+VqsWaitGiveUpWatch::VqsWaitGiveUpWatch() : m_nBefore(VqsLockProgressDlg::WaitsGivenUp()) {}
+
+bool VqsWaitGiveUpWatch::GivenUp() const { return VqsLockProgressDlg::WaitsGivenUp() != m_nBefore; }

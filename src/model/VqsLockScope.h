@@ -25,3 +25,14 @@ private:
     CWaitCursor m_waitCursor;
     PxVQLink* m_pLink;
 };
+
+// Whether the user gave up a lock wait in the lock-progress box (its Cancel) since the watch was
+// made: a step that ends for that reason shows nothing more and leaves its dialog as it was.
+class VqsWaitGiveUpWatch {
+public:
+    VqsWaitGiveUpWatch();
+    bool GivenUp() const;
+
+private:
+    unsigned m_nBefore;
+};

@@ -7,6 +7,7 @@
 #include "model/VqsLockBag.h"
 #include "model/VqsLockScope.h"
 #include "model/VqsModelNodeLink.h"
+#include "model/VqsModelNodeLocks.h"
 #include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeOption.h"
 #include "model/VqsModelNodeSystem.h"
@@ -74,7 +75,9 @@ int WriteLink(Body body)
     return VqsTransaction::IsOk();
 }
 
-// The links write-locked, then deleted with their nodes in one transaction.
+// The links write-locked, then deleted with their nodes in one transaction. A link's path
+// reaches its element links' option records before the next child's report groups and the
+// option sets: what the paths lead to is gathered first and locked in one call in the one order.
 int DeleteSegmentLinks(VqsModelNodeConfig* config, const SegmentNodes& nodes)
 {
     if (nodes.empty())
@@ -82,10 +85,12 @@ int DeleteSegmentLinks(VqsModelNodeConfig* config, const SegmentNodes& nodes)
     VqsLockBag bag(VqsWriteLock);
     {
         VqsLockScope scope(SessionLink());
-        for (VqsModelNodeBSLink* node : nodes) {
-            if (!node->LockPath(bag, node->GetObject()))
-                return 0;
-        }
+        const bool locked = VqsLockWalkedPaths(config->GetModel(), VqsWriteLock, bag, [&](VqsLockBag& gathered) {
+            return std::all_of(nodes.begin(), nodes.end(),
+                               [&](VqsModelNodeBSLink* node) { return node->LockPath(gathered, node->GetObject()) != 0; });
+        });
+        if (!locked)
+            return 0;
     }
     {
         VqsTransaction transaction;

@@ -11,3 +11,21 @@ HRESULT CallAsScript(CAnvilorController& controller, const char* method, std::ve
                      VARIANT* result = nullptr);
 // The mandatory values of the generate set of the path ("SYS1.NTGEN"), no deploy date among them.
 HRESULT SetMandatoryValues(CAnvilorController& controller, const std::string& path);
+
+// A script's controller, made as a client makes it, for one step.
+class ScriptController {
+public:
+    ScriptController()
+    {
+        CComObject<CAnvilorController>::CreateInstance(&m_controller);
+        m_controller->AddRef();
+    }
+    ~ScriptController() { m_controller->Release(); }
+    ScriptController(const ScriptController&) = delete;
+    ScriptController& operator=(const ScriptController&) = delete;
+
+    CAnvilorController& operator*() const { return *m_controller; }
+
+private:
+    CComObject<CAnvilorController>* m_controller = nullptr;
+};

@@ -9,24 +9,6 @@
 
 namespace {
 
-// A script's controller, for one step.
-class ScriptController {
-public:
-    ScriptController()
-    {
-        CComObject<CAnvilorController>::CreateInstance(&m_controller);
-        m_controller->AddRef();
-    }
-    ~ScriptController() { m_controller->Release(); }
-    ScriptController(const ScriptController&) = delete;
-    ScriptController& operator=(const ScriptController&) = delete;
-
-    CAnvilorController& operator*() const { return *m_controller; }
-
-private:
-    CComObject<CAnvilorController>* m_controller = nullptr;
-};
-
 const SweepRow kRows[] = {
     // The reports of SALES's group MONTHEND, in SYS1's NT generate set; the generation the
     // client started then ends.

@@ -89,7 +89,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         },
-        true, nullptr, false, SalesLink},
+        true, nullptr, false, nullptr, SalesLink},
     // A rename, which locks the segment's link, after a change of the description.
     {"BundleRenameLinkHeld", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
@@ -100,7 +100,7 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         },
-        true, nullptr, false, SalesLink},
+        true, nullptr, false, nullptr, SalesLink},
     {"IspecBundle", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(

@@ -70,6 +70,9 @@ struct SweepRow {
     // transaction): the object taken there refuses it at once, with the box its script
     // expects, and it stores and keeps nothing.
     bool declinesWaits = false;
+    // What the step leaves held beside what it stores (a generation's hold on its set and its
+    // claim), read through the step's link before and after it: compared as what it stores is.
+    std::string (*leftHeld)(PxVQLink& link) = nullptr;
     // The object the other session takes at the late hold, through a link of this process; by
     // default the first the held action locks that the step did not hold then.
     PxVQObjectPtr (*lateHeld)(PxVQLink& link) = nullptr;
@@ -111,6 +114,7 @@ std::vector<SweepRow> GoCommandRows();
 std::vector<SweepRow> HostFrameRows();
 std::vector<SweepRow> AutomationRows();
 std::vector<SweepRow> ViewCommandRows();
+std::vector<SweepRow> GenerationRows();
 
 struct SweepCase {
     SweepRow row;
@@ -195,8 +199,13 @@ public:
     void Click(VqsListView* view, const std::string& name);
     // The objects of the step's lock path, of those there before the step, each time the step
     // asked for one it did not hold and would wait for it; or, `eachRankOnce`, one of each lock
-    // rank, asked for the first time or again.
-    static std::vector<Grant> HeldInTurn(const Outcome& free, bool eachRankOnce);
+    // rank, asked for the first time or again. Not the recovery sessions, which steps pass over
+    // when in use, nor what another session cannot hold (`unholdable`).
+    static std::vector<Grant> HeldInTurn(const Outcome& free, bool eachRankOnce,
+                                         const std::set<std::int64_t>& unholdable);
+    // Of the objects the step was granted, those that carry a persistent lock in the original (a
+    // restart's set under its generation hold): no other session can hold them.
+    std::set<std::int64_t> UnderPersistentLock(const Outcome& free);
     // The first object the step locks after the script's late hold that was there before the
     // step and that the step's session did not hold already then (the row's late-held object,
     // when it names one).
@@ -211,14 +220,15 @@ public:
 private:
     Outcome Run(Mode mode, const std::vector<Grant>& held);
     std::string NewRepository();
-    // The sample as the row needs it, made once for the program, and its dump; each run plays on
-    // a copy.
+    // The sample as the row needs it, made once for the program, and its dump with what the row
+    // reads as left held; each run plays on a copy.
     struct Original {
         std::string repository;
         std::string dump;
     };
     const Original& OriginalOfRow();
     void PrepareCopy();
+    std::string LeftHeld();
 
     void CloseHostFrame();
 

@@ -14,8 +14,10 @@
 // plus only the changes whose locks were granted: those of the user's actions before the held
 // action, and the held action's own when the script does it again; no object is written without
 // its write lock. A host's step inside its pending transaction declines waits: that object
-// refuses it at once, with its box (so no held run takes what such a step asks for). Either way
-// the cancelled run ends holding nothing.
+// refuses it at once, with its box (so no held run takes what such a step asks for). No held run
+// takes a recovery session, which steps pass over when in use, nor an object under a persistent
+// lock (a generation's hold), which no other session can hold. Either way the cancelled run ends
+// holding nothing.
 #include "LockPathSweep.h"
 
 #include "OtherSession.h"
@@ -37,6 +39,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -46,6 +49,9 @@ constexpr int kWriteLock = 4;
 constexpr UINT kHideAllFolders = 32844;
 constexpr UINT kDelete = 57632;
 constexpr UINT kCheckChangedOptions = 61908;
+// The rank of the objects outside the lock order (the recovery sessions): the steps that lock
+// them pass over one in use instead of waiting for it.
+constexpr int kUnorderedRank = 14;
 
 // The other user, one process for the program.
 std::unique_ptr<OtherSession> g_other;
@@ -203,8 +209,9 @@ vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
     vqui::UiAction action = ScriptedUiDriver::NextAction(event);
     if (window && !heldBefore && m_lateHold) {
         heldAction = true;
+        // A window whose script ends by the held action is left without it.
         if (leavesOutHeldAction)
-            action = ScriptedUiDriver::NextAction(event);
+            action = HasActionsLeft(event.window) ? ScriptedUiDriver::NextAction(event) : vqui::UiAction::Press(IDCANCEL);
     }
     if (firstAfterCancel)
         cancelledActionAgain = event.window == m_lastWindow && m_last && SameAction(*m_last, action);
@@ -256,9 +263,9 @@ void LockPathSweepTest::TearDown()
 const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
 {
     static vqtest::TempDir folder;
-    static std::map<std::pair<Store, void (*)(PxVQLink&)>, Original> originals;
+    static std::map<std::tuple<Store, void (*)(PxVQLink&), std::string (*)(PxVQLink&)>, Original> originals;
     const SweepCase& sweepCase = GetParam();
-    Original& original = originals[{sweepCase.store, sweepCase.row.prepare}];
+    Original& original = originals[{sweepCase.store, sweepCase.row.prepare, sweepCase.row.leftHeld}];
     if (original.repository.empty()) {
         const std::string repository = sweepCase.store == Store::Server
             ? vqtest::PgTestServer::Instance().NewDatabase()
@@ -267,13 +274,15 @@ const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
         if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
             throw std::runtime_error("no session on the original");
         PrepareCopy();
+        const std::string leftHeld = LeftHeld();
         app.CloseSession();
-        original = {repository, Dump(repository)};
+        original = {repository, Dump(repository) + leftHeld};
     }
     return original;
 }
 
-// A file is copied; a server copies a database that nobody uses.
+// A file is copied with its lock file (the persistent locks the row's preparation placed); a
+// server copies a database that nobody uses.
 std::string LockPathSweepTest::NewRepository()
 {
     static int copies = 0;
@@ -282,6 +291,8 @@ std::string LockPathSweepTest::NewRepository()
     if (GetParam().store == Store::File) {
         const std::string repository = dir.File(copy + ".vqr");
         std::filesystem::copy_file(original, repository);
+        if (std::filesystem::exists(original + "-locks"))
+            std::filesystem::copy_file(original + "-locks", repository + "-locks");
         return repository;
     }
     vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
@@ -364,6 +375,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     if (otherUser && !other.Open(repository))
         throw std::runtime_error("the other session opens nothing");
     vqclock::ManualClock clock;
+    // A generation's start pauses for its client.
+    clock.SetSleepMovesClock(true);
     vqclock::ScopedClock scopedClock{clock};
     SweepUser user;
     user.cancelsWait = mode == Mode::Cancel;
@@ -489,7 +502,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     for (const auto& [oid, times] : pending)
         for (std::size_t each = 0; each < times.size(); ++each)
             outcome.untaken.insert(oid);
-    outcome.after = Dump(repository);
+    outcome.after = Dump(repository) + LeftHeld();
     CloseHostFrame();
     CloseFrame();
     app.CloseSession();
@@ -497,6 +510,11 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     if (otherUser)
         other.Close();
     return outcome;
+}
+
+std::string LockPathSweepTest::LeftHeld()
+{
+    return GetParam().row.leftHeld ? GetParam().row.leftHeld(*app.GetLink()) : std::string();
 }
 
 std::function<void()> LockPathSweepTest::HoldLate()
@@ -507,7 +525,21 @@ std::function<void()> LockPathSweepTest::HoldLate()
     };
 }
 
-std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool eachRankOnce)
+std::set<std::int64_t> LockPathSweepTest::UnderPersistentLock(const Outcome& free)
+{
+    PxVQLink probe;
+    probe.AttachSession(OriginalOfRow().repository.c_str(), "probe/dev", nullptr);
+    std::set<std::int64_t> locked;
+    for (const Grant& grant : free.grants) {
+        const PxVQObjectPtr object(PxTesting::ObjectOf(probe, grant.oid));
+        if (object && object->GetPersistentLock())
+            locked.insert(grant.oid);
+    }
+    return locked;
+}
+
+std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool eachRankOnce,
+                                                                    const std::set<std::int64_t>& unholdable)
 {
     const std::set<std::int64_t> before = Objects(free.before);
     std::vector<Grant> held;
@@ -515,7 +547,8 @@ std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcom
     // for it is the likeliest to close a circle.
     std::map<int, Grant> ofRank;
     for (const Grant& grant : free.grants) {
-        if (!before.count(grant.oid) || grant.refusesAtOnce)
+        if (!before.count(grant.oid) || grant.refusesAtOnce || grant.place.rank >= kUnorderedRank ||
+            unholdable.count(grant.oid))
             continue;
         held.push_back(grant);
         auto [chosen, first] = ofRank.try_emplace(grant.place.rank, grant);
@@ -606,7 +639,7 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
     const Outcome free = Play(Mode::Free);
     ASSERT_FALSE(HasFailure()) << "the step uncontended";
     EXPECT_EQ(WrittenUnlocked(free), "") << "objects the step wrote without its write lock";
-    const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server);
+    const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server, UnderPersistentLock(free));
     ASSERT_FALSE(held.empty()) << "the step locks nothing that was there before it";
     {
         SCOPED_TRACE(std::to_string(held.size()) + " objects held in turn");
@@ -634,7 +667,8 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
     EXPECT_EQ(Difference(StoredWithoutHeldAction(free, cancelled), cancelled.after), "")
         << "the held action taken back, the store holds what the user's other actions locked and wrote";
     EXPECT_EQ(WrittenUnlocked(cancelled), "") << "objects the step wrote without its write lock";
-    EXPECT_EQ(cancelled.heldAfter, std::set<std::int64_t>{}) << "nothing kept";
+    EXPECT_EQ(cancelled.heldAfter, cancelled.cancelledActionAgain ? free.heldAfter : std::set<std::int64_t>{})
+        << "nothing kept but what the step keeps uncontended";
 }
 
 std::vector<SweepCase> SweepCases()
@@ -642,7 +676,7 @@ std::vector<SweepCase> SweepCases()
     std::vector<SweepRow> rows = DirectoryViewRows();
     for (const auto& part :
          {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
-          ViewCommandRows()})
+          ViewCommandRows(), GenerationRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})

@@ -316,6 +316,17 @@ std::vector<vqui::UiEvent> ScriptedUiDriver::Seen() const
     return m_seen;
 }
 
+bool ScriptedUiDriver::HasActionsLeft(HWND window) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_active.find(window);
+    if (found == m_active.end())
+        return false;
+    const std::vector<WindowScript::Step>& steps = found->second.script.m_steps;
+    return std::any_of(steps.begin() + static_cast<std::ptrdiff_t>(found->second.next), steps.end(),
+                       [](const WindowScript::Step& step) { return step.kind == WindowScript::Step::Kind::Action; });
+}
+
 vqui::UiAction ScriptedUiDriver::NextAction(const vqui::UiEvent& event)
 {
     std::unique_lock lock(m_mutex);

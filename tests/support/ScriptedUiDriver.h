@@ -109,6 +109,8 @@ public:
     void Forget();
     // Every event the driver was asked about, in order.
     std::vector<vqui::UiEvent> Seen() const;
+    // Whether the script of that open window has an action left for it.
+    bool HasActionsLeft(HWND window) const;
 
     vqui::UiAction NextAction(const vqui::UiEvent& event) override;
     void Opened(const vqui::UiEvent& event) override;
