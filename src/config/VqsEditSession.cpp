@@ -131,10 +131,17 @@ BOOL VqsEditSession::Reload(const std::vector<Entry*>& changed)
     try {
         for (Entry* entry : changed)
             entry->node->Refresh();
-        // Taken before the fields are read: a change committed meanwhile is found by the next lock.
+        // Taken before the fields are read: a change committed meanwhile is found by the next
+        // lock. They count once the fields show what was read: a reload whose own lock was
+        // refused or whose wait was cancelled is made again by the next change.
+        std::vector<PxObjectEdition> read;
         for (Entry& entry : m_entries)
-            entry.edition = entry.node->GetObject()->GetObjectEdition();
-        return m_reload();
+            read.push_back(entry.node->GetObject()->GetObjectEdition());
+        if (!m_reload())
+            return FALSE;
+        for (std::size_t index = 0; index < read.size(); ++index)
+            m_entries[index].edition = read[index];
+        return TRUE;
     } catch (const VqReportableException& error) {
         ShowErrorById(m_nReloadErrorId, error);
         m_pDialog->EndDialog(IDCANCEL);

@@ -265,15 +265,18 @@ void VqsGenSetOptPage::OnDescriptionLeft()
     UpdateData(FALSE);
 }
 
-// Only the source's host type is needed here; the check runs under passing read locks.
+// Only the source's host type is needed here; the check runs under passing read locks. A
+// choice whose check cannot lock (refused, or its wait cancelled) is taken back: the box shows
+// the source chosen before.
 void VqsGenSetOptPage::OnSourceChanged()
 {
-    m_source = m_sourceCombo.GetSelected();
-    if (!m_source) {
+    const PxVQGenSetPtr chosen = m_sourceCombo.GetSelected();
+    if (!chosen) {
+        m_source = chosen;
         PostWizardButtons(PSWIZB_NEXT);
         return;
     }
-    VqsModelNodeGenSet* node = m_pSheet->m_pConfig->FindGenSetNode(m_source);
+    VqsModelNodeGenSet* node = m_pSheet->m_pConfig->FindGenSetNode(chosen);
     if (!node) {
         m_pSheet->CancelSheet();
         return;
@@ -285,9 +288,10 @@ void VqsGenSetOptPage::OnSourceChanged()
                 return check.LockNode(m_pSheet->GetEnterpriseNode()) && check.LockNode(m_pSheet->m_pConfig) &&
                        check.LockNode(node);
             })) {
-            m_pSheet->CancelSheet();
+            m_sourceCombo.Select(m_source);
             return;
         }
+        m_source = chosen;
         if (check.ReportDeleted(IDS_ITEM_DELETED, m_pSheet->m_pConfig)) {
             m_pSheet->CancelSheet();
             return;

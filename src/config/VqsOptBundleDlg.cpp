@@ -377,7 +377,7 @@ BOOL VqsOptBundleEditDlg::LockForUpdate()
     return CheckEditionAndReload();
 }
 
-BOOL VqsOptBundleEditDlg::OnControlChanged(VqsOptCtrl& binder)
+BOOL VqsOptBundleEditDlg::OnControlChanged(VqsOptCtrl& binder, const std::function<BOOL()>& lockStep)
 {
     if (!binder.SaveStateAndCompare() || m_bReadOnly)
         return FALSE;
@@ -385,8 +385,44 @@ BOOL VqsOptBundleEditDlg::OnControlChanged(VqsOptCtrl& binder)
         binder.Revert();
         return FALSE;
     }
+    const EditState before{m_bModified, m_bNameChanged, m_bContainsAllAdded};
     m_bModified = TRUE;
-    return TRUE;
+    if (!lockStep || lockStep())
+        return TRUE;
+    TakeBackChange(binder, before);
+    return FALSE;
+}
+
+// The lock step gave back what the edit held before it waited: the edit now holds nothing and
+// records the bundle alone, and the next change or OK locks what the user's other changes need.
+void VqsOptBundleEditDlg::TakeBackChange(VqsOptCtrl& binder, const EditState& before)
+{
+    binder.Revert();
+    m_bModified = before.modified;
+    m_bNameChanged = before.nameChanged;
+    m_bContainsAllAdded = before.containsAllAdded;
+    if (!m_bContainsAllAdded) {
+        m_addedIspecs.UnlockAll();
+        m_ispecs.RemoveAll();
+    }
+    if (!m_bNameChanged)
+        m_renamed.RemoveAll();
+    m_addedIspecs.ReleaseAll();
+    RestartEdit();
+}
+
+void VqsOptBundleEditDlg::RestartEdit()
+{
+    m_edit.UnlockAll();
+    m_edit.LockNode(m_pBundleNode);
+    m_bLocked = FALSE;
+    m_bRenameLocked = FALSE;
+}
+
+BOOL VqsOptBundleEditDlg::HoldsWhatOKWrites() const
+{
+    return m_bLocked && (m_bRenameLocked || !NeedsLink()) &&
+           (!m_bContainsAllAdded || m_addedIspecs.GetHoldCount() > 0);
 }
 
 void VqsOptBundleEditDlg::OnViewGeneratorClicked()
@@ -435,19 +471,21 @@ void VqsOptBundleEditDlg::GiveBackLinkLock()
 
 void VqsOptBundleEditDlg::OnNameChanged()
 {
-    if (!OnControlChanged(m_name))
-        return;
-    CString typed = m_name.GetValue();
-    typed.TrimLeft();
-    typed.TrimRight();
-    if (typed != m_pBundle->GetName()) {
-        m_bNameChanged = TRUE;
-        LockForRename();
-    } else if (m_bNameChanged) {
-        m_bNameChanged = FALSE;
-        if (!m_bContainsAllAdded && m_bRenameLocked)
-            GiveBackLinkLock();
-    }
+    OnControlChanged(m_name, [this] {
+        CString typed = m_name.GetValue();
+        typed.TrimLeft();
+        typed.TrimRight();
+        if (typed != m_pBundle->GetName()) {
+            m_bNameChanged = TRUE;
+            return LockForRename();
+        }
+        if (m_bNameChanged) {
+            m_bNameChanged = FALSE;
+            if (!m_bContainsAllAdded && m_bRenameLocked)
+                GiveBackLinkLock();
+        }
+        return TRUE;
+    });
 }
 
 void VqsOptBundleEditDlg::CollectRenamedOptionSets()
@@ -557,37 +595,35 @@ BOOL VqsOptBundleEditDlg::LockAddedIspecs()
     return RenameLocked();
 }
 
+// Without their locks the Ispecs cannot be added: the box goes back to clear.
 void VqsOptBundleEditDlg::OnContainsAllClicked()
 {
-    if (!OnControlChanged(m_containsAll) || m_pBundle->GetContainsAllIspecs())
-        return;
-    if (!m_containsAll.IsChecked()) {
-        m_addedIspecs.UnlockAll();
-        m_ispecs.RemoveAll();
-        m_bContainsAllAdded = FALSE;
-        if (!m_bNameChanged && m_bRenameLocked)
-            GiveBackLinkLock();
-        return;
-    }
-    if (!LockForRename())
-        return;
-    if (LockAddedIspecs()) {
+    OnControlChanged(m_containsAll, [this] {
+        if (m_pBundle->GetContainsAllIspecs())
+            return TRUE;
+        if (!m_containsAll.IsChecked()) {
+            m_addedIspecs.UnlockAll();
+            m_ispecs.RemoveAll();
+            m_bContainsAllAdded = FALSE;
+            if (!m_bNameChanged && m_bRenameLocked)
+                GiveBackLinkLock();
+            return TRUE;
+        }
+        if (!LockForRename() || !LockAddedIspecs())
+            return FALSE;
         m_bContainsAllAdded = TRUE;
-        return;
-    }
-    // Without their locks the Ispecs cannot be added.
-    m_addedIspecs.UnlockAll();
-    m_ispecs.RemoveAll();
-    m_containsAll.Revert();
+        return TRUE;
+    });
 }
 
 // Raising the edit's holds would wait for the segment's link or an element link another user
-// holds while holding the bundle ranked after them: where someone is in the way, the holds go
-// back and what OK writes is locked again in one call from the link down.
+// holds while holding the bundle ranked after them: where someone is in the way, or a change's
+// lock was given back since, the holds go back and what OK writes is locked again in one call
+// from the link down.
 BOOL VqsOptBundleEditDlg::LockForWrite(VqsLockBag& relocked)
 {
-    int raised = 0;
-    {
+    int raised = -1;
+    if (HoldsWhatOKWrites()) {
         VqsLockScope scope(VqsSessionLink());
         raised = m_edit.TryLockObjects(VqsWriteLock);
         if (raised > 0)
@@ -632,7 +668,7 @@ BOOL VqsOptBundleEditDlg::RelockForWrite(VqsLockBag& relocked)
 void VqsOptBundleEditDlg::GatherWrites(VqsLockBag& bag)
 {
     VqsModel* model = m_pBundleNode->GetModel();
-    if (m_bRenameLocked)
+    if (NeedsLink())
         bag.LockNode(m_pBundleNode->GetBSLinkNode());
     const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& ispecs = m_ispecs;
     for (POSITION pos = ispecs.GetHeadPosition(); pos;) {
@@ -667,7 +703,7 @@ std::vector<PxObjectEdition> VqsOptBundleEditDlg::HeldEditions() const
 
 BOOL VqsOptBundleEditDlg::GoneOrChangedSince(VqsLockBag& relocked, const std::vector<PxObjectEdition>& read)
 {
-    if (m_bRenameLocked && relocked.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pBundleNode->GetBSLinkNode())) {
+    if (NeedsLink() && relocked.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pBundleNode->GetBSLinkNode())) {
         relocked.ReleaseAll();
         OnCancel();
         return TRUE;
@@ -693,9 +729,7 @@ void VqsOptBundleEditDlg::ReloadAfterOtherChange()
     m_addedIspecs.UnlockAll();
     m_ispecs.RemoveAll();
     m_renamed.RemoveAll();
-    m_edit.UnlockAll();
-    m_edit.LockNode(m_pBundleNode);
-    m_bRenameLocked = FALSE;
+    RestartEdit();
     m_bContainsAllAdded = FALSE;
     m_bNameChanged = FALSE;
     m_bModified = FALSE;
@@ -751,8 +785,9 @@ void VqsOptBundleEditDlg::OnOK()
     if (!LockForWrite(relocked))
         return;
     VqsModelNodeBSLink* link = m_pBundleNode->GetBSLinkNode();
-    if (m_bRenameLocked) {
-        if (m_edit.ReportDeleted(IDS_ADD_TARGET_DELETED, link)) {
+    if (NeedsLink()) {
+        VqsLockBag& linkHolder = relocked.Contains(link) ? relocked : m_edit;
+        if (linkHolder.ReportDeleted(IDS_ADD_TARGET_DELETED, link)) {
             OnCancel();
             return;
         }

@@ -20,6 +20,7 @@
 #include "win/CButton.h"
 #include "win/CCheckListBox.h"
 
+#include <functional>
 #include <vector>
 
 class VqsModelNodeBSLink;
@@ -120,7 +121,23 @@ private:
     BOOL LockForUpdate();
     // After a lock was taken anew: another user's deletion or newer edition shows.
     BOOL CheckEditionAndReload();
-    BOOL OnControlChanged(VqsOptCtrl& binder);
+    // A change of a control under the locks it needs: the edit's update lock, then those of
+    // `lockStep`. A lock refused or a wait the user gave up takes the change back.
+    BOOL OnControlChanged(VqsOptCtrl& binder, const std::function<BOOL()>& lockStep = {});
+    struct EditState {
+        BOOL modified;
+        BOOL nameChanged;
+        BOOL containsAllAdded;
+    };
+    // The control shows what it showed before the change, and the edit is as it was before it,
+    // holding nothing.
+    void TakeBackChange(VqsOptCtrl& binder, const EditState& before);
+    // The edit records the bundle alone and holds nothing: the next change locks again.
+    void RestartEdit();
+    // What OK writes needs the segment's link: a rename, or Ispecs "contains all" adds.
+    BOOL NeedsLink() const { return m_bNameChanged || m_bContainsAllAdded; }
+    // The edit holds for update every object OK writes, as the changes locked them.
+    BOOL HoldsWhatOKWrites() const;
     BOOL LockForRename();
     // Once the rename's locks are granted: the link or the bundle another user deleted ends the
     // dialog; a newer edition shows.

@@ -429,9 +429,14 @@ BOOL VqsPackSpecDlg::IsPackUsedByOptions(VqsLockBag& bag, BOOL& used)
 }
 
 // Everything is written in one transaction: a page or the pack type that cannot be stored
-// leaves nothing behind, and the pages count as saved only once it has committed.
+// leaves nothing behind, and the pages count as saved only once it has committed. Changes
+// whose edit locks a switch gave back (its wait cancelled) are locked and checked again as
+// a first change is.
 BOOL VqsPackSpecDlg::Apply()
 {
+    BOOL reloaded = FALSE;
+    if (!m_bEditLocksHeld && !BeginEdit(&reloaded))
+        return FALSE;
     const BOOL checkUse = IsPackTypeChanged() && m_nLoadedPackType != VQPackNotDefined;
     if (checkUse && !VqsQuestionBoxId(IDS_CHECK_PACK_TYPE_USE))
         return FALSE;

@@ -281,12 +281,26 @@ void VqsOptionPageBSegBulkOptions::RefreshUndo()
         undo->EnableWindow(AnyPanelHasEdits());
 }
 
+// The first edit begins the page's change: when its lock is refused or its wait cancelled,
+// every edit recorded is taken back, as none of them is locked, and the editors show the rows
+// as they were.
 void VqsOptionPageBSegBulkOptions::RefreshApply()
 {
-    CWnd* apply = GetDlgItem(IDC_APPLY_NOW);
-    const BOOL edits = AnyPanelHasEdits() && BeginModify(nullptr, FALSE);
-    if (apply)
+    BOOL edits = AnyPanelHasEdits();
+    if (edits && !BeginModify(nullptr, FALSE)) {
+        edits = FALSE;
+        if (m_hWnd)
+            TakeBackEdits();
+    }
+    if (CWnd* apply = GetDlgItem(IDC_APPLY_NOW))
         apply->EnableWindow(edits);
+}
+
+void VqsOptionPageBSegBulkOptions::TakeBackEdits()
+{
+    DropAllEdits();
+    if (m_pCurrentPanel)
+        m_pCurrentPanel->LoadEditors(&m_list);
 }
 
 void VqsOptionPageBSegBulkOptions::OnKindClicked(UINT id)

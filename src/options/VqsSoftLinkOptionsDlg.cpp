@@ -533,11 +533,9 @@ BOOL VqsSoftLinkOptionsDlg::SaveChangesBeforeSwitch()
     BOOL yes = FALSE;
     if (!VqsConfirmCancelBoxId(yes, IDS_OPTIONS_CHANGED_SAVE))
         return FALSE;
-    if (yes)
-        return Apply(FALSE);
-    // The changes are dropped now, so that a switch that fails leaves no change behind the
-    // edit lock given up below.
-    return m_pSheet->SetOptions(m_pEnvironment->GetOptions());
+    // Unsaved, the changes go once the switch has loaded the other record: a switch whose wait
+    // is cancelled leaves them, and their apply locks and checks again as a first change does.
+    return !yes || Apply(FALSE);
 }
 
 void VqsSoftLinkOptionsDlg::OnElementChanged()

@@ -522,7 +522,7 @@ void VqsOptionPageUnixPartitionBase::OnAddColumn()
     if (m_pTypeRadio->m_nValue != TypeExplicit)
         return;
     const CString item = m_dataItem.GetValue();
-    if (item.IsEmpty() || m_nColumns >= kMaxColumns)
+    if (item.IsEmpty() || m_nColumns >= kMaxColumns || !BeginModify(nullptr, TRUE))
         return;
     DeleteRowsAndHeader();
     m_columns[m_nColumns++] = item;
@@ -530,8 +530,7 @@ void VqsOptionPageUnixPartitionBase::OnAddColumn()
     OfferColumnChoices();
     InitListColumns();
     FillList();
-    if (BeginModify(nullptr, TRUE))
-        UpdateData(FALSE);
+    UpdateData(FALSE);
 }
 
 void VqsOptionPageUnixPartitionBase::OnDeleteColumn()
@@ -540,7 +539,7 @@ void VqsOptionPageUnixPartitionBase::OnDeleteColumn()
         return;
     const CString column = m_deleteColumn.GetValue();
     const int deleted = column.IsEmpty() ? -1 : FindColumnSlot(column);
-    if (deleted < 0 || deleted >= m_nColumns)
+    if (deleted < 0 || deleted >= m_nColumns || !BeginModify(nullptr, TRUE))
         return;
     DeleteRowsAndHeader();
     m_available.push_back(m_columns[deleted]);
@@ -556,8 +555,7 @@ void VqsOptionPageUnixPartitionBase::OnDeleteColumn()
     OfferColumnChoices();
     InitListColumns();
     FillList();
-    if (BeginModify(nullptr, TRUE))
-        UpdateData(FALSE);
+    UpdateData(FALSE);
 }
 
 // A name already on the page is refused: both partitions would be written to one record.
@@ -569,7 +567,8 @@ void VqsOptionPageUnixPartitionBase::OnAddPartition()
     if (name.IsEmpty())
         return;
     if (std::any_of(m_definitions.begin(), m_definitions.end(),
-                    [&](const auto& definition) { return definition->name == name; }))
+                    [&](const auto& definition) { return definition->name == name; }) ||
+        !BeginModify(nullptr, TRUE))
         return;
     auto definition = std::make_unique<VqsPartitionDefn>();
     definition->name = name;
@@ -583,12 +582,11 @@ void VqsOptionPageUnixPartitionBase::OnAddPartition()
         m_list.EnsureVisible(row, FALSE);
     }
     ShowSelectedDefinition();
-    BeginModify(nullptr, TRUE);
 }
 
 void VqsOptionPageUnixPartitionBase::OnDeletePartition()
 {
-    if (m_pTypeRadio->m_nValue != TypeExplicit || !m_pSelected)
+    if (m_pTypeRadio->m_nValue != TypeExplicit || !m_pSelected || !BeginModify(nullptr, TRUE))
         return;
     VqsPartitionDefn* deleted = m_pSelected;
     m_pSelected = nullptr;
@@ -598,6 +596,5 @@ void VqsOptionPageUnixPartitionBase::OnDeletePartition()
     std::erase_if(m_definitions, [deleted](const auto& definition) { return definition.get() == deleted; });
     m_lessThan.Enable(FALSE);
     m_modifyColumn.Enable(FALSE);
-    if (BeginModify(nullptr, TRUE))
-        UpdateData(FALSE);
+    UpdateData(FALSE);
 }

@@ -85,6 +85,18 @@ public:
         return TRUE;
     }
 
+    // Selects the entry of the object; for null the blank entry, or none without one.
+    void Select(const T& object)
+    {
+        int selected = -1;
+        for (int index = 0; index < GetCount() && selected < 0; ++index) {
+            const T* listed = static_cast<const T*>(GetItemDataPtr(index));
+            if (object ? listed && *listed && (*listed)->IsSameOid(object) : !listed)
+                selected = index;
+        }
+        SetCurSel(selected);
+    }
+
     // Null when nothing or the blank entry is selected.
     T GetSelected() const
     {

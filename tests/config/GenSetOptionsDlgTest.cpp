@@ -3,6 +3,7 @@
 #include "config/VqsOptionsGenSetDlg.h"
 #include "model/VqsModelNodeOSet.h"
 #include "proxy/PxFaultInjection.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxLSEBuilder.h"
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxVQOptionSet.h"
@@ -184,6 +185,33 @@ TEST_F(GenSetOptionsDlgTest, AChangeByAnotherUserIsReloadedAndADeleteDisablesOK)
     EditGenSet(GenSet("QSRGEN"));
     ui.Verify();
     EXPECT_FALSE(okEnabled);
+}
+
+// A reload whose own lock is refused (as when its wait is cancelled) shows nothing new: the next
+// change reloads, so that nothing the user changes is taken over what another user stored.
+TEST_F(GenSetOptionsDlgTest, AReloadWhoseLockIsRefusedIsMadeAgainAtTheNextChange)
+{
+    std::string shown;
+    ui.ExpectDialog(IDD_GENSET_OPTIONS)
+        .Run([&] {
+            AsOtherUser([](PxVQLink& other) {
+                other.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN")->SetDescription(
+                    "New");
+            });
+            PxFaultInjection::RefuseLock("PxVQObject::ReadLock", PxLockRefused);
+        })
+        .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "X")
+        .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "Y")
+        .Run([&] { shown = Text(IDD_GENSET_OPTIONS, VqsOptionsGenSetDlg::IDC_DESCRIPTION); })
+        .Cancel();
+    ui.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
+    ui.ExpectMessageBox("Lock failed:\nan object is currently locked by another user.\nPlease try again after some time.",
+                        IDOK);
+    ui.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
+    EditGenSet(GenSet());
+    PxFaultInjection::Reset();
+    ui.Verify();
+    EXPECT_EQ(shown, "New");
 }
 
 // Another user locked the set by hand: the first change is refused with one box, and the rest

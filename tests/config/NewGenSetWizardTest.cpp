@@ -3,6 +3,7 @@
 #include "config/VqsNewGenSetSheet.h"
 #include "model/VqsModelNodeSystem.h"
 #include "proxy/PxFaultInjection.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQSystem.h"
@@ -148,6 +149,29 @@ TEST_F(NewGenSetWizardTest, ASourceOfTheSameTypeFinishesOnTheTypePage)
     EXPECT_EQ(buttons, kBackFinish);
     EXPECT_EQ(gs->m_typePage.m_nHostType, VQHostUnix);
     EXPECT_TRUE(gs->m_unixReplacements.IsEmpty());
+}
+
+// A source choice whose check cannot lock (refused, as when its wait is cancelled) is taken
+// back: the box shows no source again and the wizard goes on.
+TEST_F(NewGenSetWizardTest, ASourceChoiceWhoseLockIsRefusedIsTakenBack)
+{
+    std::string shown;
+    ui.ExpectWizard()
+        .OnPage(Opt::IDD)
+        .Type(Opt::IDC_NAME, "Weekly")
+        .Run([] { PxFaultInjection::RefuseLock("PxVQObject::ReadLock", PxLockRefused); })
+        .Select(Opt::IDC_SOURCE, 3)
+        .Run([&] { shown = Text(Opt::IDC_SOURCE); })
+        .Next()
+        .OnPage(Type::IDD)
+        .Cancel();
+    ui.ExpectMessageBox("Lock failed:\nan object is currently locked by another user.\nPlease try again after some time.",
+                        IDOK);
+    RunNewGenSetWizard();
+    PxFaultInjection::Reset();
+    ui.Verify();
+    EXPECT_EQ(shown, "");
+    EXPECT_FALSE(gs->m_optPage.m_source);
 }
 
 // A short name another option set has is refused on the short-name field, and the locks

@@ -52,6 +52,8 @@ PxVQBSSoftLinkPtr SalesOf(PxVQLink& link)
     return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
 }
 
+PxVQObjectPtr SalesLink(PxVQLink& link) { return SalesOf(link); }
+
 PxBSegOptionsPtr NtRecordOf(PxVQLink& link)
 {
     const PxVQCurConfigPtr config = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig();
@@ -78,13 +80,27 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
+    // "Contains all Ispecs" ticked while another user holds the segment's link, under which the
+    // Ispecs it adds are collected.
     {"BundleContainsAll", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(
                 user.ExpectDialog(IDD_BUNDLE_OPTIONS).Run(test.HoldLate()).Click(VqsBundleDlgBase::IDC_CONTAINS_ALL),
                 cancelled);
             test.Command(ID_OPTIONS);
-        }},
+        },
+        true, nullptr, false, nullptr, SalesLink},
+    // A rename, which locks the segment's link, after a change of the description.
+    {"BundleRenameLinkHeld", Orders,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(user.ExpectDialog(IDD_BUNDLE_OPTIONS)
+                                  .Replace(VqsBundleDlgBase::IDC_DESCRIPTION, "C")
+                                  .Run(test.HoldLate())
+                                  .Replace(VqsBundleDlgBase::IDC_NAME, "C"),
+                cancelled);
+            test.Command(ID_OPTIONS);
+        },
+        true, nullptr, false, nullptr, SalesLink},
     {"IspecBundle", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(
@@ -123,16 +139,21 @@ const SweepRow kRows[] = {
                                  .Replace(kService, "SVC1")
                                  .Run(test.HoldLate())
                                  .Click(kApplyNow);
-            // A cancelled apply leaves the dialog, whose OK would ask again.
-            cancelled ? script.Cancel() : script.OK();
+            // A cancelled apply keeps the edits, and the apply asks again.
+            LeaveIfCancelled(script, cancelled);
+            script.OK();
             user.ExpectMessageBoxId(IDS_APPLY_BULK_UPDATES, IDYES);
+            if (cancelled)
+                user.ExpectMessageBoxId(IDS_APPLY_BULK_UPDATES, IDYES);
             test.Command(ID_OPTIONS);
         },
         true, [](PxVQLink& link) { NtRecordOf(link)->SetEnableOLTP(1); }},
+    // The removal the question offers, whose wait a cancelled run cancels: OK asks again.
     {"ObsoleteOptionsRemoval", SalesOptions,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            OKUnlessCancelled(user.ExpectDialog(IDD_OPTIONS).Run(test.HoldLate()).Click(kDefaults), cancelled);
-            if (!cancelled)
+            LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS).Click(kDefaults).OK(), cancelled);
+            user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES).WhileShown(test.HoldLate());
+            if (cancelled)
                 user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES);
             test.Command(ID_OPTIONS);
         },

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr UINT ID_OPEN_SELECTED = 32775;
+constexpr UINT IDS_SAVE_CHANGES = 61621;
 constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr UINT IDD_HOST_SPEC = 140;
 constexpr UINT IDD_PACK_SPEC = 240;
@@ -83,13 +84,16 @@ const SweepRow kRows[] = {
                 cancelled);
             Send(test.Packs(), ID_OPEN_SELECTED);
         }},
-    // Another host chosen in the pack dialog, its association then changed.
+    // Another host chosen in the pack dialog after a change of the association the user does
+    // not save: a switch whose wait is cancelled leaves the change for OK to store.
     {"PackOtherHost", SalesPathOnNtHost,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(user.ExpectDialog(IDD_PACK_SPEC)
+                                  .Replace(VqsPackAssociationPagePath::IDC_PATH, "Z")
                                   .Run(test.HoldLate())
                                   .SelectText(VqsPackSpecDlg::IDC_HOST_LIST, "TARSKHOST"),
                 cancelled);
+            user.ExpectMessageBoxId(IDS_SAVE_CHANGES, IDNO);
             Send(test.Packs(), ID_OPEN_SELECTED);
         }},
     {"DeletePack", [](LockPathSweepTest& test) { test.Click(test.Packs(), "SALESTS"); },

@@ -11,8 +11,7 @@
 #include "proxy/PxLockOrder.h"
 
 #include <atomic>
-#include <map>
-#include <mutex>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -23,16 +22,33 @@ class LockPathSweepTest;
 class SweepUser : public vqtest::ScriptedUiDriver {
 public:
     vqui::UiAction NextAction(const vqui::UiEvent& event) override;
-    void Opened(const vqui::UiEvent& event) override;
+    // The script came to its late hold (HoldLate): the action a window's script plays next is
+    // the held action, the one whose wait a cancelled run cancels.
+    void NoteLateHold();
 
     std::atomic<int> actions{0};
-    // Whether the lock-progress box is cancelled, once each showing; how often it was.
+    // Whether the lock-progress box is cancelled, at its first showing; how often it was.
     bool cancelsWait = false;
     std::atomic<int> cancels{0};
+    // Run before the first action in a window after the box was cancelled.
+    std::function<void()> afterCancel;
+    // Whether the held action is left out, its window going on with the action after it.
+    bool leavesOutHeldAction = false;
+    // The user's actions before the late hold (-1: it never came); whether an action of a window
+    // came right after it.
+    int actionsBeforeLateHold = -1;
+    bool heldAction = false;
+    // Whether the first action in a window after the box was cancelled did again the last one
+    // before it, in the same window: what the cancelled wait was for.
+    bool cancelledActionAgain = false;
 
 private:
-    std::mutex m_progressMutex;
-    std::map<HWND, int> m_progressCancelled;
+    vqui::UiAction ProgressBoxAction(const vqui::UiEvent& event);
+
+    std::atomic<bool> m_lateHold{false};
+    bool m_wentOnAfterCancel = false;
+    HWND m_lastWindow = nullptr;
+    std::optional<vqui::UiAction> m_last;
 };
 
 struct SweepRow {
@@ -40,9 +56,10 @@ struct SweepRow {
     // Brings the views to where the step starts; locks taken here are not the step's.
     void (*open)(LockPathSweepTest& test);
     // Gives the user the script and starts the step. `cancelled`: the other session takes its
-    // object at the script's late hold (HoldLate), the lock-progress box of the next action's
-    // wait is cancelled, and the script then leaves the window that stays open. An edit
-    // dialog's change is one key: each key of it locks again while the dialog holds nothing.
+    // object at the script's late hold (HoldLate), the lock-progress box of the held action's
+    // wait is cancelled, and the script then goes on to its OK or Finish (LeaveIfCancelled,
+    // OKUnlessCancelled), the other session having let go. An edit dialog's change is one key:
+    // each key of it locks again while the dialog holds nothing.
     void (*play)(LockPathSweepTest& test, SweepUser& user, bool cancelled);
     // Whether the cancelled script is given (a step whose action after the late hold waits).
     bool cancellable = true;
@@ -56,19 +73,24 @@ struct SweepRow {
     // What the step leaves held beside what it stores (a generation's hold on its set and its
     // claim), read through the step's link before and after it: compared as what it stores is.
     std::string (*leftHeld)(PxVQLink& link) = nullptr;
+    // The object the other session takes at the late hold, through a link of this process; by
+    // default the first the held action locks that the step did not hold then.
+    PxVQObjectPtr (*lateHeld)(PxVQLink& link) = nullptr;
 };
 
 using SweepScript = vqtest::ScriptedUiDriver::WindowScript;
 
-// The window the cancelled wait leaves open is then left.
+// A script that ends by the action that waits (an OK, a Finish, an Apply): once its wait is
+// cancelled, the window it leaves open does it again, and the step ends as it does uncontended.
 inline void LeaveIfCancelled(SweepScript& script, bool cancelled)
 {
     if (cancelled)
-        script.Cancel();
+        script.Again();
 }
 
-// An edit dialog's first change made: OK, or, once its wait is cancelled, Cancel.
-inline void OKUnlessCancelled(SweepScript& script, bool cancelled) { cancelled ? script.Cancel() : script.OK(); }
+// An edit dialog's change made: OK. Once the change's wait is cancelled, the change is taken
+// back, and OK stores only what the user changed before it.
+inline void OKUnlessCancelled(SweepScript& script, bool) { script.OK(); }
 
 class LockPathSweepTest;
 
@@ -137,9 +159,17 @@ public:
         // How often the user cancelled the lock-progress box.
         int cancels = 0;
         // What the session held as the script came to its late hold, and how many grants came
-        // before it.
+        // before it; the row's late-held object.
         std::set<std::int64_t> heldAtLateHold;
         std::size_t grantsBeforeLateHold = 0;
+        std::int64_t lateHeld = 0;
+        // Every object the step's session was granted a write lock on.
+        std::set<std::int64_t> writeLocked;
+        // The user's actions before the late hold; whether a window's action came right after
+        // it (the held action), and whether the script did again what the cancelled wait was for.
+        int actionsBeforeLateHold = -1;
+        bool heldAction = false;
+        bool cancelledActionAgain = false;
         // Of the objects the other session held in turn: those it let go once the step waited
         // for them with the lock-progress box, and those the step never asked for.
         std::multiset<std::int64_t> letGo;
@@ -151,8 +181,9 @@ public:
     // Free: nobody else holds anything. Wait: the other session takes each object held in turn
     // just before the step's lock call that asks for it, and lets it go once the step waits for
     // it with the progress box. Cancel: it takes the object as the step's script asks
-    // (HoldLate), and the box is cancelled.
-    enum class Mode { Free, Wait, Cancel };
+    // (HoldLate), the box is cancelled, and it lets go before the script goes on. Without: as
+    // Free, the cancelled script played without its held action.
+    enum class Mode { Free, Wait, Cancel, Without };
     // The step played on a fresh copy.
     Outcome Play(Mode mode, std::int64_t held = 0);
     Outcome PlayHeldInTurn(const std::vector<Grant>& held);
@@ -176,8 +207,15 @@ public:
     // restart's set under its generation hold): no other session can hold them.
     std::set<std::int64_t> UnderPersistentLock(const Outcome& free);
     // The first object the step locks after the script's late hold that was there before the
-    // step and that the step's session did not hold already then.
+    // step and that the step's session did not hold already then (the row's late-held object,
+    // when it names one).
     static std::optional<Grant> LockedAfterLateHold(const Outcome& free);
+    // The objects there before the step whose own attributes it changed without being granted
+    // a write lock on them.
+    static std::string WrittenUnlocked(const Outcome& outcome);
+    // What a cancelled run stores once its script went on to OK or Finish: the store before the
+    // step plus the changes whose locks were granted, those of the held action's undone.
+    std::string StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled);
 
 private:
     Outcome Run(Mode mode, const std::vector<Grant>& held);

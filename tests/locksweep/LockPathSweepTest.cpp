@@ -6,14 +6,18 @@
 // holding it; on a server one of each lock rank, the one the step asked for holding the most) is
 // taken just before the lock call that asks for it, and let go once the step waits for it with
 // the lock-progress box. The step never waits in line below a lock it holds (the raise check
-// reports that), and it ends as it did uncontended. On a file the other session also takes, just
-// before the action the script marks, the first object that action locks that the step does not
-// hold already; the box of its wait is cancelled: nothing is made, and the dialog or wizard stays
-// open for the script to leave. A host's step inside its pending transaction declines waits: that
-// object refuses it at once, with its box (so no held run takes what such a step asks for). No
-// held run takes a recovery session, which steps pass over when in use, nor an object under a
-// persistent lock (a generation's hold), which no other session can hold.
-// Either way the cancelled run ends holding nothing.
+// reports that), and it ends as it did uncontended. The other session also takes, just before
+// the action the script marks (the held action), the first object that action locks that the
+// step does not hold already; the box of its wait is cancelled, which takes back that action
+// alone: the dialog or wizard stays open, showing what it showed before, the other session lets
+// go, and the script goes on to its OK or Finish. What that stores is the store before the step
+// plus only the changes whose locks were granted: those of the user's actions before the held
+// action, and the held action's own when the script does it again; no object is written without
+// its write lock. A host's step inside its pending transaction declines waits: that object
+// refuses it at once, with its box (so no held run takes what such a step asks for). No held run
+// takes a recovery session, which steps pass over when in use, nor an object under a persistent
+// lock (a generation's hold), which no other session can hold. Either way the cancelled run ends
+// holding nothing.
 #include "LockPathSweep.h"
 
 #include "OtherSession.h"
@@ -36,10 +40,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+constexpr int kWriteLock = 4;
 constexpr UINT kHideAllFolders = 32844;
 constexpr UINT kDelete = 57632;
 constexpr UINT kCheckChangedOptions = 61908;
@@ -98,6 +104,56 @@ std::string Difference(const std::string& expected, const std::string& actual)
     return text;
 }
 
+// A host's Prepare inside its pending transaction numbers the QSR records under its read
+// locks (src/model/README.md): that attribute is left out of what a step must write-lock.
+constexpr char kNumbering[] = "opt.SubsystemNum = ";
+
+// An object as a dump shows it: its class, its own attributes and the object it sits under.
+struct DumpedObject {
+    std::string className;
+    std::multiset<std::string> attributes;
+    std::int64_t owner = 0;
+};
+
+std::map<std::int64_t, DumpedObject> DumpedObjects(const std::string& dump)
+{
+    std::map<std::int64_t, DumpedObject> objects;
+    std::vector<std::pair<std::size_t, std::int64_t>> open;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos)
+            continue;
+        while (!open.empty() && open.back().first >= indent)
+            open.pop_back();
+        if (line[indent] == '#') {
+            char* end = nullptr;
+            const std::int64_t oid = std::strtoll(line.c_str() + indent + 1, &end, 10);
+            DumpedObject& object = objects[oid];
+            object.className = std::string(end).substr(1);
+            object.owner = open.empty() ? 0 : open.back().second;
+            open.emplace_back(indent, oid);
+        } else if (!open.empty() && open.back().first + 2 == indent && line.find(" = ") != std::string::npos &&
+                   line.compare(indent, std::size(kNumbering) - 1, kNumbering) != 0) {
+            objects[open.back().second].attributes.insert(line.substr(indent));
+        }
+    }
+    return objects;
+}
+
+bool IsWindow(vqui::EventKind kind)
+{
+    return kind == vqui::EventKind::Dialog || kind == vqui::EventKind::PropertySheet || kind == vqui::EventKind::Wizard;
+}
+
+bool SameAction(const vqui::UiAction& one, const vqui::UiAction& other)
+{
+    const vqui::UserAction& a = one.userAction;
+    const vqui::UserAction& b = other.userAction;
+    return one.kind == other.kind && one.controlId == other.controlId && one.result == other.result &&
+           one.key == other.key && a.kind == b.kind && a.text == b.text && a.index == b.index && a.state == b.state;
+}
+
 // The ids of the objects a dump shows.
 std::set<std::int64_t> Objects(const std::string& dump)
 {
@@ -140,36 +196,50 @@ void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool)
 
 vqui::UiAction SweepUser::NextAction(const vqui::UiEvent& event)
 {
-    const bool progress = event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog;
-    // However often a step waits, the box is left to the waits' ends.
-    if (progress && !cancelsWait)
-        return vqui::UiAction::Wait();
-    // Each showing of the box is cancelled once (it starts minimised, and a cancel minimises
-    // it), then waited out until it goes.
-    if (progress && cancelsWait) {
-        std::lock_guard lock(m_progressMutex);
-        const bool shown = ::IsWindowVisible(event.window) && !::IsIconic(event.window);
-        int& cancelledShowing = m_progressCancelled[event.window];
-        if (!shown)
-            cancelledShowing = 0;
-        if (!shown || cancelledShowing++ > 0)
-            return vqui::UiAction::Wait();
-        ++cancels;
-        return vqui::UiAction::Press(IDCANCEL);
+    if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog)
+        return ProgressBoxAction(event);
+    const bool window = IsWindow(event.kind);
+    const bool firstAfterCancel = window && cancels > 0 && !m_wentOnAfterCancel;
+    if (firstAfterCancel) {
+        m_wentOnAfterCancel = true;
+        if (afterCancel)
+            afterCancel();
     }
-    const vqui::UiAction action = ScriptedUiDriver::NextAction(event);
-    if (!progress)
-        ++actions;
+    const bool heldBefore = m_lateHold;
+    vqui::UiAction action = ScriptedUiDriver::NextAction(event);
+    if (window && !heldBefore && m_lateHold) {
+        heldAction = true;
+        // A window whose script ends by the held action is left without it.
+        if (leavesOutHeldAction)
+            action = HasActionsLeft(event.window) ? ScriptedUiDriver::NextAction(event) : vqui::UiAction::Press(IDCANCEL);
+    }
+    if (firstAfterCancel)
+        cancelledActionAgain = event.window == m_lastWindow && m_last && SameAction(*m_last, action);
+    if (window) {
+        m_last = action;
+        m_lastWindow = event.window;
+    }
+    ++actions;
     return action;
 }
 
-void SweepUser::Opened(const vqui::UiEvent& event)
+// The box's first showing is cancelled (it starts minimised, and a cancel minimises it); every
+// other is waited out until it goes.
+vqui::UiAction SweepUser::ProgressBoxAction(const vqui::UiEvent& event)
 {
-    if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog) {
-        std::lock_guard lock(m_progressMutex);
-        m_progressCancelled[event.window] = 0;
-    }
-    ScriptedUiDriver::Opened(event);
+    // However often a step waits, the box is left to the waits' ends.
+    const bool shown = ::IsWindowVisible(event.window) && !::IsIconic(event.window);
+    if (!cancelsWait || !shown || cancels > 0)
+        return vqui::UiAction::Wait();
+    ++cancels;
+    return vqui::UiAction::Press(IDCANCEL);
+}
+
+void SweepUser::NoteLateHold()
+{
+    if (m_lateHold.exchange(true))
+        return;
+    actionsBeforeLateHold = actions;
 }
 
 void LockPathSweepTest::SetUpTestSuite() { g_other = std::make_unique<OtherSession>(); }
@@ -301,7 +371,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     Outcome outcome;
     const std::string repository = NewRepository();
     OtherSession& other = *g_other;
-    if (mode != Mode::Free && !other.Open(repository))
+    const bool otherUser = mode == Mode::Wait || mode == Mode::Cancel;
+    if (otherUser && !other.Open(repository))
         throw std::runtime_error("the other session opens nothing");
     vqclock::ManualClock clock;
     // A generation's start pauses for its client.
@@ -309,6 +380,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     vqclock::ScopedClock scopedClock{clock};
     SweepUser user;
     user.cancelsWait = mode == Mode::Cancel;
+    user.leavesOutHeldAction = mode == Mode::Without;
     user.WheneverDialog(kLockProgressDialog);
     // What the step's session holds, and how often it asked for each object it did not hold
     // (a give-back thread tells of what it gives back).
@@ -323,21 +395,37 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
         pending[grant.oid].push_back(grant.episode);
     std::set<std::int64_t> taken;
     m_holdLate = [&] {
-        if (mode == Mode::Free) {
+        if (mode == Mode::Free && user.actionsBeforeLateHold < 0) {
             std::lock_guard lock(holdingMutex);
             for (const auto& [oid, rank] : holding)
                 outcome.heldAtLateHold.insert(oid);
             outcome.grantsBeforeLateHold = outcome.grants.size();
         } else if (mode == Mode::Cancel && !outcome.heldLate)
             outcome.heldLate = other.Take({held.front().oid});
+        user.NoteLateHold();
     };
+    // A cancelled wait's object is let go before the user's next action in a window, or at the
+    // next showing of the box once it went.
+    const auto letGoCancelled = [&] {
+        if (outcome.heldLate && outcome.letGo.empty() && other.LetGo(held.front().oid))
+            outcome.letGo.insert(held.front().oid);
+    };
+    if (mode == Mode::Cancel)
+        user.afterCancel = letGoCancelled;
+    bool goneSinceCancel = false;
     StartGatedSession(repository, [&] {
-        if (mode == Mode::Free || !ProgressShown())
+        if (!otherUser)
             return;
+        const bool shown = ProgressShown();
         if (mode == Mode::Cancel) {
-            outcome.waited = true;
+            goneSinceCancel = goneSinceCancel || (user.cancels > 0 && !shown);
+            if (goneSinceCancel && shown)
+                letGoCancelled();
+            outcome.waited = outcome.waited || shown;
             return;
         }
+        if (!shown)
+            return;
         if (!g_asked || g_asked->GetErrorCode() != PxLockHeldByOther)
             return;
         const std::int64_t oid = OidOf(g_asked->GetObject());
@@ -351,8 +439,12 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     GetParam().row.open(*this);
     // Opening the views writes nothing: the copy is as its original was.
     outcome.before = OriginalOfRow().dump;
+    if (mode == Mode::Free && GetParam().row.lateHeld)
+        outcome.lateHeld = OidOf(GetParam().row.lateHeld(*app.GetLink()));
     PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
         std::lock_guard lock(holdingMutex);
+        if (kind == kWriteLock)
+            outcome.writeLocked.insert(oid);
         if (kind == 0) {
             holding.erase(oid);
             return;
@@ -393,14 +485,20 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
         else
             ADD_FAILURE() << "the other session took nothing of the lock call";
     });
-    GetParam().row.play(*this, user, mode == Mode::Cancel);
+    GetParam().row.play(*this, user, mode == Mode::Cancel || mode == Mode::Without);
     PxLockRaiseCheck::WatchGrants(nullptr);
     PxLockRaiseCheck::WatchCalls(nullptr);
     for (const auto& [oid, rank] : holding)
         outcome.heldAfter.insert(oid);
     m_holdLate = nullptr;
-    user.Verify();
+    if (mode == Mode::Without)
+        user.Forget();
+    else
+        user.Verify();
     outcome.cancels = user.cancels;
+    outcome.actionsBeforeLateHold = user.actionsBeforeLateHold;
+    outcome.heldAction = user.heldAction;
+    outcome.cancelledActionAgain = user.cancelledActionAgain;
     for (const auto& [oid, times] : pending)
         for (std::size_t each = 0; each < times.size(); ++each)
             outcome.untaken.insert(oid);
@@ -409,7 +507,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     CloseFrame();
     app.CloseSession();
     RetryGate::step = nullptr;
-    if (mode != Mode::Free)
+    if (otherUser)
         other.Close();
     return outcome;
 }
@@ -470,11 +568,50 @@ std::optional<LockPathSweepTest::Grant> LockPathSweepTest::LockedAfterLateHold(c
     const std::set<std::int64_t> before = Objects(free.before);
     for (std::size_t index = free.grantsBeforeLateHold; index < free.grants.size(); ++index) {
         const Grant& grant = free.grants[index];
-        if (before.count(grant.oid) && !free.heldAtLateHold.count(grant.oid))
+        if (before.count(grant.oid) && !free.heldAtLateHold.count(grant.oid) &&
+            (!free.lateHeld || grant.oid == free.lateHeld))
             return grant;
     }
     return std::nullopt;
 }
+
+// A write lock on an object keeps other users' steps from what sits under it too. The design
+// side, which the synchronisation marks, is no step's to lock.
+std::string LockPathSweepTest::WrittenUnlocked(const Outcome& outcome)
+{
+    const std::map<std::int64_t, DumpedObject> before = DumpedObjects(outcome.before);
+    const std::map<std::int64_t, DumpedObject> after = DumpedObjects(outcome.after);
+    const auto writeLocked = [&](std::int64_t oid) {
+        for (; oid; oid = after.at(oid).owner)
+            if (outcome.writeLocked.count(oid))
+                return true;
+        return false;
+    };
+    std::string text;
+    for (const auto& [oid, object] : after) {
+        const auto was = before.find(oid);
+        if (was == before.end() || was->second.attributes == object.attributes ||
+            object.className.rfind("PxLSE", 0) == 0 || writeLocked(oid))
+            continue;
+        text += "#" + std::to_string(oid) + " " + object.className + ":";
+        for (const std::string& attribute : object.attributes)
+            if (!was->second.attributes.count(attribute))
+                text += " " + attribute;
+        text += "\n";
+    }
+    return text;
+}
+
+std::string LockPathSweepTest::StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled)
+{
+    if (cancelled.cancelledActionAgain)
+        return free.after;
+    // Nothing of a window came after the cancelled wait, or nothing before it.
+    if (!cancelled.heldAction || cancelled.actionsBeforeLateHold == 0)
+        return cancelled.before;
+    return Play(Mode::Without).after;
+}
+
 
 namespace {
 
@@ -501,6 +638,7 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
 {
     const Outcome free = Play(Mode::Free);
     ASSERT_FALSE(HasFailure()) << "the step uncontended";
+    EXPECT_EQ(WrittenUnlocked(free), "") << "objects the step wrote without its write lock";
     const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server, UnderPersistentLock(free));
     ASSERT_FALSE(held.empty()) << "the step locks nothing that was there before it";
     {
@@ -510,22 +648,27 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
             << "the step waited for each with the lock-progress box; it never asked for "
             << waited.untaken.size() << " of them";
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
+        EXPECT_EQ(WrittenUnlocked(waited), "") << "objects the step wrote without its write lock";
     }
     const std::optional<Grant> last = LockedAfterLateHold(free);
-    if (!GetParam().row.cancellable || GetParam().store != Store::File || !last)
+    EXPECT_TRUE(last || !free.lateHeld) << "the held action locks the row's late-held object";
+    if (!GetParam().row.cancellable || !last)
         return;
     SCOPED_TRACE("cancelled with object " + std::to_string(last->oid) + " of rank " + std::to_string(last->place.rank)
         + " taken at the late hold");
     const Outcome cancelled = Play(Mode::Cancel, last->oid);
     EXPECT_TRUE(cancelled.heldLate) << "the other session took the object";
     if (GetParam().row.declinesWaits) {
-        EXPECT_FALSE(cancelled.waited) << "the last action refused at once, without the lock-progress box";
+        EXPECT_FALSE(cancelled.waited) << "the held action refused at once, without the lock-progress box";
     } else {
-        EXPECT_TRUE(cancelled.waited) << "the last action waited with the lock-progress box";
+        EXPECT_TRUE(cancelled.waited) << "the held action waited with the lock-progress box";
         EXPECT_EQ(cancelled.cancels, 1) << "one Cancel gives the wait up";
     }
-    EXPECT_EQ(Difference(cancelled.before, cancelled.after), "") << "nothing half made";
-    EXPECT_EQ(cancelled.heldAfter, std::set<std::int64_t>{}) << "nothing kept";
+    EXPECT_EQ(Difference(StoredWithoutHeldAction(free, cancelled), cancelled.after), "")
+        << "the held action taken back, the store holds what the user's other actions locked and wrote";
+    EXPECT_EQ(WrittenUnlocked(cancelled), "") << "objects the step wrote without its write lock";
+    EXPECT_EQ(cancelled.heldAfter, cancelled.cancelledActionAgain ? free.heldAfter : std::set<std::int64_t>{})
+        << "nothing kept but what the step keeps uncontended";
 }
 
 std::vector<SweepCase> SweepCases()

@@ -241,6 +241,28 @@ TEST_F(BulkOptionsTest, AnsweringNoToTheBulkQuestionKeepsTheEditsAndUndoDropsThe
     EXPECT_FALSE(StoredIspec("ORDER")->IsUpdatedService());
 }
 
+// The page's first edit locks: when the lock is refused (as when its wait is cancelled) the edit
+// is taken back, so that no later apply stores it unlocked.
+TEST_F(BulkOptionsTest, AFirstEditWhoseLockIsRefusedIsTakenBack)
+{
+    OnBulkPage(
+        [&](VqsSoftLinkOptionsDlg& dialog, VqsOptionPageBSegBulkOptions& page) {
+            SelectRows(page, {"ORDER"});
+            PxFaultInjection::RefuseLock("PxLink::FutureUpdateLock", PxLockRefused);
+            ui.ExpectMessageBox("Cannot lock SALES business segment as it is currently locked by another user.\nPlease "
+                                "try again after some time.",
+                                IDOK);
+            TypeService(page, "SVC9");
+            PxFaultInjection::Reset();
+            EXPECT_FALSE(page.GetCurrentPanel()->HasEdits());
+            EXPECT_FALSE(page.IsModified());
+            EXPECT_FALSE(::IsWindowEnabled(PageItem(dialog, kApplyNow)));
+            EXPECT_EQ(std::string(page.GetList().GetItemText(RowOf(page, "ORDER"), kServiceColumn)), "");
+        },
+        IDOK);
+    EXPECT_FALSE(StoredIspec("ORDER")->IsUpdatedService());
+}
+
 TEST_F(BulkOptionsTest, AFailedApplyWritesNothingAndKeepsTheEdits)
 {
     OnBulkPage([&](VqsSoftLinkOptionsDlg& dialog, VqsOptionPageBSegBulkOptions& page) {

@@ -2,6 +2,8 @@
 
 #include "options/VqsOptionPage.h"
 #include "options/VqsOptionsSheet.h"
+#include "proxy/PxFaultInjection.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxNTGLGOptions.h"
 #include "proxy/PxTarskGLGOptions.h"
 #include "proxy/PxVQConfig.h"
@@ -193,6 +195,32 @@ TEST_F(OptionsDialogTest, ChoosingAnotherElementAsksToSaveTheChangesFirst)
         const PxNTGLGOptionsPtr stored = StoredNtOptions("STARTUP");
         EXPECT_EQ(stored->IsUpdatedSeparateCompile() ? stored->GetSeparateCompile() : -1, c.startupStored);
     }
+}
+
+// The switch's lock refused (as when its wait is cancelled) takes back the choice alone: the
+// change the user did not save stays, and OK locks and stores it.
+TEST_F(OptionsDialogTest, AnElementChoiceWhoseLockIsRefusedKeepsTheUnsavedChangeForOK)
+{
+    Commit(*app.GetLink(), [&] { Options<PxNTGLGOptionsPtr>("STARTUP", "NTGEN")->ClearSeparateCompile(); });
+    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("NTGEN"));
+    VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] { ClickOnPage(dialog, kSeparateCompile); })
+        .Run([] { PxFaultInjection::RefuseLock("PxVQObject::ReadLock", PxLockRefused); })
+        .SelectText(kElementCombo, "CALCTAX")
+        .Run([&] {
+            EXPECT_EQ(ComboText(dialog, kElementCombo), "STARTUP");
+            EXPECT_TRUE(IsCheckedOnPage(dialog, kSeparateCompile));
+            EXPECT_TRUE(dialog.GetSheet()->GetOptionPage(0)->IsModified());
+        })
+        .OK();
+    ui.ExpectMessageBoxId(61503, IDNO);
+    ui.ExpectMessageBox(
+        "Cannot lock CALCTAX of SALES as it is currently locked by another user.\nPlease try again after some time.", IDOK);
+    opened.DoModal();
+    PxFaultInjection::Reset();
+    const PxNTGLGOptionsPtr stored = StoredNtOptions("STARTUP");
+    EXPECT_TRUE(stored->IsUpdatedSeparateCompile() && stored->GetSeparateCompile() == 1);
 }
 
 TEST_F(OptionsDialogTest, ChoosingAnotherOptionSetOfTheSamePlatformKindShowsItsRecord)

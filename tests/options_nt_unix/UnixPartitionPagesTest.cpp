@@ -232,6 +232,28 @@ TEST_F(UnixPartitionPagesTest, EightColumnsAreTheMostAndADeletedPartitionGoesOnA
     EXPECT_TRUE(Customer()->GetSubOptions("TP1"));
 }
 
+// A partition deleted as the page's first change, whose lock is refused (as when its wait is
+// cancelled), stays: a later change's apply keeps it.
+TEST_F(UnixPartitionPagesTest, APartitionDeletedByARefusedFirstChangeStays)
+{
+    PartitionCustomerTable({"CUSTNAME"});
+    Write([&] { AddPartitions(Customer(), {{"TP1", {"1"}}, {"TP2", {"2"}}}); });
+    CustomerSession([&] {
+        SelectRow(kList, 0);
+        PxFaultInjection::RefuseLock("PxLink::FutureUpdateLock", PxLockRefused);
+        Answer("Cannot lock CUSTOMER of SALES as it is currently locked by another user.\nPlease try again after some "
+               "time.",
+               IDOK);
+        Click(kDeletePartition);
+        PxFaultInjection::Reset();
+        EXPECT_EQ(Names(), (Strings{"P2", "P1"}));
+        Type(kName, "P3");
+        ApplyNow();
+    });
+    EXPECT_TRUE(Customer()->GetSubOptions("TP1"));
+    EXPECT_TRUE(Customer()->GetSubOptions("TP2"));
+}
+
 TEST_F(UnixPartitionPagesTest, ChangingTheTypeAndApplyingClearsOnlyThatStructure)
 {
     PartitionCustomerTable({"CUSTNAME"});

@@ -148,6 +148,17 @@ ScriptedUiDriver::WindowScript& ScriptedUiDriver::WindowScript::End(int result)
     return Add(std::move(step));
 }
 
+ScriptedUiDriver::WindowScript& ScriptedUiDriver::WindowScript::Again()
+{
+    const auto last = std::find_if(m_steps.rbegin(), m_steps.rend(),
+                                   [](const Step& step) { return step.kind == Step::Kind::Action; });
+    if (last == m_steps.rend()) {
+        ADD_FAILURE() << "Again follows the action it repeats";
+        return *this;
+    }
+    return Add(*last);
+}
+
 ScriptedUiDriver::WindowScript& ScriptedUiDriver::WindowScript::Wait()
 {
     Step step;
@@ -293,10 +304,27 @@ void ScriptedUiDriver::Verify()
     m_expected.clear();
 }
 
+void ScriptedUiDriver::Forget()
+{
+    std::lock_guard lock(m_mutex);
+    m_expected.clear();
+}
+
 std::vector<vqui::UiEvent> ScriptedUiDriver::Seen() const
 {
     std::lock_guard lock(m_mutex);
     return m_seen;
+}
+
+bool ScriptedUiDriver::HasActionsLeft(HWND window) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_active.find(window);
+    if (found == m_active.end())
+        return false;
+    const std::vector<WindowScript::Step>& steps = found->second.script.m_steps;
+    return std::any_of(steps.begin() + static_cast<std::ptrdiff_t>(found->second.next), steps.end(),
+                       [](const WindowScript::Step& step) { return step.kind == WindowScript::Step::Kind::Action; });
 }
 
 vqui::UiAction ScriptedUiDriver::NextAction(const vqui::UiEvent& event)

@@ -46,6 +46,8 @@ public:
         WindowScript& ApplyNow();
         // Ends the window with `result` without running its handlers.
         WindowScript& End(int result);
+        // The action before once more (a press of OK that the window did not take, say).
+        WindowScript& Again();
         // Lets another thread act: the window handles its next message before going on.
         WindowScript& Wait();
         // Checks that the sheet or wizard shows the page of this template.
@@ -102,8 +104,13 @@ public:
 
     // Fails the test for every expectation not met yet, and forgets them.
     void Verify();
+    // Forgets the expectations not met yet, failing nothing (a script played without one of its
+    // actions never meets the boxes that action asks).
+    void Forget();
     // Every event the driver was asked about, in order.
     std::vector<vqui::UiEvent> Seen() const;
+    // Whether the script of that open window has an action left for it.
+    bool HasActionsLeft(HWND window) const;
 
     vqui::UiAction NextAction(const vqui::UiEvent& event) override;
     void Opened(const vqui::UiEvent& event) override;
