@@ -78,16 +78,12 @@ int VqsModelNodeOption::QueryOptionsType() const { return GetOptions()->GetOptio
 
 int VqsModelNodeOption::QueryOptionsKind() const { return GetOptions()->GetOptionsKind(); }
 
+// The owner is read once: a lock path asks this before it holds the record, and another user's
+// Delete may take the element link away between two reads, the second answering null.
 bool VqsModelNodeOption::BelongsToBSSoftLink(const PxVQBSSoftLinkPtr& bsSoftLink) const
 {
-    const PxVQOptionsPtr options(GetOptions());
-    const PxVQSoftLinkPtr link = options ? options->GetSoftLink() : PxVQSoftLinkPtr();
-    if (!link || !bsSoftLink)
-        return false;
-    if (link->IsSameOid(bsSoftLink))
-        return true;
-    const PxVQElementSoftLinkPtr element(link);
-    return element && element->GetBSSoftLink() && element->GetBSSoftLink()->IsSameOid(bsSoftLink);
+    const PxVQBSSoftLinkPtr owner = GetBSSoftLink();
+    return owner && bsSoftLink && owner->IsSameOid(bsSoftLink);
 }
 
 PxVQBSSoftLinkPtr VqsModelNodeOption::GetBSSoftLink() const

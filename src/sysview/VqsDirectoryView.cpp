@@ -358,8 +358,10 @@ void VqsDirectoryView::OnKeyDown(NMHDR* header, LRESULT* result)
         int enabled = 0;
         int checked = 0;
         GetCommandState(ID_DELETE, &enabled, &checked);
+        // The command is run as it was found enabled: routed, its state would be asked again,
+        // and a row another user deleted in between would refuse it without a word.
         if (!TellSelectionGone() && enabled)
-            RunCommand(ID_DELETE);
+            OnDelete();
     } else if (key->wVKey == VK_INSERT) {
         if (VqsSysFrame* frame = GetSysFrame())
             frame->PostMessage(WM_COMMAND, ID_ADD, 0);

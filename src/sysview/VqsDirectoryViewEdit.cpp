@@ -94,8 +94,11 @@ void VqsDirectoryView::OnDelete()
     }
     PxTypedList<PxVQObjectPtr> objects;
     try {
-        if (!CollectDeleteList(objects))
+        // A row whose object another user deleted since the key was pressed is told of.
+        if (!CollectDeleteList(objects)) {
+            TellSelectionGone();
             return;
+        }
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_NO_PREVIOUS_CONFIGS, error);
         return;

@@ -2,7 +2,8 @@
 // prepare until it is idle again), on a repository file and on a server: the Delete waits
 // with the lock-progress box up; Cancel in the box gives up without a message and deletes
 // nothing; left to wait, the Delete goes on once the other process lets go. A Delete of a
-// segment entry that the other process removes meanwhile says it was deleted.
+// segment entry that the other process removes meanwhile says it was deleted, and so does a
+// Delete of a system or of its segment entry that another user's Delete of the system meets.
 #include "SysViewTestSupport.h"
 
 #include "proxy/PxFaultInjection.h"
@@ -144,14 +145,24 @@ INSTANTIATE_TEST_SUITE_P(Stores, EntryDeleteLockWaitTest, ::testing::Values(Stor
 namespace {
 
 // Where another user's Delete of the system lands: before this user's Delete (the tree still
-// shows the system), while this user's question about changed options is shown, or begun
-// before this user's Delete (the enterprise held for write) and ended while its subtree lock
-// waits.
-enum class Landing { BeforeTheDelete, AtTheQuestion, WhileTheLockWaits };
+// shows the system), while this user's question about changed options is shown, begun before
+// this user's Delete (the enterprise held for write) and ended while its subtree lock waits,
+// or, for a Delete of the system's segment entry, as the Delete key's command starts (the key
+// has found the row there for the command's state and for its own check) and as the walk that
+// gathers the entry's path reads which segment an element link's option record belongs to.
+enum class Landing {
+    BeforeTheDelete,
+    AtTheQuestion,
+    WhileTheLockWaits,
+    AsTheKeysCommandStarts,
+    AsTheWalkReadsARecordsSegment
+};
 
 struct DeletedMeanwhileCase {
     Store store;
     Landing landing;
+    // The row deleted: the system's, or its SALES segment entry's.
+    bool entry;
     const char* name;
 };
 
@@ -168,32 +179,61 @@ std::vector<DeletedMeanwhileCase> DeletedMeanwhileCases()
 {
     std::vector<DeletedMeanwhileCase> cases;
     for (Store store : {Store::File, Store::Server}) {
-        cases.push_back({store, Landing::BeforeTheDelete, "BeforeTheDelete"});
-        cases.push_back({store, Landing::AtTheQuestion, "AtTheQuestion"});
-        cases.push_back({store, Landing::WhileTheLockWaits, "WhileTheLockWaits"});
+        cases.push_back({store, Landing::BeforeTheDelete, false, "BeforeTheDelete"});
+        cases.push_back({store, Landing::AtTheQuestion, false, "AtTheQuestion"});
+        cases.push_back({store, Landing::WhileTheLockWaits, false, "WhileTheLockWaits"});
+        cases.push_back({store, Landing::AsTheKeysCommandStarts, true, "AsTheEntrysKeyCommandStarts"});
+        cases.push_back({store, Landing::AsTheWalkReadsARecordsSegment, true, "AsTheEntrysWalkReadsARecordsSegment"});
     }
     return cases;
 }
 
 } // namespace
 
-TEST_P(DeletedMeanwhileTest, ADeleteOfASystemAnotherUserDeletedSaysSoOnce)
+TEST_P(DeletedMeanwhileTest, ADeleteWhoseSystemAnotherUserDeletedSaysSoOnce)
 {
-    Select({"Sample system 1"});
-    if (GetParam().landing == Landing::BeforeTheDelete)
+    if (GetParam().entry) {
+        Expand("Sample system 1");
+        Select({"SALES business segment"});
+    } else {
+        Select({"Sample system 1"});
+    }
+    switch (GetParam().landing) {
+    case Landing::BeforeTheDelete:
         DeleteNow();
-    else if (GetParam().landing == Landing::WhileTheLockWaits)
+        break;
+    case Landing::WhileTheLockWaits:
         otherUsersDelete->Begin();
-    else
+        break;
+    case Landing::AtTheQuestion:
         ui.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO).WhileShown([this] { DeleteNow(); });
-    ui.ExpectMessageBox("System item has been deleted.", IDOK);
+        break;
+    case Landing::AsTheKeysCommandStarts:
+        PxFaultInjection::Run("PxObject::ObjectPresent", [this] { DeleteNow(); }, 2);
+        break;
+    case Landing::AsTheWalkReadsARecordsSegment:
+        // The walk's second read of the segment an element link's record belongs to.
+        ui.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO).WhileShown([this] {
+            PxFaultInjection::Run("PxVQElementSoftLink::GetBSSoftLink", [this] { DeleteNow(); }, 1);
+        });
+        break;
+    }
+    ui.ExpectMessageBox(GetParam().entry ? "Business Segment entry item has been deleted."
+                                         : "System item has been deleted.",
+                        IDOK);
 
-    // From the menu, which offered Delete while the system was there.
-    Command(ID_DELETE);
+    // From the menu, which offered Delete while the system was there, or by the key.
+    if (GetParam().landing == Landing::AsTheKeysCommandStarts) {
+        vqui::user::PressKey(view->m_hWnd, VK_DELETE);
+        vqwin::PumpPending();
+    } else {
+        Command(ID_DELETE);
+    }
 
     ui.Verify();
     EXPECT_TRUE(otherUsersDelete->Ended());
     EXPECT_FALSE(System("SYS1"));
+    EXPECT_TRUE(NothingHeld());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeletedMeanwhileTest, ::testing::ValuesIn(DeletedMeanwhileCases()),
