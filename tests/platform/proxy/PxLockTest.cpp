@@ -1355,8 +1355,9 @@ TEST_P(PxLockTest, AProcessWhoseServerStopsAnsweringDuringItsLastTryEndsAndNames
               std::string::npos)
         << folder.Read("vqsys.log");
     // The server, running again, may still make the removal the process sent before it ended.
-    if (m_x->GetPersistentLock())
+    if (m_x->GetPersistentLock()) {
         EXPECT_TRUE(m_x->RemovePersistentLock(1, 1));
+    }
 }
 
 TEST_P(PxLockTest, InjectedRefusalsTakeTheUsualWay)
