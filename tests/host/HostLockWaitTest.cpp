@@ -2,7 +2,9 @@
 // server: one holds a segment in a host transaction, the other waits for it. The scripts and
 // their transcripts are in host/lock_wait/; in host/name_taken/ the waiting one is a New
 // System's Finish, and the holder makes a system of the same name meanwhile; in
-// host/refused_prepare/ the host's transaction goes on after its prepare was given up. In
+// host/refused_prepare/ the host's transaction goes on after its prepare was given up; in
+// host/generation_wait/ the waiting one is a Generate System, whose synchronisation waits for
+// the segment link the holder's transaction holds. In
 // host/created_in_transaction/ and host/created_in_failed_transaction/ the holder has made
 // a system in its transaction, and the other host's New System of that name waits until the
 // transaction closes or fails; in host/created_in_two_transactions/ both hosts make a system
@@ -174,6 +176,20 @@ TEST_F(HostLockWaitTest, ANameTakenOnTheServerWhileTheFinishWaitsIsRefusedAtTheP
     const std::string repository = vqtest::PgTestServer::Instance().NewDatabase();
     MakeSample(repository);
     HoldAndWait(repository, "name_taken");
+}
+
+TEST_F(HostLockWaitTest, AGenerateSystemOnAFileWaitsForTheSegmentLinkTheOtherHostHoldsAndStarts)
+{
+    const std::string repository = m_folder.File("sample.vqr");
+    MakeSample(repository);
+    HoldAndWait(repository, "generation_wait");
+}
+
+TEST_F(HostLockWaitTest, AGenerateSystemOnTheServerWaitsForTheSegmentLinkTheOtherHostHoldsAndStarts)
+{
+    const std::string repository = vqtest::PgTestServer::Instance().NewDatabase();
+    MakeSample(repository);
+    HoldAndWait(repository, "generation_wait");
 }
 
 TEST_F(HostLockWaitTest, ARenameAndACreationAfterAPrepareGivenUpOnAFileAnswerFailure)
