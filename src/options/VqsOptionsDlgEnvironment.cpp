@@ -88,6 +88,11 @@ BOOL VqsOptionsDlgEnvironment::Initialize()
 {
     VqsLockScope scope(SessionLink());
     VqsLockBag readBag(VqsReadLock);
+    return Initialize(readBag);
+}
+
+BOOL VqsOptionsDlgEnvironment::Initialize(VqsLockBag& readBag)
+{
     CObList nodes;
     ListNodesInLockOrder(nodes);
     for (POSITION pos = nodes.GetHeadPosition(); pos;) {

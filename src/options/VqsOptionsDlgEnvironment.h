@@ -33,6 +33,8 @@ public:
 
     // Reads the nodes under read locks and records their editions; FALSE after a message.
     BOOL Initialize();
+    // The same under the read locks of `readBag`, which takes those it does not hold yet.
+    BOOL Initialize(VqsLockBag& readBag);
     // Takes the edit lock (future update and long read); FALSE when refused, with `cancel`
     // set when the dialog cannot go on (an object gone, the element's kind changed).
     BOOL LockForEdit(BOOL& cancel);

@@ -115,6 +115,31 @@ BOOL LockLinkAndBelow(VqsModelNodeLink* chosen, const VqsLockBag& above, VqsLock
     });
 }
 
+// The link read-locked and read again, then the option set and the link's record in it, which
+// rank after the link, in one call: no wait holds anything after what it waits for. The set was
+// chosen before any lock, and the record found before the set's: both are read again under
+// their own locks. Null when a lock is refused or its wait given up, or an object is gone (told).
+VqsModelNodeOption* LockSwitchTarget(VqsLockBag& bag, VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet)
+{
+    if (!bag.LockNode(linkNode) || bag.ReportDeleted(IDS_ITEM_DELETED, linkNode))
+        return nullptr;
+    linkNode->Refresh();
+    const PxOptionsPtr options = linkNode->GetSoftLink()->GetOptions(optionSet);
+    VqsModelNodeOption* optionNode = options ? linkNode->GetModel()->FindOptionNode(options) : nullptr;
+    if (!optionNode)
+        return nullptr;
+    VqsModelNode* optionSetNode = optionNode->GetParent();
+    CObList setAndRecord;
+    setAndRecord.AddTail(optionSetNode);
+    setAndRecord.AddTail(optionNode);
+    if (!bag.LockNodesTogether(setAndRecord) || bag.ReportDeleted(IDS_ITEM_DELETED, optionSetNode) ||
+        bag.ReportDeleted(IDS_ITEM_DELETED, optionNode))
+        return nullptr;
+    optionSetNode->Refresh();
+    optionNode->Refresh();
+    return optionNode;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(VqsSoftLinkOptionsDlg, VqsDialog)
@@ -578,21 +603,17 @@ BOOL VqsSoftLinkOptionsDlg::SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptio
     const BOOL sameLink = linkNode == m_pEnvironment->GetLinkNode();
     VqsLockScope scope(VqsGetApp()->GetLink());
     VqsLockBag readBag(VqsReadLock);
-    if (!readBag.LockNode(linkNode) || readBag.ReportDeleted(IDS_ITEM_DELETED, linkNode))
+    VqsModelNodeOption* optionNode = LockSwitchTarget(readBag, linkNode, optionSet);
+    if (!optionNode)
         return FALSE;
-    linkNode->Refresh();
-    const PxOptionsPtr options = linkNode->GetSoftLink()->GetOptions(optionSet);
-    VqsModelNodeOption* optionNode = options ? linkNode->GetModel()->FindOptionNode(options) : nullptr;
-    if (!optionNode || !readBag.LockNode(optionNode) || readBag.ReportDeleted(IDS_ITEM_DELETED, optionNode))
-        return FALSE;
-    if (options->GetOptionsKind() != m_pEnvironment->GetElementKind()) {
+    if (optionNode->GetOptions()->GetOptionsKind() != m_pEnvironment->GetElementKind()) {
         VqsErrorBoxId(sameLink ? IDS_ISPEC_TYPE_CHANGED : IDS_ISPEC_NOT_SELECTABLE);
         if (sameLink)
             EndDialog(IDCANCEL);
         return FALSE;
     }
     auto environment = std::make_unique<VqsOptionsDlgEnvironment>(linkNode, optionNode);
-    if (!environment->Initialize())
+    if (!environment->Initialize(readBag))
         return FALSE;
     const BOOL eventView = m_bEventView;
     const BOOL newEventView = ComputeEventView(linkNode->GetSoftLink(), optionSet);

@@ -88,7 +88,8 @@ private:
     void ReleaseCreatorLocks();
     // Asks whether modified pages are to be saved first; FALSE stops the switch.
     BOOL SaveChangesBeforeSwitch();
-    // Makes the environment of the link and option set the dialog's; FALSE leaves it as it was.
+    // Makes the environment of the link and option set the dialog's; FALSE leaves it as it was,
+    // with nothing shown when the user gave up a wait for a lock.
     BOOL SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet);
     BOOL ComputeEventView(const PxVQSoftLinkPtr& link, const PxVQOptionSetPtr& optionSet) const;
     // Whether the element's link is still needed once the shown record is at its defaults,

@@ -1,6 +1,6 @@
 // The rows of the edit dialogs the directory view opens: bundles, the Ispecs of a bundle,
-// report groups and their entries, and a segment's options with Bulk Options and the removal
-// of an obsolete link's options.
+// report groups and their entries, a segment's options with Bulk Options and the removal of an
+// obsolete link's options, and an element's options switched to another generate set or element.
 #include "LockPathSweep.h"
 
 #include "config/VqsOptBundleDlg.h"
@@ -13,6 +13,7 @@
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
 #include "support/DesignColours.h"
+#include "win/Activation.h"
 #include "win/Messages.h"
 
 namespace {
@@ -34,6 +35,10 @@ constexpr int kService = 1967;
 constexpr int kApplyNow = 1001;
 constexpr int kDefaults = 1024;
 constexpr int kLogActivities = 1077;
+constexpr int kElementCombo = 1020;
+constexpr int kOptionSetCombo = 1023;
+constexpr int kUsePainter = 1434;
+constexpr UINT IDS_OPTIONS_CHANGED_SAVE = 61503;
 
 using Script = SweepScript;
 
@@ -45,6 +50,52 @@ void SalesOptions(LockPathSweepTest& test)
     test.Expand("Sample system 1");
     test.Select({"SALES business segment"});
     test.frame->SetCurrentOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
+}
+
+// ORDER's options in the NT generate set.
+void OrderOptions(LockPathSweepTest& test)
+{
+    SelectSalesEntry(test, "ORDER of SALES");
+    test.frame->SetCurrentOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
+}
+
+PxVQObjectPtr OptionSetOf(PxVQLink& link, const char* name)
+{
+    return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet(name);
+}
+
+PxVQObjectPtr NtSet(PxVQLink& link) { return OptionSetOf(link, "NTGEN"); }
+
+PxVQObjectPtr QsrSet(PxVQLink& link) { return OptionSetOf(link, "QSRGEN"); }
+
+// After a switch whose wait was cancelled, the combo shows the choice before it.
+std::function<void()> ComboShows(int comboId, const char* shown)
+{
+    return [=] {
+        CString text;
+        ::GetWindowText(::GetDlgItem(::GetActiveWindow(), comboId), text.GetBuffer(64), 64);
+        text.ReleaseBuffer();
+        EXPECT_EQ(text, shown) << "the choice before the cancelled switch";
+    };
+}
+
+// The options dialog of ORDER switched to another choice of a combo, while another user holds
+// what the switch waits for; with `saveAnswer` the user first changes the NT record and answers
+// the switch's question so. Cancelled, the combo shows the earlier choice, no box showing, and
+// OK stores the change left unsaved.
+void SwitchOrderOptions(LockPathSweepTest& test, SweepUser& user, bool cancelled, int comboId, const char* chosen,
+                        const char* earlier, int saveAnswer = 0)
+{
+    Script& script = user.ExpectDialog(IDD_OPTIONS);
+    if (saveAnswer)
+        script.Click(kUsePainter);
+    script.Run(test.HoldLate()).SelectText(comboId, chosen);
+    if (cancelled)
+        script.Run(ComboShows(comboId, earlier));
+    script.OK();
+    if (saveAnswer)
+        user.ExpectMessageBoxId(IDS_OPTIONS_CHANGED_SAVE, saveAnswer);
+    test.Command(ID_OPTIONS);
 }
 
 PxVQBSSoftLinkPtr SalesOf(PxVQLink& link)
@@ -148,6 +199,24 @@ const SweepRow kRows[] = {
             test.Command(ID_OPTIONS);
         },
         true, [](PxVQLink& link) { NtRecordOf(link)->SetEnableOLTP(1); }},
+    // The QSR set chosen while another user holds it, after a change left unsaved.
+    {"OptionSetSwitch", OrderOptions,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            SwitchOrderOptions(test, user, cancelled, kOptionSetCombo, "QSRGEN", "NTGEN", IDNO);
+        },
+        true, nullptr, false, nullptr, QsrSet},
+    // The same once the change is saved at the switch's question.
+    {"OptionSetSwitchAfterSave", OrderOptions,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            SwitchOrderOptions(test, user, cancelled, kOptionSetCombo, "QSRGEN", "NTGEN", IDYES);
+        },
+        true, nullptr, false, nullptr, QsrSet},
+    // CUSTOMER chosen while another user holds the NT set, which ranks after CUSTOMER's link.
+    {"ElementSwitch", OrderOptions,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            SwitchOrderOptions(test, user, cancelled, kElementCombo, "CUSTOMER", "ORDER");
+        },
+        true, nullptr, false, nullptr, NtSet},
     // The removal the question offers, whose wait a cancelled run cancels: OK asks again.
     {"ObsoleteOptionsRemoval", SalesOptions,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
