@@ -213,7 +213,7 @@ TEST_F(BundleDlgTest, AChangeCommittedWhileARenameRelocksIsReloaded)
     ui.ExpectDialog(IDD_BUNDLE_OPTIONS)
         .Click(VqsBundleDlgBase::IDC_GETTERS_SETTERS)
         .Run([&] {
-            PxFaultInjection::Run("PxVQCurConfig::GetListOfOptionSets", [&] {
+            PxFaultInjection::Run("PxLink::FutureUpdateLock", [&] {
                 AsOtherUser([](PxVQLink& other) { OtherUsersBundle(other, "ORDERS")->SetDescription("New"); });
             });
         })
