@@ -743,8 +743,8 @@ void VqsOptBundleEditDlg::CollectRenamedOptionSets(PxTypedList<PxVQOptionSetPtr>
 
 // The sets and their records rank after everything else OK holds: they are locked in one call
 // under its write locks, and read again under theirs until no set names the bundle that the
-// call did not lock. A lock refused or given up, or a read that fails, leaves the edit as it was
-// before OK.
+// call did not lock. A lock refused or given up, or a read that fails, leaves the edit holding
+// nothing, for the next change or OK to lock again.
 BOOL VqsOptBundleEditDlg::LockRenamedOptionSets(VqsLockBag& bag, PxTypedList<PxVQOptionSetPtr>& optionSets)
 {
     try {
@@ -761,8 +761,7 @@ BOOL VqsOptBundleEditDlg::LockRenamedOptionSets(VqsLockBag& bag, PxTypedList<PxV
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
     }
-    m_edit.Release();
-    m_addedIspecs.Release();
+    GiveBackEdit();
     return FALSE;
 }
 

@@ -151,7 +151,7 @@ private:
     void CollectRenamedOptionSets(PxTypedList<PxVQOptionSetPtr>& optionSets, CObList& nodes);
     // Under OK's write locks of the link and the bundle: `bag` write-locks every generate set
     // that names the bundle, and its record, gathered under those locks. FALSE when a lock was
-    // refused or given up, or the sets could not be read (told).
+    // refused or given up, or the sets could not be read (told); the edit then holds nothing.
     BOOL LockRenamedOptionSets(VqsLockBag& bag, PxTypedList<PxVQOptionSetPtr>& optionSets);
     // OK's write locks: the edit's holds raised, or, where that would wait, `relocked` holding
     // what OK writes. FALSE when a lock was refused or given up, or the objects are gone or
