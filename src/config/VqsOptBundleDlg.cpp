@@ -8,11 +8,13 @@
 #include "model/VqsModelNodeGroups.h"
 #include "model/VqsModelNodeLink.h"
 #include "model/VqsModelNodeOSet.h"
+#include "model/VqsModelNodeOption.h"
 #include "model/VqsModelNodeSystem.h"
 #include "model/VqsTransactionBundle.h"
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxLSEBusinessSegment.h"
 #include "proxy/PxLSEEnterprise.h"
+#include "proxy/PxVQOptions.h"
 #include "proxy/VqException.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
@@ -38,6 +40,15 @@ constexpr int kClassLength = 120;
 constexpr int kValidatorJavaVariableNoCase = 7;
 constexpr int kValidatorJavaEmbeddedNoCase = 8;
 constexpr int kUserDefined = 1;
+
+bool HoldsAll(const VqsLockBag& bag, CObList& nodes)
+{
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        if (!bag.Contains(static_cast<VqsModelNode*>(nodes.GetNext(pos))))
+            return false;
+    }
+    return true;
+}
 
 void Trim(VqsOptCtrlString& binder)
 {
@@ -405,8 +416,6 @@ void VqsOptBundleEditDlg::TakeBackChange(VqsOptCtrl& binder, const EditState& be
         m_addedIspecs.UnlockAll();
         m_ispecs.RemoveAll();
     }
-    if (!m_bNameChanged)
-        m_renamed.RemoveAll();
     m_addedIspecs.ReleaseAll();
     RestartEdit();
 }
@@ -488,48 +497,18 @@ void VqsOptBundleEditDlg::OnNameChanged()
     });
 }
 
-void VqsOptBundleEditDlg::CollectRenamedOptionSets()
-{
-    m_renamed.RemoveAll();
-    const PxVQCurConfigPtr config(m_pConfig);
-    if (!config)
-        return;
-    PxTypedList<PxVQOptionSetPtr> optionSets;
-    config->GetListOfOptionSets(optionSets);
-    const CString name = m_pBundle->GetName();
-    VqsModel* model = m_pBundleNode->GetModel();
-    const CList<PxVQOptionSetPtr, const PxVQOptionSetPtr&>& list = optionSets;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        const PxVQOptionSetPtr& optionSet = list.GetNext(pos);
-        const PxBSegOptionsPtr options(optionSet->GetOptions(m_pLink));
-        if (!options || !VqsBundleListNames(options->GetBundlestoGenerate(), name))
-            continue;
-        if (VqsModelNode* node = model->FindOptionSetNode(optionSet))
-            m_edit.LockNode(node);
-        m_renamed.AddTail(optionSet);
-    }
-}
-
-// The locks are taken anew with the link and the option sets to rewrite; what another user
-// committed meanwhile shows as at the first change.
+// The locks are taken anew with the segment's link, which every writer of the segment's options
+// holds: the generate sets a rename rewrites are gathered by OK under its write lock, whatever
+// the edit held or gave back before. What another user committed meanwhile shows as at the
+// first change.
 BOOL VqsOptBundleEditDlg::LockForRename()
 {
     if (m_bReadOnly || m_bDeleted || m_bRenameLocked)
         return TRUE;
     m_edit.UnlockAll();
     m_bLocked = FALSE;
-    VqsModelNodeBSLink* link = m_pBundleNode->GetBSLinkNode();
-    m_edit.LockNode(link);
+    m_edit.LockNode(m_pBundleNode->GetBSLinkNode());
     m_edit.LockNode(m_pBundleNode);
-    if (m_bNameChanged) {
-        try {
-            CollectRenamedOptionSets();
-        } catch (const VqReportableException& error) {
-            m_edit.Release();
-            ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
-            return FALSE;
-        }
-    }
     {
         VqsLockScope scope(VqsSessionLink());
         if (!m_edit.LockObjects(VqsFutureUpdateLock))
@@ -676,13 +655,6 @@ void VqsOptBundleEditDlg::GatherWrites(VqsLockBag& bag)
             bag.LockNode(node);
     }
     bag.LockNode(m_pBundleNode);
-    if (!m_bNameChanged)
-        return;
-    const CList<PxVQOptionSetPtr, const PxVQOptionSetPtr&>& optionSets = m_renamed;
-    for (POSITION pos = optionSets.GetHeadPosition(); pos;) {
-        if (VqsModelNode* node = model->FindOptionSetNode(optionSets.GetNext(pos)))
-            bag.LockNode(node);
-    }
 }
 
 // The bundle's edition is the one the fields show; the others were read under the edit's holds.
@@ -728,7 +700,6 @@ void VqsOptBundleEditDlg::ReloadAfterOtherChange()
 {
     m_addedIspecs.UnlockAll();
     m_ispecs.RemoveAll();
-    m_renamed.RemoveAll();
     RestartEdit();
     m_bContainsAllAdded = FALSE;
     m_bNameChanged = FALSE;
@@ -745,14 +716,64 @@ void VqsOptBundleEditDlg::ReloadAfterOtherChange()
     }
 }
 
-BOOL VqsOptBundleEditDlg::Save(const CString& name, const int flags[VqsLanguageSlotCount])
+// Read from the store: every option record of the segment's link, one per generate set, brings
+// its "bundles to generate" afresh with the list.
+void VqsOptBundleEditDlg::CollectRenamedOptionSets(PxTypedList<PxVQOptionSetPtr>& optionSets, CObList& nodes)
+{
+    optionSets.RemoveAll();
+    PxTypedList<PxOptionsPtr> records;
+    m_pLink->GetAllOptions(records);
+    const CString name = m_pBundle->GetName();
+    VqsModel* model = m_pBundleNode->GetModel();
+    const CList<PxOptionsPtr, const PxOptionsPtr&>& list = records;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const PxBSegOptionsPtr options(list.GetNext(pos));
+        if (!options || !VqsBundleListNames(options->GetBundlestoGenerate(), name))
+            continue;
+        const PxVQOptionSetPtr optionSet = PxVQOptionsPtr(options)->GetOptionSet();
+        if (!optionSet)
+            continue;
+        if (VqsModelNode* node = model->FindOptionSetNode(optionSet))
+            nodes.AddTail(node);
+        if (VqsModelNode* node = model->FindOptionNode(options))
+            nodes.AddTail(node);
+        optionSets.AddTail(optionSet);
+    }
+}
+
+// The sets and their records rank after everything else OK holds: they are locked in one call
+// under its write locks, and read again under theirs until no set names the bundle that the
+// call did not lock. A lock refused or given up, or a read that fails, leaves the edit holding
+// nothing, for the next change or OK to lock again.
+BOOL VqsOptBundleEditDlg::LockRenamedOptionSets(VqsLockBag& bag, PxTypedList<PxVQOptionSetPtr>& optionSets)
+{
+    try {
+        for (;;) {
+            CObList nodes;
+            CollectRenamedOptionSets(optionSets, nodes);
+            if (HoldsAll(bag, nodes))
+                return TRUE;
+            bag.UnlockAll();
+            VqsLockScope scope(VqsSessionLink());
+            if (!bag.LockNodesTogether(nodes))
+                break;
+        }
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
+    }
+    GiveBackEdit();
+    return FALSE;
+}
+
+BOOL VqsOptBundleEditDlg::Save(const CString& name, const int flags[VqsLanguageSlotCount],
+                               const PxTypedList<PxVQOptionSetPtr>& renamed)
 {
     PxVQBundlePtr bundle;
     {
         VqsTransactionBundle transaction(m_pBundle, m_pLink);
         bundle = transaction.SetBundleSpec(
             m_bNameChanged, name, m_description.GetValue(), m_viewClass.GetValue(), m_containsAll.IsChecked(),
-            m_generateViews.IsChecked(), m_viewGenerator.GetCheckedIndex(), flags, m_ispecs, m_renamed,
+            m_generateViews.IsChecked(), m_viewGenerator.GetCheckedIndex(), flags, m_ispecs, renamed,
             m_gettersSetters.IsChecked(), m_interfaceClass.GetValue(), m_generateInterface.IsChecked(),
             m_interfaceGenerator.GetCheckedIndex());
     }
@@ -811,6 +832,10 @@ void VqsOptBundleEditDlg::OnOK()
         ShowErrorById(IDS_CANNOT_COLLECT_BUNDLES, error);
         return;
     }
-    if (Save(name, flags))
+    VqsLockBag renamedSets(VqsWriteLock);
+    PxTypedList<PxVQOptionSetPtr> renamed;
+    if (m_bNameChanged && !LockRenamedOptionSets(renamedSets, renamed))
+        return;
+    if (Save(name, flags, renamed))
         CDialog::OnOK();
 }

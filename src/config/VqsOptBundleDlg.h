@@ -146,7 +146,13 @@ private:
     BOOL LockAddedIspecs();
     // The link's lock goes back once neither a rename nor added Ispecs need it.
     void GiveBackLinkLock();
-    void CollectRenamedOptionSets();
+    // The generate sets whose record for the segment names the bundle as stored, with the nodes
+    // of the sets and of those records.
+    void CollectRenamedOptionSets(PxTypedList<PxVQOptionSetPtr>& optionSets, CObList& nodes);
+    // Under OK's write locks of the link and the bundle: `bag` write-locks every generate set
+    // that names the bundle, and its record, gathered under those locks. FALSE when a lock was
+    // refused or given up, or the sets could not be read (told); the edit then holds nothing.
+    BOOL LockRenamedOptionSets(VqsLockBag& bag, PxTypedList<PxVQOptionSetPtr>& optionSets);
     // OK's write locks: the edit's holds raised, or, where that would wait, `relocked` holding
     // what OK writes. FALSE when a lock was refused or given up, or the objects are gone or
     // changed (told); the edit then holds nothing.
@@ -154,7 +160,8 @@ private:
     // Every hold of the edit goes back; the next change locks again.
     void GiveBackEdit();
     BOOL RelockForWrite(VqsLockBag& relocked);
-    // The nodes of every object OK writes.
+    // The nodes of the link, the element links and the bundle OK writes; the generate sets a
+    // rename rewrites are gathered under their locks (LockRenamedOptionSets).
     void GatherWrites(VqsLockBag& bag);
     // The editions of the objects the edit holds as the dialog read them.
     std::vector<PxObjectEdition> HeldEditions() const;
@@ -163,7 +170,7 @@ private:
     BOOL GoneOrChangedSince(VqsLockBag& relocked, const std::vector<PxObjectEdition>& read);
     // Another user's change shows: the stored bundle is read again and the edit starts anew.
     void ReloadAfterOtherChange();
-    BOOL Save(const CString& name, const int flags[VqsLanguageSlotCount]);
+    BOOL Save(const CString& name, const int flags[VqsLanguageSlotCount], const PxTypedList<PxVQOptionSetPtr>& renamed);
     std::vector<int> LanguageChecks() const;
 
     PxVQBundlePtr m_pBundle;
@@ -184,7 +191,6 @@ private:
     BOOL m_bReadOnly = FALSE;
     PxObjectEdition m_edition;
     PxTypedList<PxVQIspecSoftLinkPtr> m_ispecs;
-    PxTypedList<PxVQOptionSetPtr> m_renamed;
     std::vector<int> m_checks;
 };
 

@@ -125,6 +125,33 @@ TEST_F(BundleDlgTest, ARenameRewritesTheBundlesToGenerate)
     EXPECT_EQ(SegmentOptions("UNIXGEN")->GetBundlestoGenerate().str(), "WEBALL,");
 }
 
+// The sets a rename rewrites are read and locked by OK: a read that fails, or a lock refused,
+// is told and keeps the dialog open with the new name, and the next OK rewrites them.
+TEST_F(BundleDlgTest, ARenameWhoseSetsCannotBeReadOrLockedStaysOpenAndTheNextOKRewritesThem)
+{
+    app.GetLink()->BeginTransaction();
+    SegmentOptions("NTGEN")->SetBundlestoGenerate("ORDERS,");
+    app.GetLink()->CommitTransaction();
+    std::string typed;
+    ui.ExpectDialog(IDD_BUNDLE_OPTIONS)
+        .Replace(VqsBundleDlgBase::IDC_NAME, "Sales")
+        .Run([] { PxFaultInjection::Throw("PxVQSoftLink::GetAllOptions", "Injected repository failure"); })
+        .OK()
+        .Run([] { PxFaultInjection::RefuseLock("PxLink::WriteLock", 2, 1); })
+        .OK()
+        .Run([&] { typed = Text(IDD_BUNDLE_OPTIONS, VqsBundleDlgBase::IDC_NAME); })
+        .OK();
+    ui.ExpectMessageBox("Cannot access Quorbit Bundles:\nInjected repository failure", IDOK);
+    ui.ExpectMessageBox("Cannot lock NTGEN as it is currently locked by another user.\nPlease try again after some time.",
+                        IDOK);
+    EditBundle("ORDERS");
+    PxFaultInjection::Reset();
+    ui.Verify();
+    EXPECT_EQ(typed, "Sales");
+    EXPECT_TRUE(Bundle("Sales"));
+    EXPECT_EQ(SegmentOptions("NTGEN")->GetBundlestoGenerate().str(), "Sales,");
+}
+
 TEST_F(BundleDlgTest, OKWithoutAChangeWritesNothingAndOtherUsersChangesShow)
 {
     const std::int64_t edition = Bundle("ORDERS")->GetObjectEdition().GetEdition();
@@ -213,7 +240,7 @@ TEST_F(BundleDlgTest, AChangeCommittedWhileARenameRelocksIsReloaded)
     ui.ExpectDialog(IDD_BUNDLE_OPTIONS)
         .Click(VqsBundleDlgBase::IDC_GETTERS_SETTERS)
         .Run([&] {
-            PxFaultInjection::Run("PxVQCurConfig::GetListOfOptionSets", [&] {
+            PxFaultInjection::Run("PxLink::FutureUpdateLock", [&] {
                 AsOtherUser([](PxVQLink& other) { OtherUsersBundle(other, "ORDERS")->SetDescription("New"); });
             });
         })

@@ -11,8 +11,10 @@
 #include "model/VqsLockRetryCallback.h"
 #include "model/VqsLockThread.h"
 #include "model/VqsModelNodeGroups.h"
+#include "proxy/PxBSegOptions.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQIspecSoftLink.h"
+#include "proxy/PxVQOptionSet.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
@@ -22,6 +24,7 @@
 #include "win/Sync.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -32,9 +35,13 @@ constexpr UINT IDD_ISPEC_BUNDLE = 832;
 
 struct BundleLockOrderTest;
 
-// What the other process holds, and whether it changes ORDERS's description to "Changed" just
-// before it lets go.
-enum class Other { WritesNotes, ReadsNotes, ReadsSales, ReadsSalesChangesOrders };
+// The bundles to generate of a segment in each generate set, by the set's name.
+using BundleLists = std::map<std::string, std::string>;
+
+// What the other process holds, and what it changes just before it lets go: ORDERS's
+// description to "Changed", or NTGEN's options for SALES, which then list ORDERS among the
+// bundles to generate.
+enum class Other { WritesNotes, ReadsNotes, ReadsSales, ReadsSalesChangesOrders, WritesNotesListsOrders };
 
 struct Case {
     bool server;
@@ -67,15 +74,16 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
         const std::string shared = repository;
         auto link = std::make_shared<PxVQLink>();
         const Other holds = GetParam().other;
-        const bool reads = holds != Other::WritesNotes;
+        const bool reads = holds != Other::WritesNotes && holds != Other::WritesNotesListsOrders;
         const bool changes = holds == Other::ReadsSalesChangesOrders;
+        const bool lists = holds == Other::WritesNotesListsOrders;
         const auto sales = [link] {
             return link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
         };
         const auto held = [sales, holds] {
-            return holds == Other::WritesNotes || holds == Other::ReadsNotes
-                       ? PxVQObjectPtr(sales()->GetElementSoftLink("NOTES"))
-                       : PxVQObjectPtr(sales());
+            return holds == Other::ReadsSales || holds == Other::ReadsSalesChangesOrders
+                       ? PxVQObjectPtr(sales())
+                       : PxVQObjectPtr(sales()->GetElementSoftLink("NOTES"));
         };
         const auto changeOrders = [link, sales] {
             PxTypedList<PxVQBundlePtr> bundles;
@@ -89,6 +97,14 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
             }
             link->CommitTransaction();
         };
+        const auto listOrdersInNtgen = [link, sales] {
+            const PxVQOptionSetPtr ntgen =
+                link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
+            const PxBSegOptionsPtr options(sales()->GetOptions(ntgen));
+            link->BeginTransaction();
+            options->SetBundlestoGenerate(options->GetBundlestoGenerate() + "ORDERS,");
+            link->CommitTransaction();
+        };
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
             [=] { link->AttachSession(shared.c_str(), "other/dev", nullptr); },
             [=] {
@@ -98,6 +114,8 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
             [=] {
                 if (changes)
                     changeOrders();
+                if (lists)
+                    listOrdersInNtgen();
                 held()->UnLock();
             }});
         ASSERT_TRUE(other->WaitReady());
@@ -170,6 +188,30 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
             if (IspecList(listId)->GetItemText(row, 0).str() == name)
                 vqui::user::SelectIndex(Control(IDD_ISPEC_BUNDLE, listId), row);
         }
+    }
+
+    // The bundles to generate of SALES in each generate set, by the set's name.
+    BundleLists BundlesToGenerate() const
+    {
+        PxTypedList<PxVQOptionSetPtr> optionSets;
+        CurConfig()->GetListOfOptionSets(optionSets);
+        BundleLists lists;
+        const CList<PxVQOptionSetPtr, const PxVQOptionSetPtr&>& list = optionSets;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const PxVQOptionSetPtr& optionSet = list.GetNext(pos);
+            const PxBSegOptionsPtr options(SegmentLink()->GetOptions(optionSet));
+            lists[optionSet->GetName().str()] = options ? options->GetBundlestoGenerate().str() : "";
+        }
+        return lists;
+    }
+
+    void SetBundlesToGenerate(const BundleLists& lists) const
+    {
+        app.GetLink()->BeginTransaction();
+        for (const auto& [optionSet, bundles] : lists)
+            PxBSegOptionsPtr(SegmentLink()->GetOptions(CurConfig()->GetOptionSet(optionSet.c_str())))
+                ->SetBundlestoGenerate(bundles.c_str());
+        app.GetLink()->CommitTransaction();
     }
 
     std::vector<std::string> Members(const char* bundle) const
@@ -301,3 +343,78 @@ TEST_P(BundleLockOrderTest, TheStepWaitsForTheElementLinkAnotherUserHoldsAndEnds
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BundleLockOrderTest, ::testing::ValuesIn(Cases()), CaseName);
+
+namespace {
+
+// A rename of ORDERS to INVOICES, OK'd after other changes: every generate set whose SALES
+// options list ORDERS lists INVOICES in its place, the others as they were.
+struct BundleRenameTest : BundleLockOrderTest {};
+
+// "Contains all Ispecs" ticked before the rename.
+void RenameAfterContainsAll(BundleLockOrderTest& test, const Hold&)
+{
+    test.SetBundlesToGenerate({{"NTGEN", "ORDERS,WEBALL,"}, {"TARSKGEN", "WEBALL,"}, {"UNIXGEN", "WEBALL,ORDERS,"}});
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS)
+        .Click(VqsBundleDlgBase::IDC_CONTAINS_ALL)
+        .Replace(VqsBundleDlgBase::IDC_NAME, "INVOICES")
+        .OK();
+    test.EditBundle("ORDERS");
+    ASSERT_NE(test.Bundle("INVOICES"), nullptr);
+    EXPECT_EQ(test.Bundle("INVOICES")->GetContainsAllIspecs(), 1);
+    EXPECT_EQ(test.BundlesToGenerate(), (BundleLists{{"NTGEN", "INVOICES,WEBALL,"},
+                                                     {"QSRGEN", ""},
+                                                     {"TARSKGEN", "WEBALL,"},
+                                                     {"UNIXGEN", "WEBALL,INVOICES,"}}));
+}
+
+// The rename granted, the tick then waits for NOTES, which the other process holds, and the user
+// cancels the wait: the edit holds nothing. Meanwhile the other process lists ORDERS in NTGEN.
+void RenameThenCancelledContainsAll(BundleLockOrderTest& test, const Hold& hold)
+{
+    test.SetBundlesToGenerate({{"NTGEN", "WEBALL,"}, {"TARSKGEN", "WEBALL,"}, {"UNIXGEN", "ORDERS,WEBALL,"}});
+    hold();
+    BundleLockOrderTest::s_atWait = [] {
+        const HWND progress =
+            VqsLockManager::GetInstance()->FindThreadOfLink(VqsGetApp()->GetLink())->GetProgressDlg().m_hWnd;
+        ::PostMessage(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    BOOL ticked = TRUE;
+    test.ui.ExpectDialog(IDD_BUNDLE_OPTIONS)
+        .Replace(VqsBundleDlgBase::IDC_NAME, "INVOICES")
+        .Click(VqsBundleDlgBase::IDC_CONTAINS_ALL)
+        .Run([&] {
+            ticked = ::SendMessage(test.Control(IDD_BUNDLE_OPTIONS, VqsBundleDlgBase::IDC_CONTAINS_ALL), BM_GETCHECK, 0,
+                                   0) == BST_CHECKED;
+            EXPECT_TRUE(test.other->RunNextStep());
+        })
+        .OK();
+    test.EditBundle("ORDERS");
+    EXPECT_FALSE(ticked) << "the tick whose wait was cancelled is taken back";
+    ASSERT_NE(test.Bundle("INVOICES"), nullptr);
+    EXPECT_EQ(test.Bundle("INVOICES")->GetContainsAllIspecs(), 0);
+    EXPECT_EQ(test.BundlesToGenerate(), (BundleLists{{"NTGEN", "WEBALL,INVOICES,"},
+                                                     {"QSRGEN", ""},
+                                                     {"TARSKGEN", "WEBALL,"},
+                                                     {"UNIXGEN", "INVOICES,WEBALL,"}}));
+}
+
+std::vector<Case> RenameCases()
+{
+    std::vector<Case> cases;
+    for (bool server : {false, true}) {
+        cases.push_back({server, "RenameAfterContainsAll", Other::WritesNotes, &RenameAfterContainsAll});
+        cases.push_back({server, "RenameThenCancelledContainsAllThenAnotherUsersListing",
+                         Other::WritesNotesListsOrders, &RenameThenCancelledContainsAll});
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST_P(BundleRenameTest, OKRewritesEveryGenerateSetThatListsTheOldNameAsStoredThen)
+{
+    GetParam().run(*this, [&] { ASSERT_TRUE(other->RunNextStep()); });
+    ui.Verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BundleRenameTest, ::testing::ValuesIn(RenameCases()), CaseName);

@@ -152,6 +152,18 @@ const SweepRow kRows[] = {
             test.Command(ID_OPTIONS);
         },
         true, nullptr, false, nullptr, SalesLink},
+    // A rename of a bundle that NTGEN's options list: OK locks the set and its options, gathered
+    // under its write lock of the segment's link.
+    {"BundleRenameListed", Orders,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            Script& script = user.ExpectDialog(IDD_BUNDLE_OPTIONS)
+                                 .Replace(VqsBundleDlgBase::IDC_NAME, "C")
+                                 .Run(test.HoldLate())
+                                 .OK();
+            LeaveIfCancelled(script, cancelled);
+            test.Command(ID_OPTIONS);
+        },
+        true, [](PxVQLink& link) { NtRecordOf(link)->SetBundlestoGenerate("ORDERS,"); }},
     {"IspecBundle", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(
