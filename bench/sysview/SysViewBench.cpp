@@ -125,7 +125,7 @@ void Clicks(benchmark::State& state)
         vqwin::SetHandlerAdmission(nullptr);
     for (auto _ : state) {
         for (int click = 0; click < kClicks; ++click) {
-            vqwin::ClickAt(list.m_hWnd, point);
+            vqui::user::ClickAt(list.m_hWnd, point);
             vqwin::PumpPending();
         }
     }
