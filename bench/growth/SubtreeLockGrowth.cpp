@@ -9,6 +9,8 @@
 // what he added: at 1,000 systems on one segment, with Sample system 1 selected and also with it
 // expanded ("Expanded"), its round trips within 1.5x of those of the build before it (58 with
 // the system selected, 60 with it expanded).
+// "OneSegmentRefreshAfterDeletion": the Refresh, Sample system 1 selected, after another user
+// deleted the last system, at 100 and 1,000 systems, on a copy.
 // "OthersChangedRefreshServer": the Refresh after another user added N generate sets, with their
 // option records, to Sample system 1's configuration and deleted N / 10 of the other systems,
 // the system's branch expanded, at 100 systems on one segment: its round trips ("trips") alike
@@ -136,6 +138,40 @@ void OthersChangedRefresh(benchmark::State& state)
     vqgrowth::CloseSession();
 }
 
+// Another user's Delete of the last system of the list.
+void DeleteLastSystem(const std::string& repository)
+{
+    PxVQLink other;
+    other.AttachSession(repository.c_str(), "other/dev", nullptr);
+    PxTypedList<PxVQSystemPtr> systems;
+    other.GetLVQEnterprise()->GetListOfSystems(systems);
+    other.BeginTransaction();
+    systems.RemoveTail()->RecursiveDeleteObject();
+    other.CommitTransaction();
+}
+
+// The Refresh after another user deleted a system, on a copy, Sample system 1 selected.
+void RefreshAfterDeletion(benchmark::State& state, bool server)
+{
+    const std::string kept = vqgrowth::OneSegmentSystems(static_cast<int>(state.range(0)), server);
+    vqgrowth::CloseSession();
+    const std::string copy = server ? vqgrowth::ServerCopy(kept) : vqgrowth::FreshCopy(kept);
+    vqgrowth::TimeOnView(
+        state, copy,
+        [&](vqgrowth::OpenView& open) {
+            open.SelectRowOf("Sample system 1");
+            DeleteLastSystem(copy);
+        },
+        [&](vqgrowth::OpenView& open) {
+            const vqgrowth::HeardFrame heard(open.view->GetSysFrame());
+            vqtest::ScriptedUiDriver ui;
+            ui.WheneverDialog(kLockProgressDialog);
+            vqgrowth::Timed(state, server, [&] { open.view->GetSysFrame()->SendMessage(WM_COMMAND, kRefresh, 0); });
+            ui.Verify();
+        });
+    vqgrowth::CloseSession();
+}
+
 void HostPrepare(benchmark::State& state, bool server, Sample sample = &vqgrowth::SampleSystems)
 {
     OnSampleSystems(state, sample(static_cast<int>(state.range(0)), server), server, [&](vqgrowth::OpenView&, vqtest::ScriptedUiDriver&) {
@@ -176,6 +212,11 @@ BENCHMARK(BM_OneSegmentRefreshServer)->Arg(100)->Arg(1000)->Unit(benchmark::kMil
 
 void BM_OneSegmentRefreshExpandedServer(benchmark::State& state) { Refresh(state, true, kOneSegment, true); }
 BENCHMARK(BM_OneSegmentRefreshExpandedServer)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OneSegmentRefreshAfterDeletionFile(benchmark::State& state) { RefreshAfterDeletion(state, false); }
+BENCHMARK(BM_OneSegmentRefreshAfterDeletionFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_OneSegmentRefreshAfterDeletionServer(benchmark::State& state) { RefreshAfterDeletion(state, true); }
+BENCHMARK(BM_OneSegmentRefreshAfterDeletionServer)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OthersChangedRefreshServer(benchmark::State& state) { OthersChangedRefresh(state); }
 BENCHMARK(BM_OthersChangedRefreshServer)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,6 +3,10 @@
 // its systems), expand the first system's whole branch and paint the first page, then close
 // the view. Run with 10 and with 100 systems: beyond the list of systems itself, the cost
 // must not grow with their number.
+// Clicks: 10,000 clicks on the selected row of the view (the messages of each handled, nothing
+// read from the repository), with the module's admission of its window handlers as it runs
+// (Arg 1: a forked child beside its parent's session is refused) and with no admission at all
+// (Arg 0, as the module ran before it checked). Goal: the processor time of 1 within 1.2x of 0.
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "shell/VqsModuleStartup.h"
@@ -12,7 +16,9 @@
 #include "sysview/VqsSysFrame.h"
 #include "win/CListCtrl.h"
 #include "win/DisplayList.h"
+#include "win/Handlers.h"
 #include "win/Messages.h"
+#include "win/UserActions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +104,36 @@ void OpenExpandAndPaint(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(OpenExpandAndPaint)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr int kClicks = 10000;
+
+void Clicks(benchmark::State& state)
+{
+    OpenSessionOn(10);
+    Host host;
+    VqsSysFrame* frame = VqsSysFrame::CreateSystemFrame(host.m_hWnd, nullptr, nullptr, nullptr);
+    if (!frame)
+        throw std::runtime_error("the system view cannot be opened");
+    CListCtrl& list = frame->GetDirectoryView()->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    vqwin::PumpPending();
+    RECT row{};
+    list.GetItemRect(1, &row, LVIR_LABEL);
+    const POINT point{row.left + 2, row.top + 2};
+    if (state.range(0) == 0)
+        vqwin::SetHandlerAdmission(nullptr);
+    for (auto _ : state) {
+        for (int click = 0; click < kClicks; ++click) {
+            vqui::user::ClickAt(list.m_hWnd, point);
+            vqwin::PumpPending();
+        }
+    }
+    vqwin::SetHandlerAdmission(&VqsAdmitsHandler);
+    frame->DestroyWindow();
+    vqwin::PumpPending();
+}
+BENCHMARK(Clicks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

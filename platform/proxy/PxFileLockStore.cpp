@@ -466,6 +466,22 @@ void PxFileLockStore::LowerPersistent(std::int64_t oid, int removed, int removed
     drop.Bind(1, oid).Run();
 }
 
+std::vector<std::optional<PxPersistentLockRow>> PxFileLockStore::ReadPersistentOfEach(const std::vector<std::int64_t>& oids)
+{
+    PxQuery query(m_db,
+                  "SELECT j.key, p.user_code, p.locked, p.holds, p.manual_holds, p.hold_id, p.manual_key"
+                  " FROM json_each(?1) j JOIN px_persistent_lock p ON p.oid = j.value",
+                  pxwhat::Lock);
+    query.Bind(1, PxJsonList(oids));
+    std::vector<std::optional<PxPersistentLockRow>> rows(oids.size());
+    while (query.Step()) {
+        rows.at(static_cast<std::size_t>(query.Int(0))) =
+            PxPersistentLockRow{query.Text(1), query.Int(2), static_cast<int>(query.Int(3)),
+                                static_cast<int>(query.Int(4)), query.Int(5), query.Int(6)};
+    }
+    return rows;
+}
+
 std::optional<PxPersistentLockRow> PxFileLockStore::ReadPersistent(std::int64_t oid)
 {
     PxQuery query(m_db,

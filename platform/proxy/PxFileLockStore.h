@@ -52,6 +52,7 @@ private:
     Attempt TryExchangeHold(std::int64_t session, const std::string& holder, std::int64_t oid, int kind,
                             bool queue) override;
     std::optional<PxPersistentLockRow> ReadPersistent(std::int64_t oid) override;
+    std::vector<std::optional<PxPersistentLockRow>> ReadPersistentOfEach(const std::vector<std::int64_t>& oids) override;
     void GrantLock(std::int64_t session, std::int64_t oid, int kind);
     // Grants the first `count` objects of the list (a JSON array) in one statement.
     void GrantLocks(std::int64_t session, const std::string& list, std::size_t count, int kind);

@@ -167,6 +167,8 @@ public:
     virtual Attempt ExchangeHold(std::int64_t session, const std::string& holder, std::int64_t oid, int kind,
                                  bool queue) = 0;
     virtual std::optional<PxPersistentLockRow> Persistent(std::int64_t oid) = 0;
+    // The persistent lock of each object, in the objects' order, read in one query.
+    virtual std::vector<std::optional<PxPersistentLockRow>> PersistentOfEach(const std::vector<std::int64_t>& oids) = 0;
 
 protected:
     PxLockStore() = default;

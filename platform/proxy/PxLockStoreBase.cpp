@@ -169,6 +169,16 @@ std::optional<PxPersistentLockRow> PxLockStoreBase::Persistent(std::int64_t oid)
     return row;
 }
 
+std::vector<std::optional<PxPersistentLockRow>> PxLockStoreBase::PersistentOfEach(const std::vector<std::int64_t>& oids)
+{
+    if (oids.empty())
+        return {};
+    std::vector<std::optional<PxPersistentLockRow>> rows = ReadPersistentOfEach(oids);
+    if (std::any_of(rows.begin(), rows.end(), HeldForGeneration) && PurgedDeadSessions())
+        rows = ReadPersistentOfEach(oids);
+    return rows;
+}
+
 void PxLockStoreBase::RemovePersistent(std::int64_t oid, bool manual, int count)
 {
     InLockTransaction([&] {

@@ -42,6 +42,7 @@ public:
     Attempt ExchangeHold(std::int64_t session, const std::string& holder, std::int64_t oid, int kind,
                          bool queue) final;
     std::optional<PxPersistentLockRow> Persistent(std::int64_t oid) final;
+    std::vector<std::optional<PxPersistentLockRow>> PersistentOfEach(const std::vector<std::int64_t>& oids) final;
 
 protected:
     // `wakeName` names the store for the wakes of its waiting sessions.
@@ -95,6 +96,7 @@ protected:
     virtual Attempt TryExchangeHold(std::int64_t session, const std::string& holder, std::int64_t oid, int kind,
                                     bool queue) = 0;
     virtual std::optional<PxPersistentLockRow> ReadPersistent(std::int64_t oid) = 0;
+    virtual std::vector<std::optional<PxPersistentLockRow>> ReadPersistentOfEach(const std::vector<std::int64_t>& oids) = 0;
 
     // Who is alive, read outside any lock-table transaction: the work that grows with the
     // other sessions never holds up theirs.

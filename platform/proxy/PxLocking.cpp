@@ -4,6 +4,7 @@
 #include "proxy/PxLinkCore.h"
 #include "proxy/PxList.h"
 #include "proxy/PxLockNoWait.h"
+#include "proxy/PxPersistentLocks.h"
 #include "proxy/PxSession.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxVQObject.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <functional>
 #include <future>
+#include <memory>
+#include <unordered_map>
 
 // What the lock calls need to know of an object beyond its public face.
 class PxObjectAccess {
@@ -21,6 +24,12 @@ public:
     {
         if (object.m_neverStored)
             PX_THROW_DELETED("Cannot lock the object: the transaction that made it was aborted.");
+    }
+    // The object's session, once the operation is entered as the object's own calls enter it.
+    static std::shared_ptr<PxSession> EnteredSession(const PxObject& object, const char* operation)
+    {
+        object.Enter(operation);
+        return object.Session();
     }
 };
 
@@ -358,4 +367,29 @@ std::thread PxStartRetryThread(CEvent& stop, std::uint64_t longest, std::functio
     });
     threadId = id.get();
     return thread;
+}
+
+std::vector<PxPersistentLockPtr> PxPersistentLocksOf(const std::vector<PxVQObjectPtr>& objects)
+{
+    std::unordered_map<std::shared_ptr<PxSession>, std::vector<std::size_t>> placesBySession;
+    for (std::size_t place = 0; place < objects.size(); ++place) {
+        const PxVQObjectPtr& object = objects[place];
+        if (!object)
+            PX_THROW("Cannot read the persistent lock of a null object.");
+        placesBySession[PxObjectAccess::EnteredSession(*object, "PxVQObject::GetPersistentLock")].push_back(place);
+    }
+    std::vector<PxPersistentLockPtr> locks(objects.size());
+    for (const auto& [session, places] : placesBySession) {
+        std::vector<std::int64_t> oids;
+        for (std::size_t place : places)
+            oids.push_back(static_cast<std::int64_t>(objects[place]->GetHandle().MapKey()));
+        std::vector<std::optional<PxPersistentLockRow>> rows;
+        {
+            auto guard = session->Guard();
+            rows = session->Locks().PersistentOfEach(oids);
+        }
+        for (std::size_t index = 0; index < places.size(); ++index)
+            locks[places[index]] = PxPersistentLockOf(rows[index]);
+    }
+    return locks;
 }

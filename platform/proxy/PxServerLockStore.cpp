@@ -835,6 +835,28 @@ bool PxServerLockStore::ReleaseOneHold(std::int64_t session, std::int64_t oid)
                .Int(0, 0) > 0;
 }
 
+// The identities read as ReadPersistent reads them.
+std::vector<std::optional<PxPersistentLockRow>> PxServerLockStore::ReadPersistentOfEach(
+    const std::vector<std::int64_t>& oids)
+{
+    PxPgRows rows =
+        Query(*m_db,
+              "SELECT u.pos, p.user_code, p.locked, p.holds, p.manual_holds,"
+              " coalesce((to_jsonb(p) ->> 'hold_id')::bigint, 0),"
+              " coalesce((to_jsonb(p) ->> 'manual_key')::bigint, (to_jsonb(p) ->> 'manual_id')::bigint, 0)"
+              " FROM unnest($1::bigint[]) WITH ORDINALITY AS u(oid, pos) JOIN px_persistent_lock p ON p.oid = u.oid",
+              pxwhat::Lock)
+            .Bind(PxPgArray(oids))
+            .Run();
+    std::vector<std::optional<PxPersistentLockRow>> found(oids.size());
+    for (int row = 0; row < rows.Count(); ++row) {
+        found.at(static_cast<std::size_t>(rows.Int(row, 0) - 1)) =
+            PxPersistentLockRow{rows.Text(row, 1), rows.Int(row, 2), static_cast<int>(rows.Int(row, 3)),
+                                static_cast<int>(rows.Int(row, 4)), rows.Int(row, 5), rows.Int(row, 6)};
+    }
+    return found;
+}
+
 std::optional<PxPersistentLockRow> PxServerLockStore::ReadPersistent(std::int64_t oid)
 {
     // The identities read from the row as it is, so that a session that opened a repository of an

@@ -70,6 +70,7 @@ private:
     Attempt TryExchangeHold(std::int64_t session, const std::string& holder, std::int64_t oid, int kind,
                             bool queue) override;
     std::optional<PxPersistentLockRow> ReadPersistent(std::int64_t oid) override;
+    std::vector<std::optional<PxPersistentLockRow>> ReadPersistentOfEach(const std::vector<std::int64_t>& oids) override;
     // The release of a run, in a lock-table transaction of its own: the begin, the release of
     // the whole run, the commit; the release answers the sessions to be woken.
     std::vector<Query> Release(std::int64_t session, const std::int64_t* oids, std::size_t count);

@@ -13,6 +13,7 @@
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxOptions.h"
+#include "proxy/PxPersistentLocks.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQRecoveryInfo.h"
 #include "proxy/PxVQSystem.h"
@@ -234,8 +235,10 @@ void RequireOptionSetsReadable(const PxVQCurConfigPtr& config)
     PxTypedList<PxVQOptionSetPtr> optionSets;
     config->GetListOfOptionSets(optionSets);
     const CList<PxVQOptionSetPtr, const PxVQOptionSetPtr&>& list = optionSets;
+    std::vector<PxVQObjectPtr> objects;
     for (POSITION pos = list.GetHeadPosition(); pos;)
-        list.GetNext(pos)->GetPersistentLock();
+        objects.push_back(list.GetNext(pos));
+    PxPersistentLocksOf(objects);
 }
 
 // A repository failure the steps do not handle ends the command with its message; the

@@ -14,6 +14,7 @@
 #include "proxy/PxLink.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxObjectKind.h"
+#include "proxy/PxPersistentLocks.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxProcess.h"
 #include "proxy/PxVQLink.h"
@@ -116,6 +117,20 @@ CString FormatLockTime(std::int64_t seconds)
     return text;
 }
 
+// The persistent locks of the sets, in one read. A read that fails otherwise than for the
+// session (a refusal of the store) gives none: each row then reads its own, as a row added
+// alone does, and is left out when it cannot.
+std::optional<std::vector<PxPersistentLockPtr>> PersistentLocksOf(const std::vector<PxVQOptionSetPtr>& optionSets)
+{
+    try {
+        return PxPersistentLocksOf(std::vector<PxVQObjectPtr>(optionSets.begin(), optionSets.end()));
+    } catch (const VqReportableException& error) {
+        if (VqsIsSessionFailure(error))
+            throw;
+        return std::nullopt;
+    }
+}
+
 PxVQLink* SessionLink()
 {
     VqsSysApp* app = VqsGetApp();
@@ -149,11 +164,26 @@ END_MESSAGE_MAP()
 
 void VqsOptionSetView::VqsListItemOptionSet::Load()
 {
+    LoadTexts();
+    SetLockState(m_optionSet->GetPersistentLock());
+}
+
+void VqsOptionSetView::VqsListItemOptionSet::Load(const PxPersistentLockPtr& lock)
+{
+    LoadTexts();
+    SetLockState(lock);
+}
+
+void VqsOptionSetView::VqsListItemOptionSet::LoadTexts()
+{
     m_strName = m_optionSet->GetName();
     m_strLongName = m_optionSet->GetLongName();
     m_strDescription = m_optionSet->GetDescription();
     m_nHostType = m_optionSet->GetHostType();
-    const PxPersistentLockPtr lock = m_optionSet->GetPersistentLock();
+}
+
+void VqsOptionSetView::VqsListItemOptionSet::SetLockState(const PxPersistentLockPtr& lock)
+{
     if (!lock) {
         m_nLockState = NotLocked;
         return;
@@ -232,13 +262,16 @@ void VqsOptionSetView::DeleteAllOptionSetItems()
 
 // A row whose option set cannot be read is left out; a lost connection or a busy lock store
 // ends the fill.
-BOOL VqsOptionSetView::AddOptionSet(const PxVQOptionSetPtr& optionSet)
+BOOL VqsOptionSetView::AddOptionSet(const PxVQOptionSetPtr& optionSet, const std::optional<PxPersistentLockPtr>& lock)
 {
     if (!optionSet || FindOptionSetItem(optionSet))
         return FALSE;
     auto* item = new VqsListItemOptionSet(optionSet);
     try {
-        item->Load();
+        if (lock)
+            item->Load(*lock);
+        else
+            item->Load();
     } catch (const VqReportableException& error) {
         delete item;
         if (VqsIsSessionFailure(error))
@@ -270,10 +303,17 @@ void VqsOptionSetView::ReadOptionSets()
 {
     m_bFillFailed = TRUE;
     if (m_config->_IsA("PxVQCurConfig")) {
-        PxTypedList<PxVQOptionSetPtr> optionSets;
-        PxVQCurConfigPtr(m_config)->GetListOfOptionSets(optionSets);
-        for (POSITION position = optionSets.GetHeadPosition(); position;)
-            AddOptionSet(optionSets.GetNext(position));
+        PxTypedList<PxVQOptionSetPtr> listed;
+        PxVQCurConfigPtr(m_config)->GetListOfOptionSets(listed);
+        std::vector<PxVQOptionSetPtr> optionSets;
+        for (POSITION position = listed.GetHeadPosition(); position;) {
+            const PxVQOptionSetPtr optionSet = listed.GetNext(position);
+            if (optionSet && !FindOptionSetItem(optionSet))
+                optionSets.push_back(optionSet);
+        }
+        const std::optional<std::vector<PxPersistentLockPtr>> locks = PersistentLocksOf(optionSets);
+        for (std::size_t index = 0; index < optionSets.size(); ++index)
+            AddOptionSet(optionSets[index], locks ? std::optional((*locks)[index]) : std::nullopt);
     } else if (m_config->_IsKindOf("PxVQOldConfig")) {
         AddOptionSet(PxVQOldConfigPtr(m_config)->GetOptionSet());
     }

@@ -11,6 +11,7 @@
 #include "shell/VqsListView.h"
 #include "win/Collections.h"
 
+#include <optional>
 #include <vector>
 
 class VqsModel;
@@ -29,6 +30,8 @@ public:
         explicit VqsListItemOptionSet(const PxVQOptionSetPtr& optionSet) : m_optionSet(optionSet) {}
         // Reads the texts, host type and lock state; throws the repository's exceptions.
         void Load();
+        // The same with the set's persistent lock as read with those of the other rows.
+        void Load(const PxPersistentLockPtr& lock);
         const char* GetText() override { return m_strName.GetString(); }
         BOOL IsTreeItem() override { return FALSE; }
         // The long name when long names are shown, else the name.
@@ -41,6 +44,10 @@ public:
         CString m_strDescription;
         int m_nHostType = 0;
         int m_nLockState = NotLocked;
+
+    private:
+        void LoadTexts();
+        void SetLockState(const PxPersistentLockPtr& lock);
     };
 
     VqsOptionSetView();
@@ -106,7 +113,9 @@ private:
     // Reports a failure ("Cannot access Option Sets"); the rows read so far stay.
     void Fill();
     void ReadOptionSets();
-    BOOL AddOptionSet(const PxVQOptionSetPtr& optionSet);
+    // `lock`, the set's persistent lock when it was read with the other rows'; else the row
+    // reads its own.
+    BOOL AddOptionSet(const PxVQOptionSetPtr& optionSet, const std::optional<PxPersistentLockPtr>& lock = {});
     // `config`, the set's configuration, when the notice names it.
     void OnOptionSetChanged(const PxVQOptionSetPtr& optionSet, const PxVQObjectPtr& config);
     void OnOptionSetRemoved(const PxObjectPtr& optionSet);
