@@ -1,0 +1,214 @@
+// Plays each row on the base repository and on the repository of each large size, and prints
+// the table: each row's counts at the base and at each large size, and its verdict, "flat" or
+// the sizes it grows with. The sweep fails for a row that grows and is not known to.
+#include "RoundTripSweep.h"
+
+#include "proxy/PxPostgres.h"
+#include "proxy/PxSqlite.h"
+#include "win/CListCtrl.h"
+#include "win/Messages.h"
+#include "win/UserActions.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr UINT kLockProgressDialog = 105;
+
+StoreCounts CountsNow()
+{
+    return {PxPgConnection::RoundTrips(), PxPgConnection::StatementsSent() + PxDatabase::StatementsRun()};
+}
+
+// A count as the table shows it: a server's round trips and statements, a file's statements.
+std::string Cell(Store store, const StoreCounts& counts)
+{
+    if (store == Store::File)
+        return std::to_string(counts.statements);
+    return std::to_string(counts.trips) + "/" + std::to_string(counts.statements);
+}
+
+const KnownGrowth* Known(const std::string& row, Beside beside)
+{
+    for (const KnownGrowth& known : KnownGrowths())
+        if (row == known.row && known.beside == beside)
+            return &known;
+    return nullptr;
+}
+
+} // namespace
+
+void StoreTally::Start()
+{
+    m_start = CountsNow();
+    m_running = true;
+}
+
+void StoreTally::Stop()
+{
+    if (!m_running)
+        return;
+    const StoreCounts now = CountsNow();
+    m_counts = {now.trips - m_start.trips, now.statements - m_start.statements};
+    m_running = false;
+}
+
+bool Grows(const StoreCounts& small, const StoreCounts& large)
+{
+    const auto beyond = [](std::int64_t before, std::int64_t after) {
+        return after > before + std::max<std::int64_t>(4, before / 10);
+    };
+    return beyond(small.trips, large.trips) || beyond(small.statements, large.statements);
+}
+
+void RoundTripSweep::SetUp()
+{
+    SysViewTest::SetUp();
+    app.CloseSession();
+}
+
+std::function<void()> RoundTripSweep::Shown()
+{
+    return [this] {
+        if (m_tally)
+            m_tally->Stop();
+    };
+}
+
+void RoundTripSweep::CountedDialog(vqtest::ScriptedUiDriver& user, UINT templateId)
+{
+    user.ExpectDialog(templateId).Run(Shown()).Cancel();
+}
+
+void RoundTripSweep::CountedWizard(vqtest::ScriptedUiDriver& user) { user.ExpectWizard().Run(Shown()).Cancel(); }
+
+VqsHostListFrame* RoundTripSweep::HostFrame()
+{
+    if (!m_hostFrame) {
+        m_hostFrame = OpenHostFrame();
+        vqwin::PumpPending();
+    }
+    return m_hostFrame;
+}
+
+VqsKeshPackView* RoundTripSweep::Packs() { return dynamic_cast<VqsKeshPackView*>(HostFrame()->GetNextPane(nullptr)); }
+
+VqsHostView* RoundTripSweep::Hosts() { return dynamic_cast<VqsHostView*>(HostFrame()->GetNextPane(Packs())); }
+
+void RoundTripSweep::Click(VqsListView* listView, const std::string& name)
+{
+    CListCtrl& list = listView->GetListCtrl();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (std::string(list.GetItemText(row, 0)) == name) {
+            vqui::user::SelectIndex(listView->m_hWnd, row);
+            vqwin::PumpPending();
+            return;
+        }
+    ADD_FAILURE() << "no row " << name;
+}
+
+void RoundTripSweep::Send(CWnd* window, UINT command)
+{
+    window->SendMessage(WM_COMMAND, command, 0);
+    vqwin::PumpPending();
+}
+
+void RoundTripSweep::CloseHostFrame()
+{
+    if (hostWindow && hostWindow->m_hWnd)
+        hostWindow->DestroyWindow();
+    hostWindow.reset();
+    m_hostFrame = nullptr;
+}
+
+StoreCounts RoundTripSweep::Run(const SweepRow& row, const std::string& repository)
+{
+    SCOPED_TRACE(row.name);
+    // Each row starts from the settings a new user has (what an earlier row hid stays shown).
+    std::filesystem::remove(ini);
+    vqtest::ScriptedUiDriver user;
+    // Each session opens the lock-progress dialog, minimised until a lock is waited for.
+    user.WheneverDialog(kLockProgressDialog);
+    if (!app.OpenSession(repository.c_str(), "ABC", nullptr)) {
+        ADD_FAILURE() << "no session on " << repository;
+        return {};
+    }
+    row.ready(*this);
+    StoreTally tally;
+    m_tally = &tally;
+    tally.Start();
+    row.step(*this, user);
+    tally.Stop();
+    m_tally = nullptr;
+    user.Verify();
+    CloseHostFrame();
+    CloseFrame();
+    app.CloseSession();
+    return tally.Counts();
+}
+
+const std::vector<KnownGrowth>& KnownGrowths()
+{
+    static const std::vector<KnownGrowth> known = {};
+    return known;
+}
+
+TEST_P(RoundTripSweep, EveryStepCostsTheSameBesideMoreGenerateSetsHostsPacksAndSystems)
+{
+    const Store store = GetParam();
+    std::vector<SweepRow> rows = ViewRows();
+    for (const SweepRow& row : DialogRows())
+        rows.push_back(row);
+    std::map<std::string, StoreCounts> base;
+    const std::string baseRepository = SweepRepository(store, dir, nullptr);
+    for (const SweepRow& row : rows)
+        base[row.name] = Run(row, baseRepository);
+    std::map<Beside, std::map<std::string, StoreCounts>> large;
+    for (Beside beside : kBesides) {
+        const std::string repository = SweepRepository(store, dir, &beside);
+        for (const SweepRow& row : rows)
+            large[beside][row.name] = Run(row, repository);
+    }
+
+    std::ostringstream table;
+    table << "\nRound-trip sweep, " << StoreName(store)
+          << (store == Store::File ? ": statements run" : ": round trips/statements") << " of each step\n";
+    char line[256];
+    std::snprintf(line, sizeof line, "%-26s %11s", "row", "base");
+    table << line;
+    for (Beside beside : kBesides) {
+        std::snprintf(line, sizeof line, " %5d %-9s", LargeSize(beside), BesideName(beside));
+        table << line;
+    }
+    table << "  verdict\n";
+    std::string unexplained;
+    for (const SweepRow& row : rows) {
+        std::snprintf(line, sizeof line, "%-26s %11s", row.name, Cell(store, base[row.name]).c_str());
+        table << line;
+        std::string grows;
+        std::string reasons;
+        for (Beside beside : kBesides) {
+            const StoreCounts& counts = large[beside][row.name];
+            std::snprintf(line, sizeof line, " %15s", Cell(store, counts).c_str());
+            table << line;
+            if (!Grows(base[row.name], counts))
+                continue;
+            grows += std::string(grows.empty() ? "" : ", ") + BesideName(beside);
+            if (const KnownGrowth* known = Known(row.name, beside))
+                reasons += std::string("; ") + BesideName(beside) + ": " + known->reason;
+            else
+                unexplained += std::string(row.name) + " grows with " + BesideName(beside) + "\n";
+        }
+        table << "  " << (grows.empty() ? "flat" : "grows with " + grows + reasons) << "\n";
+    }
+    std::cout << table.str() << std::flush;
+    EXPECT_EQ(unexplained, "") << "rows that grow with what stands beside what they show, not known to";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RoundTripSweep, ::testing::Values(Store::File, Store::Server),
+                         [](const ::testing::TestParamInfo<Store>& info) { return StoreName(info.param); });
