@@ -44,6 +44,12 @@ constexpr UINT IDD_ISPEC_BUNDLE = 832;
 
 using User = vqtest::ScriptedUiDriver;
 
+// The generate sets of the system in a dialog's list of them, the hosts in a dialog's list of
+// hosts, the systems in the picker's list.
+constexpr unsigned kSets = Shows({Beside::GenerateSets});
+constexpr unsigned kHosts = Shows({Beside::Hosts});
+constexpr unsigned kSystems = Shows({Beside::Systems});
+
 void Frame(RoundTripSweep& sweep) { sweep.OpenFrame(); }
 
 void Sys1Selected(RoundTripSweep& sweep)
@@ -113,65 +119,65 @@ void Wizard(RoundTripSweep& sweep, User& user)
 }
 
 const SweepRow kRows[] = {
-    {"SystemOptions", Sys1Selected, Dialog<ID_OPTIONS, IDD_SYSTEM_OPTIONS>},
-    {"SystemPicker", Sys1Selected, Dialog<ID_OPEN_SELECTED, IDD_OPEN_SYSTEM>},
-    {"SegmentOptions", Sales, Dialog<ID_OPTIONS, IDD_OPTIONS>},
-    {"ElementOptions", [](RoundTripSweep& sweep) { SalesEntry(sweep, "ORDER of SALES"); },
+    {"SystemOptions", 0, Sys1Selected, Dialog<ID_OPTIONS, IDD_SYSTEM_OPTIONS>},
+    {"SystemPicker", kSystems, Sys1Selected, Dialog<ID_OPEN_SELECTED, IDD_OPEN_SYSTEM>},
+    {"SegmentOptions", kSets, Sales, Dialog<ID_OPTIONS, IDD_OPTIONS>},
+    {"ElementOptions", kSets, [](RoundTripSweep& sweep) { SalesEntry(sweep, "ORDER of SALES"); },
         Dialog<ID_OPTIONS, IDD_OPTIONS>},
-    {"BundleOptions", [](RoundTripSweep& sweep) { SalesEntry(sweep, "ORDERS"); },
+    {"BundleOptions", 0, [](RoundTripSweep& sweep) { SalesEntry(sweep, "ORDERS"); },
         Dialog<ID_OPTIONS, IDD_BUNDLE_OPTIONS>},
-    {"IspecBundle", [](RoundTripSweep& sweep) { SalesEntry(sweep, "ORDERS"); },
+    {"IspecBundle", 0, [](RoundTripSweep& sweep) { SalesEntry(sweep, "ORDERS"); },
         Dialog<ID_ADD_ISPEC, IDD_ISPEC_BUNDLE>},
-    {"ReportGroupOptions", [](RoundTripSweep& sweep) { SalesEntry(sweep, "MONTHEND"); },
+    {"ReportGroupOptions", 0, [](RoundTripSweep& sweep) { SalesEntry(sweep, "MONTHEND"); },
         Dialog<ID_OPTIONS, IDD_REPORT_GROUP>},
     // MONTHEND's entry of MONTHLY, the second row under it.
-    {"ReportAliasOptions", [](RoundTripSweep& sweep) { SalesEntry(sweep, "MONTHEND", 2); },
+    {"ReportAliasOptions", 0, [](RoundTripSweep& sweep) { SalesEntry(sweep, "MONTHEND", 2); },
         Dialog<ID_OPTIONS, IDD_REPORT_ALIAS>},
-    {"NewReportGroup", Sales, Dialog<ID_NEW_REPORT_GROUP, IDD_REPORT_GROUP>},
-    {"NewBundle", Sales, Dialog<ID_NEW_BUNDLE, IDD_BUNDLE_OPTIONS>},
-    {"GenerateSetOptions", FirstGenerateSet, Dialog<ID_OPTIONS, IDD_GENSET_OPTIONS>},
-    {"NewSystemWizard", [](RoundTripSweep& sweep) {
+    {"NewReportGroup", 0, Sales, Dialog<ID_NEW_REPORT_GROUP, IDD_REPORT_GROUP>},
+    {"NewBundle", 0, Sales, Dialog<ID_NEW_BUNDLE, IDD_BUNDLE_OPTIONS>},
+    {"GenerateSetOptions", kHosts, FirstGenerateSet, Dialog<ID_OPTIONS, IDD_GENSET_OPTIONS>},
+    {"NewSystemWizard", 0, [](RoundTripSweep& sweep) {
             sweep.OpenFrame();
             sweep.Select({"Sample enterprise"});
         },
         Wizard<ID_NEW_SYSTEM>},
-    {"AddSegmentWizard", [](RoundTripSweep& sweep) {
+    {"AddSegmentWizard", 0, [](RoundTripSweep& sweep) {
             sweep.OpenFrame();
             sweep.Select({"New system"});
         },
         Wizard<ID_ADD_BUSINESS_SEGMENT>},
-    {"NewGenerateSetWizard", Sales,
+    {"NewGenerateSetWizard", kSets, Sales,
         [](RoundTripSweep& sweep, User& user) {
             sweep.CountedWizard(user);
             sweep.Send(sweep.frame->GetOptionSetView(), ID_ADD_GENERATE_SET);
         }},
-    {"GoSheet", Sales, Wizard<ID_GO>},
-    {"Find", Frame, Dialog<ID_FIND, IDD_FIND>},
-    {"GenerateSystem",
+    {"GoSheet", 0, Sales, Wizard<ID_GO>},
+    {"Find", 0, Frame, Dialog<ID_FIND, IDD_FIND>},
+    {"GenerateSystem", 0,
         [](RoundTripSweep& sweep) {
             Sys1Selected(sweep);
             sweep.frame->SetCurrentOptionSet(NtGen(sweep));
         },
         Dialog<ID_GENERATE_SYSTEM, IDD_GENERATE>},
-    {"GenerateReports",
+    {"GenerateReports", 0,
         [](RoundTripSweep& sweep) {
             Sys1Selected(sweep);
             sweep.frame->SetCurrentOptionSet(NtGen(sweep));
         },
         Dialog<ID_GENERATE_REPORTS, IDD_GENERATE_REPORTS>},
-    {"GenerateBundle", Sales, Dialog<ID_GENERATE_BUNDLE, IDD_BUNDLE_PICKER>},
-    {"HostOptions", NtHostSelected,
+    {"GenerateBundle", 0, Sales, Dialog<ID_GENERATE_BUNDLE, IDD_BUNDLE_PICKER>},
+    {"HostOptions", 0, NtHostSelected,
         [](RoundTripSweep& sweep, User& user) {
             sweep.CountedDialog(user, IDD_HOST_SPEC);
             sweep.Send(sweep.Hosts(), ID_OPEN_SELECTED);
         }},
-    {"PackOptions", SalesPathOnNtHost,
+    {"PackOptions", kHosts, SalesPathOnNtHost,
         [](RoundTripSweep& sweep, User& user) {
             sweep.CountedDialog(user, IDD_PACK_SPEC);
             sweep.Send(sweep.Packs(), ID_OPEN_SELECTED);
         }},
     // SALESPATH's association with NTHOST shown below the lists, and opened there.
-    {"AssociationOptions",
+    {"AssociationOptions", kHosts,
         [](RoundTripSweep& sweep) {
             SalesPathOnNtHost(sweep);
             sweep.Send(sweep.HostFrame(), VqsHostListFrame::ID_VIEW_PACK_ASSOCIATIONS);
@@ -180,12 +186,12 @@ const SweepRow kRows[] = {
             sweep.CountedDialog(user, IDD_PACK_SPEC);
             sweep.Send(sweep.HostFrame()->GetNextPane(sweep.Hosts()), VqsPackAssocView::ID_OPEN_SELECTED);
         }},
-    {"AddPack", [](RoundTripSweep& sweep) { sweep.HostFrame(); },
+    {"AddPack", 0, [](RoundTripSweep& sweep) { sweep.HostFrame(); },
         [](RoundTripSweep& sweep, User& user) {
             sweep.CountedDialog(user, IDD_NEW_PACK);
             sweep.Send(sweep.HostFrame(), VqsHostListFrame::ID_ADD_PACK);
         }},
-    {"AddHostWizard", [](RoundTripSweep& sweep) { sweep.HostFrame(); },
+    {"AddHostWizard", 0, [](RoundTripSweep& sweep) { sweep.HostFrame(); },
         [](RoundTripSweep& sweep, User& user) {
             sweep.CountedWizard(user);
             sweep.Send(sweep.HostFrame(), VqsHostListFrame::ID_ADD_HOST);

@@ -33,10 +33,10 @@ std::string Cell(Store store, const StoreCounts& counts)
     return std::to_string(counts.trips) + "/" + std::to_string(counts.statements);
 }
 
-const KnownGrowth* Known(const std::string& row, Beside beside)
+const KnownGrowth* Known(const std::string& row, Beside beside, Store store)
 {
     for (const KnownGrowth& known : KnownGrowths())
-        if (row == known.row && known.beside == beside)
+        if (row == known.row && known.beside == beside && known.store == store)
             return &known;
     return nullptr;
 }
@@ -179,35 +179,40 @@ TEST_P(RoundTripSweep, EveryStepCostsTheSameBesideMoreGenerateSetsHostsPacksAndS
     table << "\nRound-trip sweep, " << StoreName(store)
           << (store == Store::File ? ": statements run" : ": round trips/statements") << " of each step\n";
     char line[256];
-    std::snprintf(line, sizeof line, "%-26s %11s", "row", "base");
+    std::snprintf(line, sizeof line, "%-29s %11s", "row", "base");
     table << line;
     for (Beside beside : kBesides) {
-        std::snprintf(line, sizeof line, " %5d %-9s", LargeSize(beside), BesideName(beside));
+        std::snprintf(line, sizeof line, " %5d %-11s", LargeSize(beside), BesideName(beside));
         table << line;
     }
     table << "  verdict\n";
     std::string unexplained;
+    std::string reasons;
     for (const SweepRow& row : rows) {
-        std::snprintf(line, sizeof line, "%-26s %11s", row.name, Cell(store, base[row.name]).c_str());
+        std::snprintf(line, sizeof line, "%-29s %11s", row.name, Cell(store, base[row.name]).c_str());
         table << line;
         std::string grows;
-        std::string reasons;
         for (Beside beside : kBesides) {
             const StoreCounts& counts = large[beside][row.name];
-            std::snprintf(line, sizeof line, " %15s", Cell(store, counts).c_str());
+            std::snprintf(line, sizeof line, " %17s", Cell(store, counts).c_str());
             table << line;
             if (!Grows(base[row.name], counts))
                 continue;
-            grows += std::string(grows.empty() ? "" : ", ") + BesideName(beside);
-            if (const KnownGrowth* known = Known(row.name, beside))
-                reasons += std::string("; ") + BesideName(beside) + ": " + known->reason;
+            const std::string what =
+                std::string(BesideName(beside)) + (row.shows & static_cast<unsigned>(beside) ? " (shown)" : "");
+            const KnownGrowth* known = Known(row.name, beside, store);
+            grows += (grows.empty() ? "" : ", ") + what + (known ? " [known]" : "");
+            if (known)
+                reasons += std::string(row.name) + " with " + what + ": " + known->reason + "\n";
             else
-                unexplained += std::string(row.name) + " grows with " + BesideName(beside) + "\n";
+                unexplained += std::string(row.name) + " grows with " + what + "\n";
         }
-        table << "  " << (grows.empty() ? "flat" : "grows with " + grows + reasons) << "\n";
+        table << "  " << (grows.empty() ? "flat" : "grows with " + grows) << "\n";
     }
+    if (!reasons.empty())
+        table << "Known growth:\n" << reasons;
     std::cout << table.str() << std::flush;
-    EXPECT_EQ(unexplained, "") << "rows that grow with what stands beside what they show, not known to";
+    EXPECT_EQ(unexplained, "") << "rows that grow with a size and are not known to";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RoundTripSweep, ::testing::Values(Store::File, Store::Server),

@@ -12,6 +12,7 @@
 #include "hosts/VqsKeshPackView.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,28 @@ private:
     bool m_running = false;
 };
 
+// What stands beside what the steps show, each at its small size in the base repository and
+// at its large size in a repository of its own.
+enum class Beside { GenerateSets = 1, Hosts = 2, Packs = 4, Systems = 8 };
+inline constexpr Beside kBesides[] = {Beside::GenerateSets, Beside::Hosts, Beside::Packs, Beside::Systems};
+const char* BesideName(Beside beside);
+int SmallSize(Beside beside);
+int LargeSize(Beside beside);
+// Those a step shows a row or an entry of, each a bit of `Shows`.
+constexpr unsigned Shows(std::initializer_list<Beside> shown)
+{
+    unsigned bits = 0;
+    for (Beside beside : shown)
+        bits |= static_cast<unsigned>(beside);
+    return bits;
+}
+
 struct SweepRow {
     const char* name;
+    // What the step shows of each size (Shows): SYS1's generate sets in the option-set view or a
+    // dialog's list, the hosts and packs in the host list frame or a dialog's list, the systems
+    // in the directory view or a picker.
+    unsigned shows;
     // Brings the views to where the step starts: not counted.
     void (*ready)(RoundTripSweep& sweep);
     // The step, counted until it ends or until a dialog it opens shows (Shown), which is then
@@ -48,21 +69,15 @@ struct SweepRow {
 std::vector<SweepRow> ViewRows();
 std::vector<SweepRow> DialogRows();
 
-// What stands beside what the steps show, each at its small size in the base repository and
-// at its large size in a repository of its own.
-enum class Beside { GenerateSets, Hosts, Packs, Systems };
-inline constexpr Beside kBesides[] = {Beside::GenerateSets, Beside::Hosts, Beside::Packs, Beside::Systems};
-const char* BesideName(Beside beside);
-int SmallSize(Beside beside);
-int LargeSize(Beside beside);
 // The sample with SYS1's generate sets, the hosts, the packs and the systems at their small
 // sizes, but `large` (when given) at its large size.
 std::string SweepRepository(Store store, const vqtest::TempDir& dir, const Beside* large);
 
-// A row allowed to grow with what stands beside, and why.
+// A row allowed to grow with what stands beside on a store, and why.
 struct KnownGrowth {
     const char* row;
     Beside beside;
+    Store store;
     const char* reason;
 };
 const std::vector<KnownGrowth>& KnownGrowths();

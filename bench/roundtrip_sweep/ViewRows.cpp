@@ -12,23 +12,24 @@ constexpr UINT ID_REFRESH = 32805;
 
 void Frame(RoundTripSweep& sweep) { sweep.OpenFrame(); }
 
-void Sys1Expanded(RoundTripSweep& sweep)
+void Sys1Selected(RoundTripSweep& sweep)
+{
+    sweep.OpenFrame();
+    sweep.Select({"Sample system 1"});
+}
+
+// SYS1 expanded and its SALES link selected: the option-set view lists SYS1's generate sets.
+void SalesSelected(RoundTripSweep& sweep)
 {
     sweep.OpenFrame();
     sweep.Expand("Sample system 1");
-}
-
-// SYS1's SALES link selected: the option-set view lists SYS1's generate sets.
-void SalesSelected(RoundTripSweep& sweep)
-{
-    Sys1Expanded(sweep);
     sweep.Select({"SALES business segment"});
 }
 
 void SalesExpanded(RoundTripSweep& sweep)
 {
-    Sys1Expanded(sweep);
-    sweep.Expand("SALES business segment");
+    SalesSelected(sweep);
+    sweep.Command(ID_EXPAND);
 }
 
 void NtHostSelected(RoundTripSweep& sweep) { sweep.Click(sweep.Hosts(), "NTHOST"); }
@@ -39,40 +40,44 @@ void SalesPathOnNtHost(RoundTripSweep& sweep)
     sweep.Click(sweep.Packs(), "SALESPATH");
 }
 
+constexpr unsigned kSets = Shows({Beside::GenerateSets});
+constexpr unsigned kSystems = Shows({Beside::Systems});
+// The host list frame lists every host and every pack.
+constexpr unsigned kHostsAndPacks = Shows({Beside::Hosts, Beside::Packs});
+
+using User = vqtest::ScriptedUiDriver;
+
 const SweepRow kRows[] = {
-    {"DirectoryOpen", [](RoundTripSweep&) {}, [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { Frame(sweep); }},
-    {"DirectoryFillSystem", Frame,
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.Expand("Sample system 1"); }},
-    {"OptionSetFill", Sys1Expanded,
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.Select({"SALES business segment"}); }},
-    {"DirectoryFillSegment", SalesSelected,
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.Command(ID_EXPAND); }},
-    {"DirectoryRefresh", Frame, [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.Command(ID_REFRESH); }},
-    {"DirectoryRefreshSegment", SalesExpanded,
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.Command(ID_REFRESH); }},
-    {"OptionSetSelect", SalesSelected,
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) {
+    {"DirectoryOpen", kSystems, [](RoundTripSweep&) {}, [](RoundTripSweep& sweep, User&) { Frame(sweep); }},
+    // SYS1 selected: the option-set view lists its generate sets.
+    {"OptionSetFill", kSets, Frame, [](RoundTripSweep& sweep, User&) { sweep.Select({"Sample system 1"}); }},
+    {"OptionSetSelect", kSets, SalesSelected,
+        [](RoundTripSweep& sweep, User&) {
             sweep.frame->GetOptionSetView()->SelectOnly(0);
             vqwin::PumpPending();
         }},
-    {"HostFrameOpen", [](RoundTripSweep&) {},
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.HostFrame(); }},
-    {"HostSelect", [](RoundTripSweep& sweep) { sweep.HostFrame(); },
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { NtHostSelected(sweep); }},
-    {"PackSelect", NtHostSelected,
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.Click(sweep.Packs(), "SALESPATH"); }},
-    {"PackAssociationsOpen", SalesPathOnNtHost,
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) {
+    {"DirectoryFillSystem", 0, Sys1Selected, [](RoundTripSweep& sweep, User&) { sweep.Command(ID_EXPAND); }},
+    {"DirectoryFillSegment", 0, SalesSelected, [](RoundTripSweep& sweep, User&) { sweep.Command(ID_EXPAND); }},
+    {"DirectoryRefresh", kSystems, Frame, [](RoundTripSweep& sweep, User&) { sweep.Command(ID_REFRESH); }},
+    {"DirectoryRefreshSegment", kSystems | kSets, SalesExpanded,
+        [](RoundTripSweep& sweep, User&) { sweep.Command(ID_REFRESH); }},
+    {"HostFrameOpen", kHostsAndPacks, [](RoundTripSweep&) {}, [](RoundTripSweep& sweep, User&) { sweep.HostFrame(); }},
+    {"HostSelect", kHostsAndPacks, [](RoundTripSweep& sweep) { sweep.HostFrame(); },
+        [](RoundTripSweep& sweep, User&) { NtHostSelected(sweep); }},
+    {"PackSelect", kHostsAndPacks, NtHostSelected,
+        [](RoundTripSweep& sweep, User&) { sweep.Click(sweep.Packs(), "SALESPATH"); }},
+    {"PackAssociationsOpen", kHostsAndPacks, SalesPathOnNtHost,
+        [](RoundTripSweep& sweep, User&) {
             sweep.Send(sweep.HostFrame(), VqsHostListFrame::ID_VIEW_PACK_ASSOCIATIONS);
         }},
-    {"HostFrameRefresh", NtHostSelected,
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.Send(sweep.HostFrame(), ID_REFRESH); }},
-    {"HostFrameRefreshAssociations",
+    {"HostFrameRefresh", kHostsAndPacks, NtHostSelected,
+        [](RoundTripSweep& sweep, User&) { sweep.Send(sweep.HostFrame(), ID_REFRESH); }},
+    {"HostFrameRefreshAssociations", kHostsAndPacks,
         [](RoundTripSweep& sweep) {
             SalesPathOnNtHost(sweep);
             sweep.Send(sweep.HostFrame(), VqsHostListFrame::ID_VIEW_PACK_ASSOCIATIONS);
         },
-        [](RoundTripSweep& sweep, vqtest::ScriptedUiDriver&) { sweep.Send(sweep.HostFrame(), ID_REFRESH); }},
+        [](RoundTripSweep& sweep, User&) { sweep.Send(sweep.HostFrame(), ID_REFRESH); }},
 };
 
 } // namespace
