@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -154,10 +155,21 @@ StoreCounts RoundTripSweep::Run(const SweepRow& row, const std::string& reposito
 
 const std::vector<KnownGrowth>& KnownGrowths()
 {
-    static const std::vector<KnownGrowth> known = {};
+    // A Refresh read-locks every object under the systems, as the subtree lock means to
+    // (src/model/README.md); a server takes their lock rows in batches of ids.
+    static const char kSubtreeLock[] =
+        "the Refresh's subtree lock read-locks every object of every system, a batch of lock rows a statement";
+    static const std::vector<KnownGrowth> known = {
+        {"DirectoryRefresh", Beside::GenerateSets, Store::Server, kSubtreeLock},
+        {"DirectoryRefresh", Beside::Systems, Store::Server, kSubtreeLock},
+        {"DirectoryRefreshSegment", Beside::GenerateSets, Store::Server, kSubtreeLock},
+        {"DirectoryRefreshSegment", Beside::Systems, Store::Server, kSubtreeLock},
+    };
     return known;
 }
 
+// The smoke run of the test suite (VQ_SWEEP_SMOKE set) plays each row once, on the base
+// repository: its scripts still meet the dialogs they expect.
 TEST_P(RoundTripSweep, EveryStepCostsTheSameBesideMoreGenerateSetsHostsPacksAndSystems)
 {
     const Store store = GetParam();
@@ -168,6 +180,8 @@ TEST_P(RoundTripSweep, EveryStepCostsTheSameBesideMoreGenerateSetsHostsPacksAndS
     const std::string baseRepository = SweepRepository(store, dir, nullptr);
     for (const SweepRow& row : rows)
         base[row.name] = Run(row, baseRepository);
+    if (std::getenv("VQ_SWEEP_SMOKE"))
+        return;
     std::map<Beside, std::map<std::string, StoreCounts>> large;
     for (Beside beside : kBesides) {
         const std::string repository = SweepRepository(store, dir, &beside);
