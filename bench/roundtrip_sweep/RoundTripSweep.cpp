@@ -168,6 +168,62 @@ const std::vector<KnownGrowth>& KnownGrowths()
     return known;
 }
 
+namespace {
+
+// Each row's counts on the base repository, and on the repository of each large size.
+struct SweepCounts {
+    std::map<std::string, StoreCounts> base;
+    std::map<Beside, std::map<std::string, StoreCounts>> large;
+};
+
+// The table as printed, the reasons of the known growth it shows, and the growth not known.
+struct SweepTable {
+    std::ostringstream text;
+    std::string reasons;
+    std::string unexplained;
+};
+
+void AddHeading(SweepTable& table, Store store)
+{
+    table.text << "\nRound-trip sweep, " << StoreName(store)
+               << (store == Store::File ? ": statements run" : ": round trips/statements") << " of each step\n";
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-29s %11s", "row", "base");
+    table.text << cell;
+    for (Beside beside : kBesides) {
+        std::snprintf(cell, sizeof cell, " %5d %-11s", LargeSize(beside), BesideName(beside));
+        table.text << cell;
+    }
+    table.text << "  verdict\n";
+}
+
+void AddRow(SweepTable& table, Store store, const SweepRow& row, const SweepCounts& counts)
+{
+    const StoreCounts& base = counts.base.at(row.name);
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-29s %11s", row.name, Cell(store, base).c_str());
+    table.text << cell;
+    std::string grows;
+    for (Beside beside : kBesides) {
+        const StoreCounts& large = counts.large.at(beside).at(row.name);
+        std::snprintf(cell, sizeof cell, " %17s", Cell(store, large).c_str());
+        table.text << cell;
+        if (!Grows(base, large))
+            continue;
+        const std::string what =
+            std::string(BesideName(beside)) + (row.shows & static_cast<unsigned>(beside) ? " (shown)" : "");
+        const KnownGrowth* known = Known(row.name, beside, store);
+        grows += (grows.empty() ? "" : ", ") + what + (known ? " [known]" : "");
+        if (known)
+            table.reasons += std::string(row.name) + " with " + what + ": " + known->reason + "\n";
+        else
+            table.unexplained += std::string(row.name) + " grows with " + what + "\n";
+    }
+    table.text << "  " << (grows.empty() ? "flat" : "grows with " + grows) << "\n";
+}
+
+} // namespace
+
 // The smoke run of the test suite (VQ_SWEEP_SMOKE set) plays each row once, on the base
 // repository: its scripts still meet the dialogs they expect.
 TEST_P(RoundTripSweep, EveryStepCostsTheSameBesideMoreGenerateSetsHostsPacksAndSystems)
@@ -176,57 +232,26 @@ TEST_P(RoundTripSweep, EveryStepCostsTheSameBesideMoreGenerateSetsHostsPacksAndS
     std::vector<SweepRow> rows = ViewRows();
     for (const SweepRow& row : DialogRows())
         rows.push_back(row);
-    std::map<std::string, StoreCounts> base;
-    const std::string baseRepository = SweepRepository(store, dir, nullptr);
+    SweepCounts counts;
+    const std::string base = SweepRepository(store, dir, nullptr);
     for (const SweepRow& row : rows)
-        base[row.name] = Run(row, baseRepository);
+        counts.base[row.name] = Run(row, base);
     if (std::getenv("VQ_SWEEP_SMOKE"))
         return;
-    std::map<Beside, std::map<std::string, StoreCounts>> large;
     for (Beside beside : kBesides) {
-        const std::string repository = SweepRepository(store, dir, &beside);
+        const std::string large = SweepRepository(store, dir, &beside);
         for (const SweepRow& row : rows)
-            large[beside][row.name] = Run(row, repository);
+            counts.large[beside][row.name] = Run(row, large);
     }
 
-    std::ostringstream table;
-    table << "\nRound-trip sweep, " << StoreName(store)
-          << (store == Store::File ? ": statements run" : ": round trips/statements") << " of each step\n";
-    char line[256];
-    std::snprintf(line, sizeof line, "%-29s %11s", "row", "base");
-    table << line;
-    for (Beside beside : kBesides) {
-        std::snprintf(line, sizeof line, " %5d %-11s", LargeSize(beside), BesideName(beside));
-        table << line;
-    }
-    table << "  verdict\n";
-    std::string unexplained;
-    std::string reasons;
-    for (const SweepRow& row : rows) {
-        std::snprintf(line, sizeof line, "%-29s %11s", row.name, Cell(store, base[row.name]).c_str());
-        table << line;
-        std::string grows;
-        for (Beside beside : kBesides) {
-            const StoreCounts& counts = large[beside][row.name];
-            std::snprintf(line, sizeof line, " %17s", Cell(store, counts).c_str());
-            table << line;
-            if (!Grows(base[row.name], counts))
-                continue;
-            const std::string what =
-                std::string(BesideName(beside)) + (row.shows & static_cast<unsigned>(beside) ? " (shown)" : "");
-            const KnownGrowth* known = Known(row.name, beside, store);
-            grows += (grows.empty() ? "" : ", ") + what + (known ? " [known]" : "");
-            if (known)
-                reasons += std::string(row.name) + " with " + what + ": " + known->reason + "\n";
-            else
-                unexplained += std::string(row.name) + " grows with " + what + "\n";
-        }
-        table << "  " << (grows.empty() ? "flat" : "grows with " + grows) << "\n";
-    }
-    if (!reasons.empty())
-        table << "Known growth:\n" << reasons;
-    std::cout << table.str() << std::flush;
-    EXPECT_EQ(unexplained, "") << "rows that grow with a size and are not known to";
+    SweepTable table;
+    AddHeading(table, store);
+    for (const SweepRow& row : rows)
+        AddRow(table, store, row, counts);
+    if (!table.reasons.empty())
+        table.text << "Known growth:\n" << table.reasons;
+    std::cout << table.text.str() << std::flush;
+    EXPECT_EQ(table.unexplained, "") << "rows that grow with a size and are not known to";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RoundTripSweep, ::testing::Values(Store::File, Store::Server),
