@@ -222,6 +222,21 @@ void AddRow(SweepTable& table, Store store, const SweepRow& row, const SweepCoun
     table.text << "  " << (grows.empty() ? "flat" : "grows with " + grows) << "\n";
 }
 
+// Every row, or those VQ_SWEEP_ROWS names (separated by commas).
+std::vector<SweepRow> ChosenRows()
+{
+    std::vector<SweepRow> rows = ViewRows();
+    for (const SweepRow& row : DialogRows())
+        rows.push_back(row);
+    const char* chosen = std::getenv("VQ_SWEEP_ROWS");
+    if (!chosen)
+        return rows;
+    const std::string names = std::string(",") + chosen + ",";
+    std::erase_if(rows,
+                  [&](const SweepRow& row) { return names.find(std::string(",") + row.name + ",") == std::string::npos; });
+    return rows;
+}
+
 } // namespace
 
 // The smoke run of the test suite (VQ_SWEEP_SMOKE set) plays each row once, on the base
@@ -229,9 +244,8 @@ void AddRow(SweepTable& table, Store store, const SweepRow& row, const SweepCoun
 TEST_P(RoundTripSweep, EveryStepCostsTheSameBesideMoreGenerateSetsHostsPacksAndSystems)
 {
     const Store store = GetParam();
-    std::vector<SweepRow> rows = ViewRows();
-    for (const SweepRow& row : DialogRows())
-        rows.push_back(row);
+    const std::vector<SweepRow> rows = ChosenRows();
+    ASSERT_FALSE(rows.empty()) << "no row of that name";
     SweepCounts counts;
     const std::string base = SweepRepository(store, dir, nullptr);
     for (const SweepRow& row : rows)
