@@ -38,6 +38,9 @@ constexpr UINT IDD_HOST_SPEC = 140;
 constexpr UINT IDD_PACK_SPEC = 240;
 constexpr UINT IDD_NEW_PACK = 241;
 constexpr UINT IDD_OPEN_SYSTEM = 248;
+constexpr UINT IDD_OPEN_REPORT_GROUP = 249;
+constexpr UINT IDD_OPEN_GENSET = 263;
+constexpr UINT IDD_OPEN_BUNDLE = 830;
 constexpr UINT IDD_BUNDLE_PICKER = 301;
 constexpr UINT IDD_BUNDLE_OPTIONS = 831;
 constexpr UINT IDD_ISPEC_BUNDLE = 832;
@@ -136,6 +139,12 @@ const SweepRow kRows[] = {
     {"NewReportGroup", 0, Sales, Dialog<ID_NEW_REPORT_GROUP, IDD_REPORT_GROUP>},
     {"NewBundle", 0, Sales, Dialog<ID_NEW_BUNDLE, IDD_BUNDLE_OPTIONS>},
     {"GenerateSetOptions", kHosts, FirstGenerateSet, Dialog<ID_OPTIONS, IDD_GENSET_OPTIONS>},
+    // The pickers Open Selected shows, each listing the selected object's siblings.
+    {"ReportGroupPicker", 0, [](RoundTripSweep& sweep) { SalesEntry(sweep, "MONTHEND"); },
+        Dialog<ID_OPEN_SELECTED, IDD_OPEN_REPORT_GROUP>},
+    {"BundlePicker", 0, [](RoundTripSweep& sweep) { SalesEntry(sweep, "ORDERS"); },
+        Dialog<ID_OPEN_SELECTED, IDD_OPEN_BUNDLE>},
+    {"GenerateSetPicker", kSets, FirstGenerateSet, Dialog<ID_OPEN_SELECTED, IDD_OPEN_GENSET>},
     {"NewSystemWizard", 0, [](RoundTripSweep& sweep) {
             sweep.OpenFrame();
             sweep.Select({"Sample enterprise"});
