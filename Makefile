@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test demo clean
+.PHONY: all setup configure build test demo roundtrip-sweep clean
 
 all: build
 
@@ -27,6 +27,13 @@ demo: build
 	$(BUILD)/tools/vqsrepo sample $(BUILD)/demo/sample.vqr
 	VQ_COM_REGISTRY=$(abspath $(BUILD))/demo/com-registry.ini $(BUILD)/host/vqshost \
 	    --repo $(BUILD)/demo/sample.vqr --ini $(BUILD)/demo/vqsys.ini --script host/demo.vqs
+
+# What each view and dialog asks of the store beside more generate sets, hosts, packs and
+# systems, on a file and on a server (bench/README.md).
+roundtrip-sweep: configure
+	cmake --build $(BUILD) -j $(JOBS) --target roundtrip_sweep
+	cd $(BUILD)/bench && VQ_RESOURCES=$(abspath .)/resources VQ_SOURCE=$(abspath .) \
+	    VQ_COM_REGISTRY=$(abspath $(BUILD))/bench/roundtrip-sweep-registry.ini ./roundtrip_sweep $(SWEEP_FLAGS)
 
 clean:
 	rm -rf $(BUILD)

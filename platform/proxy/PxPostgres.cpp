@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cerrno>
@@ -26,6 +27,7 @@ namespace {
 std::atomic<std::int64_t> g_roundTrips{0};
 std::atomic<std::int64_t> g_transactions{0};
 std::atomic<std::int64_t> g_rowsReceived{0};
+std::atomic<std::int64_t> g_statementsSent{0};
 // The steady clock's time past which no connection waits for an answer; 0 while none.
 std::atomic<std::int64_t> g_answerDeadline{0};
 
@@ -63,6 +65,22 @@ void CountRoundTrip(pg_conn* connection)
     g_roundTrips.fetch_add(1);
     if (PQtransactionStatus(connection) == PQTRANS_IDLE)
         g_transactions.fetch_add(1);
+}
+
+// The commands of a text, separated by semicolons.
+void CountCommands(const char* sql)
+{
+    std::int64_t commands = 0;
+    bool inCommand = false;
+    for (const char* at = sql; *at; ++at) {
+        if (*at == ';')
+            inCommand = false;
+        else if (!inCommand && !std::isspace(static_cast<unsigned char>(*at))) {
+            inCommand = true;
+            ++commands;
+        }
+    }
+    g_statementsSent.fetch_add(commands);
 }
 
 const char* StateOf(const PGresult* result)
@@ -274,6 +292,8 @@ std::int64_t PxPgConnection::Transactions() noexcept { return g_transactions.loa
 
 std::int64_t PxPgConnection::RowsReceived() noexcept { return g_rowsReceived.load(); }
 
+std::int64_t PxPgConnection::StatementsSent() noexcept { return g_statementsSent.load(); }
+
 void PxPgConnection::Execute(const char* sql, const char* what)
 {
     AwaitSending();
@@ -283,6 +303,7 @@ void PxPgConnection::Execute(const char* sql, const char* what)
     const std::string timed =
         m_tripLockTimeout ? "SET LOCAL lock_timeout = " + std::to_string(*m_tripLockTimeout) + "; " + sql : sql;
     CountRoundTrip(m_connection);
+    CountCommands(timed.c_str());
     PxPgRows rows(Exec(PQsendQuery(m_connection, timed.c_str())));
     if (!Succeeded(rows.Result())) {
         NoteFailure(StateOf(rows.Result()), LockTimeoutInForce());
@@ -308,6 +329,7 @@ bool PxPgConnection::ExecuteQuietly(const char* sql) noexcept
     AwaitSending();
     DropFlight();
     CountRoundTrip(m_connection);
+    CountCommands(sql);
     PGresult* result = Exec(PQsendQuery(m_connection, sql));
     bool ok = Succeeded(result);
     PQclear(result);
@@ -488,6 +510,7 @@ PxPgRows PxPgConnection::Query::Run()
     }
     ++m_connection.m_runsSinceSizes;
     CountRoundTrip(m_connection.m_connection);
+    g_statementsSent.fetch_add(1);
     PxPgRows rows(m_connection.Exec(PQsendQueryPrepared(m_connection.m_connection, name.c_str(),
                                                         static_cast<int>(values.size()), values.data(),
                                                         lengths.data(), m_formats.data(), 0)));
@@ -627,6 +650,7 @@ void PxPgConnection::ExpectSteps(SentTrip& trip, std::vector<Query*>::const_iter
             names.push_back(entry->second);
         }
     }
+    g_statementsSent.fetch_add(last - first);
     for (auto query = first; query != last; ++query)
         trip.expected.push_back({Step::Run, (*query)->m_sql, (*query)->m_what, names[static_cast<std::size_t>(query - first)]});
 }

@@ -80,6 +80,9 @@ public:
     static std::int64_t Transactions() noexcept;
     // The rows their statements answered.
     static std::int64_t RowsReceived() noexcept;
+    // The statements they sent the server to run (a command text's own count as one each;
+    // preparations not counted).
+    static std::int64_t StatementsSent() noexcept;
     // Whether the last failure was another session being in the way (a lock timeout).
     bool LastFailureBusy() const { return m_lastBusy; }
     // The SQLSTATE of the last failure ("" when the connection was lost).

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <thread>
@@ -11,6 +12,8 @@
 namespace {
 
 bool IsBusy(int resultCode) { return (resultCode & 0xFF) == SQLITE_BUSY || (resultCode & 0xFF) == SQLITE_LOCKED; }
+
+std::atomic<std::int64_t> g_statementsRun{0};
 
 } // namespace
 
@@ -67,6 +70,7 @@ PxDatabase::PxDatabase(const std::string& path, bool create, PxAccess access) : 
         throw PxException(__FILE__, __LINE__, pxwhat::Open, path.c_str(), PxStoreErrorReason(rc));
     }
     sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &PxDatabase::OnTrace, nullptr);
     if (access == PxAccess::ReadOnly)
         Execute("PRAGMA query_only=1;", pxwhat::Open);
 }
@@ -120,6 +124,16 @@ int PxDatabase::OnBusy(void* database, int count)
     std::this_thread::sleep_for(std::chrono::microseconds(pause));
     return 1;
 }
+
+// A statement begins to run; a trigger's program begins with a text that is a comment.
+int PxDatabase::OnTrace(unsigned, void*, void*, void* text)
+{
+    if (std::strncmp(static_cast<const char*>(text), "--", 2) != 0)
+        g_statementsRun.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+std::int64_t PxDatabase::StatementsRun() noexcept { return g_statementsRun.load(); }
 
 bool PxDatabase::InTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 

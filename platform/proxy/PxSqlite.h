@@ -62,8 +62,13 @@ public:
     [[noreturn]] void Fail(int resultCode, const char* what) const;
     sqlite3_stmt* Prepared(const char* sql, const char* what);
 
+    // The statements the process's connections began to run so far (a trigger's own not
+    // counted apart): what a step asks of its files, as round trips are on a server.
+    static std::int64_t StatementsRun() noexcept;
+
 private:
     static int OnBusy(void* database, int count);
+    static int OnTrace(unsigned kind, void* context, void* statement, void* text);
 
     sqlite3* m_db = nullptr;
     std::string m_path;

@@ -1,0 +1,272 @@
+// Plays each row on the base repository and on the repository of each large size, and prints
+// the table: each row's counts at the base and at each large size, and its verdict, "flat" or
+// the sizes it grows with. The sweep fails for a row that grows and is not known to.
+#include "RoundTripSweep.h"
+
+#include "proxy/PxPostgres.h"
+#include "proxy/PxSqlite.h"
+#include "win/CListCtrl.h"
+#include "win/Messages.h"
+#include "win/UserActions.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr UINT kLockProgressDialog = 105;
+
+StoreCounts CountsNow()
+{
+    return {PxPgConnection::RoundTrips(), PxPgConnection::StatementsSent() + PxDatabase::StatementsRun()};
+}
+
+// A count as the table shows it: a server's round trips and statements, a file's statements.
+std::string Cell(Store store, const StoreCounts& counts)
+{
+    if (store == Store::File)
+        return std::to_string(counts.statements);
+    return std::to_string(counts.trips) + "/" + std::to_string(counts.statements);
+}
+
+const KnownGrowth* Known(const std::string& row, Beside beside, Store store)
+{
+    for (const KnownGrowth& known : KnownGrowths())
+        if (row == known.row && known.beside == beside && known.store == store)
+            return &known;
+    return nullptr;
+}
+
+} // namespace
+
+void StoreTally::Start()
+{
+    m_start = CountsNow();
+    m_running = true;
+}
+
+void StoreTally::Stop()
+{
+    if (!m_running)
+        return;
+    const StoreCounts now = CountsNow();
+    m_counts = {now.trips - m_start.trips, now.statements - m_start.statements};
+    m_running = false;
+}
+
+bool Grows(const StoreCounts& small, const StoreCounts& large)
+{
+    const auto beyond = [](std::int64_t before, std::int64_t after) {
+        return after > before + std::max<std::int64_t>(4, before / 10);
+    };
+    return beyond(small.trips, large.trips) || beyond(small.statements, large.statements);
+}
+
+void RoundTripSweep::SetUp()
+{
+    SysViewTest::SetUp();
+    app.CloseSession();
+}
+
+std::function<void()> RoundTripSweep::Shown()
+{
+    return [this] {
+        if (m_tally)
+            m_tally->Stop();
+    };
+}
+
+void RoundTripSweep::CountedDialog(vqtest::ScriptedUiDriver& user, UINT templateId)
+{
+    user.ExpectDialog(templateId).Run(Shown()).Cancel();
+}
+
+void RoundTripSweep::CountedWizard(vqtest::ScriptedUiDriver& user) { user.ExpectWizard().Run(Shown()).Cancel(); }
+
+VqsHostListFrame* RoundTripSweep::HostFrame()
+{
+    if (!m_hostFrame) {
+        m_hostFrame = OpenHostFrame();
+        vqwin::PumpPending();
+    }
+    return m_hostFrame;
+}
+
+VqsKeshPackView* RoundTripSweep::Packs() { return dynamic_cast<VqsKeshPackView*>(HostFrame()->GetNextPane(nullptr)); }
+
+VqsHostView* RoundTripSweep::Hosts() { return dynamic_cast<VqsHostView*>(HostFrame()->GetNextPane(Packs())); }
+
+void RoundTripSweep::Click(VqsListView* listView, const std::string& name)
+{
+    CListCtrl& list = listView->GetListCtrl();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (std::string(list.GetItemText(row, 0)) == name) {
+            vqui::user::SelectIndex(listView->m_hWnd, row);
+            vqwin::PumpPending();
+            return;
+        }
+    ADD_FAILURE() << "no row " << name;
+}
+
+void RoundTripSweep::Send(CWnd* window, UINT command)
+{
+    window->SendMessage(WM_COMMAND, command, 0);
+    vqwin::PumpPending();
+}
+
+void RoundTripSweep::CloseHostFrame()
+{
+    if (hostWindow && hostWindow->m_hWnd)
+        hostWindow->DestroyWindow();
+    hostWindow.reset();
+    m_hostFrame = nullptr;
+}
+
+StoreCounts RoundTripSweep::Run(const SweepRow& row, const std::string& repository)
+{
+    SCOPED_TRACE(row.name);
+    // Each row starts from the settings a new user has (what an earlier row hid stays shown).
+    std::filesystem::remove(ini);
+    vqtest::ScriptedUiDriver user;
+    // Each session opens the lock-progress dialog, minimised until a lock is waited for.
+    user.WheneverDialog(kLockProgressDialog);
+    if (!app.OpenSession(repository.c_str(), "ABC", nullptr)) {
+        ADD_FAILURE() << "no session on " << repository;
+        return {};
+    }
+    row.ready(*this);
+    StoreTally tally;
+    m_tally = &tally;
+    tally.Start();
+    row.step(*this, user);
+    tally.Stop();
+    m_tally = nullptr;
+    user.Verify();
+    CloseHostFrame();
+    CloseFrame();
+    app.CloseSession();
+    return tally.Counts();
+}
+
+const std::vector<KnownGrowth>& KnownGrowths()
+{
+    // A Refresh read-locks every object under the systems, as the subtree lock means to
+    // (src/model/README.md); a server takes their lock rows in batches of ids.
+    static const char kSubtreeLock[] =
+        "the Refresh's subtree lock read-locks every object of every system, a batch of lock rows a statement";
+    static const std::vector<KnownGrowth> known = {
+        {"DirectoryRefresh", Beside::GenerateSets, Store::Server, kSubtreeLock},
+        {"DirectoryRefresh", Beside::Systems, Store::Server, kSubtreeLock},
+        {"DirectoryRefreshSegment", Beside::GenerateSets, Store::Server, kSubtreeLock},
+        {"DirectoryRefreshSegment", Beside::Systems, Store::Server, kSubtreeLock},
+    };
+    return known;
+}
+
+namespace {
+
+// Each row's counts on the base repository, and on the repository of each large size.
+struct SweepCounts {
+    std::map<std::string, StoreCounts> base;
+    std::map<Beside, std::map<std::string, StoreCounts>> large;
+};
+
+// The table as printed, the reasons of the known growth it shows, and the growth not known.
+struct SweepTable {
+    std::ostringstream text;
+    std::string reasons;
+    std::string unexplained;
+};
+
+void AddHeading(SweepTable& table, Store store)
+{
+    table.text << "\nRound-trip sweep, " << StoreName(store)
+               << (store == Store::File ? ": statements run" : ": round trips/statements") << " of each step\n";
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-29s %11s", "row", "base");
+    table.text << cell;
+    for (Beside beside : kBesides) {
+        std::snprintf(cell, sizeof cell, " %5d %-11s", LargeSize(beside), BesideName(beside));
+        table.text << cell;
+    }
+    table.text << "  verdict\n";
+}
+
+void AddRow(SweepTable& table, Store store, const SweepRow& row, const SweepCounts& counts)
+{
+    const StoreCounts& base = counts.base.at(row.name);
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-29s %11s", row.name, Cell(store, base).c_str());
+    table.text << cell;
+    std::string grows;
+    for (Beside beside : kBesides) {
+        const StoreCounts& large = counts.large.at(beside).at(row.name);
+        std::snprintf(cell, sizeof cell, " %17s", Cell(store, large).c_str());
+        table.text << cell;
+        if (!Grows(base, large))
+            continue;
+        const std::string what =
+            std::string(BesideName(beside)) + (row.shows & static_cast<unsigned>(beside) ? " (shown)" : "");
+        const KnownGrowth* known = Known(row.name, beside, store);
+        grows += (grows.empty() ? "" : ", ") + what + (known ? " [known]" : "");
+        if (known)
+            table.reasons += std::string(row.name) + " with " + what + ": " + known->reason + "\n";
+        else
+            table.unexplained += std::string(row.name) + " grows with " + what + "\n";
+    }
+    table.text << "  " << (grows.empty() ? "flat" : "grows with " + grows) << "\n";
+}
+
+// Every row, or those VQ_SWEEP_ROWS names (separated by commas).
+std::vector<SweepRow> ChosenRows()
+{
+    std::vector<SweepRow> rows = ViewRows();
+    for (const SweepRow& row : DialogRows())
+        rows.push_back(row);
+    const char* chosen = std::getenv("VQ_SWEEP_ROWS");
+    if (!chosen)
+        return rows;
+    const std::string names = std::string(",") + chosen + ",";
+    std::erase_if(rows,
+                  [&](const SweepRow& row) { return names.find(std::string(",") + row.name + ",") == std::string::npos; });
+    return rows;
+}
+
+} // namespace
+
+// The smoke run of the test suite (VQ_SWEEP_SMOKE set) plays each row once, on the base
+// repository: its scripts still meet the dialogs they expect.
+TEST_P(RoundTripSweep, EveryStepCostsTheSameBesideMoreGenerateSetsHostsPacksAndSystems)
+{
+    const Store store = GetParam();
+    const std::vector<SweepRow> rows = ChosenRows();
+    ASSERT_FALSE(rows.empty()) << "no row of that name";
+    SweepCounts counts;
+    const std::string base = SweepRepository(store, dir, nullptr);
+    for (const SweepRow& row : rows)
+        counts.base[row.name] = Run(row, base);
+    if (std::getenv("VQ_SWEEP_SMOKE"))
+        return;
+    for (Beside beside : kBesides) {
+        const std::string large = SweepRepository(store, dir, &beside);
+        for (const SweepRow& row : rows)
+            counts.large[beside][row.name] = Run(row, large);
+    }
+
+    SweepTable table;
+    AddHeading(table, store);
+    for (const SweepRow& row : rows)
+        AddRow(table, store, row, counts);
+    if (!table.reasons.empty())
+        table.text << "Known growth:\n" << table.reasons;
+    std::cout << table.text.str() << std::flush;
+    EXPECT_EQ(table.unexplained, "") << "rows that grow with a size and are not known to";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RoundTripSweep, ::testing::Values(Store::File, Store::Server),
+                         [](const ::testing::TestParamInfo<Store>& info) { return StoreName(info.param); });
