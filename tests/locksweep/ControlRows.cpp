@@ -35,11 +35,14 @@ constexpr UINT ID_ADD_GENERATE_SET = 32789;
 constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
 constexpr UINT ID_NEW_SYSTEM = 32785;
 constexpr UINT ID_GENERATE_BUNDLE = 32828;
+constexpr UINT IDD_OPTIONS = 144;
 constexpr UINT IDD_PACK_SPEC = 240;
 constexpr UINT IDD_BUNDLE_PICKER = 301;
 constexpr UINT IDD_BUNDLE_GENERATE = 302;
 constexpr UINT kNewHostPage = 235;
 constexpr UINT kHostFtpPage = 102;
+constexpr int kLogActivities = 1077;
+constexpr int kApplyNow = 1001;
 constexpr UINT IDD_BUNDLE_OPTIONS = 831;
 constexpr UINT IDD_ISPEC_BUNDLE = 832;
 constexpr UINT IDS_SAVE_CHANGES = 61621;
@@ -124,6 +127,13 @@ void Sales(LockPathSweepTest& test)
 {
     test.Expand("Sample system 1");
     test.Select({"SALES business segment"});
+}
+
+// The segment's options in the NT generate set.
+void SalesOptions(LockPathSweepTest& test)
+{
+    Sales(test);
+    test.frame->SetCurrentOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
 }
 
 const SweepRow kRows[] = {
@@ -236,6 +246,18 @@ const SweepRow kRows[] = {
             },
         .prepare = AllowBundles,
         .leftHeld = NtGenHeld},
+    // An option page's Apply Now after a change: the dialog stays open, and OK has nothing left
+    // to store.
+    {.name = "SegmentApplyNow",
+        .open = SalesOptions,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                Script& script =
+                    user.ExpectDialog(IDD_OPTIONS).Click(kLogActivities).Run(test.HoldLate()).Click(kApplyNow);
+                LeaveIfCancelled(script, cancelled);
+                script.OK();
+                test.Command(ID_OPTIONS);
+            }},
     // The wizards' Next whose page locks again: a Next whose wait is cancelled stays on its page,
     // and the Next again goes on.
     {.name = "AddSegmentFirstNext",
