@@ -1,8 +1,9 @@
-// The rows of the controls inside a dialog and of a wizard page's own choices whose handlers
+// The rows of the controls inside a dialog and of the wizards' own page steps whose handlers
 // lock again while the dialog or wizard stays open: the pack dialog's pack and host choices and
-// its pack type, the bundle dialog's language list and "Contains all Ispecs" after a rename, the
-// Ispec adds of a bundle's Ispec dialog, the bundle generation's moves and the New Generate Set
-// wizard's source choice. A cancelled wait leaves the control showing the choice before it.
+// its pack type, "Contains all Ispecs" after a bundle's rename, the Ispec adds of a bundle's Ispec
+// dialog, the bundle generation's moves, an option page's Apply Now, the New Generate Set
+// wizard's source choice and the wizards' Next that lock. A choice whose wait is cancelled
+// shows the choice before it; a cancelled Next stays on its page.
 #include "LockPathSweep.h"
 
 #include "config/VqsHostFTPPage.h"
@@ -16,10 +17,7 @@
 #include "hosts/VqsHostNewSheet.h"
 #include "hosts/VqsPackAssociationsSheet.h"
 #include "hosts/VqsPackSpecDlg.h"
-#include "proxy/PxBSegOptions.h"
-#include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
-#include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQTypes.h"
 #include "sysview/VqsOptionSetView.h"
@@ -28,25 +26,25 @@
 
 namespace {
 
+constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
 constexpr UINT ID_OPTIONS = 32772;
 constexpr UINT ID_OPEN_SELECTED = 32775;
-constexpr UINT ID_ADD_ISPEC = 32830;
-constexpr UINT ID_ADD_GENERATE_SET = 32789;
-constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
 constexpr UINT ID_NEW_SYSTEM = 32785;
+constexpr UINT ID_ADD_GENERATE_SET = 32789;
 constexpr UINT ID_GENERATE_BUNDLE = 32828;
+constexpr UINT ID_ADD_ISPEC = 32830;
 constexpr UINT IDD_OPTIONS = 144;
 constexpr UINT IDD_PACK_SPEC = 240;
 constexpr UINT IDD_BUNDLE_PICKER = 301;
 constexpr UINT IDD_BUNDLE_GENERATE = 302;
-constexpr UINT kNewHostPage = 235;
-constexpr UINT kHostFtpPage = 102;
-constexpr int kLogActivities = 1077;
-constexpr int kApplyNow = 1001;
 constexpr UINT IDD_BUNDLE_OPTIONS = 831;
 constexpr UINT IDD_ISPEC_BUNDLE = 832;
 constexpr UINT IDS_SAVE_CHANGES = 61621;
 constexpr UINT IDS_CHECK_PACK_TYPE_USE = 61780;
+constexpr UINT kNewHostPage = 235;
+constexpr UINT kHostFtpPage = 102;
+constexpr int kApplyNow = 1001;
+constexpr int kLogActivities = 1077;
 
 using Script = SweepScript;
 using PackDlg = VqsPackSpecDlg;
@@ -119,8 +117,12 @@ void AddGenerateSet(LockPathSweepTest& test)
 // The New System wizard from its second page on, as NewSystem's row plays it.
 Script& NewSystemFromSecondPage(Script& script)
 {
-    return ThroughNewUnixHost<VqsSysGSHostPage, VqsSysHostPage, VqsSysHostFTPPage>(
-        script.Next().OnPage(VqsSysBSPage::IDD).Next().OnPage(VqsSysGSPage::IDD).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next());
+    return ThroughNewUnixHost<VqsSysGSHostPage, VqsSysHostPage, VqsSysHostFTPPage>(script.Next()
+                                                                                       .OnPage(VqsSysBSPage::IDD)
+                                                                                       .Next()
+                                                                                       .OnPage(VqsSysGSPage::IDD)
+                                                                                       .Type(VqsSysGSPage::IDC_NAME, "Nightly")
+                                                                                       .Next());
 }
 
 void Sales(LockPathSweepTest& test)
