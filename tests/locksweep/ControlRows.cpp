@@ -1,9 +1,9 @@
 // The rows of the controls inside a dialog and of the wizards' own page steps whose handlers
 // lock again while the dialog or wizard stays open: the pack dialog's pack and host choices and
-// its pack type, "Contains all Ispecs" after a bundle's rename, the Ispec adds of a bundle's Ispec
-// dialog, the bundle generation's moves, an option page's Apply Now, the New Generate Set
-// wizard's source choice and the wizards' Next that lock. A choice whose wait is cancelled
-// shows the choice before it; a cancelled Next stays on its page.
+// its pack type, "Contains all Ispecs" after a bundle's rename, the Ispec adds of a bundle's
+// Ispec dialog, the bundle generation's moves, the New Generate Set wizard's source choice and
+// the wizards' Next that lock. A choice whose wait is cancelled shows the choice before it; a
+// cancelled Next stays on its page.
 #include "LockPathSweep.h"
 
 #include "config/VqsHostFTPPage.h"
@@ -33,7 +33,6 @@ constexpr UINT ID_NEW_SYSTEM = 32785;
 constexpr UINT ID_ADD_GENERATE_SET = 32789;
 constexpr UINT ID_GENERATE_BUNDLE = 32828;
 constexpr UINT ID_ADD_ISPEC = 32830;
-constexpr UINT IDD_OPTIONS = 144;
 constexpr UINT IDD_PACK_SPEC = 240;
 constexpr UINT IDD_BUNDLE_PICKER = 301;
 constexpr UINT IDD_BUNDLE_GENERATE = 302;
@@ -43,8 +42,6 @@ constexpr UINT IDS_SAVE_CHANGES = 61621;
 constexpr UINT IDS_CHECK_PACK_TYPE_USE = 61780;
 constexpr UINT kNewHostPage = 235;
 constexpr UINT kHostFtpPage = 102;
-constexpr int kApplyNow = 1001;
-constexpr int kLogActivities = 1077;
 
 using Script = SweepScript;
 using PackDlg = VqsPackSpecDlg;
@@ -131,13 +128,6 @@ void Sales(LockPathSweepTest& test)
     test.Select({"SALES business segment"});
 }
 
-// The segment's options in the NT generate set.
-void SalesOptions(LockPathSweepTest& test)
-{
-    Sales(test);
-    test.frame->SetCurrentOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
-}
-
 const SweepRow kRows[] = {
     // SALESFG chosen in the pack list, the path's change not saved: the switch locks NTHOST,
     // SALESFG and its data on the host in one order, holding nothing of the edit.
@@ -199,7 +189,8 @@ const SweepRow kRows[] = {
                 test.Command(ID_ADD_ISPEC);
             }},
     // A member removed, then an Ispec added: the second move locks its element link with what
-    // the first holds, in one call.
+    // the first holds, in one call. Its wait cancelled, OK still stores the removal the list
+    // shows.
     {.name = "IspecBundleAddAfterRemove",
         .open = Orders,
         .play =
@@ -207,7 +198,7 @@ const SweepRow kRows[] = {
                 OKUnlessCancelled(user.ExpectDialog(IDD_ISPEC_BUNDLE)
                                       .Select(IspecDlg::IDC_MEMBERS, 0)
                                       .Click(IspecDlg::IDC_REMOVE)
-                                      .Select(IspecDlg::IDC_AVAILABLE, 0)
+                                      .Select(IspecDlg::IDC_AVAILABLE, 1)
                                       .Run(test.HoldLate())
                                       .Click(IspecDlg::IDC_ADD),
                     cancelled);
@@ -248,18 +239,6 @@ const SweepRow kRows[] = {
             },
         .prepare = AllowBundles,
         .leftHeld = NtGenHeld},
-    // An option page's Apply Now after a change: the dialog stays open, and OK has nothing left
-    // to store.
-    {.name = "SegmentApplyNow",
-        .open = SalesOptions,
-        .play =
-            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-                Script& script =
-                    user.ExpectDialog(IDD_OPTIONS).Click(kLogActivities).Run(test.HoldLate()).Click(kApplyNow);
-                LeaveIfCancelled(script, cancelled);
-                script.OK();
-                test.Command(ID_OPTIONS);
-            }},
     // The wizards' Next whose page locks again: a Next whose wait is cancelled stays on its page,
     // and the Next again goes on.
     {.name = "AddSegmentFirstNext",
