@@ -147,7 +147,8 @@ const SweepRow kRows[] = {
             },
         .lateHeld = TarskHost},
     // The pack type changed: its first change locks the edit; OK reads the systems' use of the
-    // pack under read locks before it writes.
+    // pack, ranked before the host and the pack, with the edit's locks given back, and takes
+    // them again under those read locks before it writes.
     {.name = "PackTypeChoice",
         .open =
             [](LockPathSweepTest& test) {
@@ -163,8 +164,9 @@ const SweepRow kRows[] = {
                 Send(test.Packs(), ID_OPEN_SELECTED);
             },
         .prepare = AddSparePack},
-    // "Contains all Ispecs" ticked once the bundle is renamed: the edit holds the segment's link
-    // and the bundle, and waits for the Ispecs' element links ranked between them.
+    // "Contains all Ispecs" ticked once the bundle is renamed, which holds the segment's link and
+    // the bundle: the Ispecs' element links rank between them, and the tick waits for one of
+    // them with the bundle given back.
     {.name = "BundleContainsAllAfterRename",
         .open = Orders,
         .play =
