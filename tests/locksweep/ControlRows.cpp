@@ -2,7 +2,7 @@
 // lock again while the dialog or wizard stays open: the pack dialog's pack and host choices and
 // its pack type, "Contains all Ispecs" after a bundle's rename, the Ispec adds of a bundle's
 // Ispec dialog, the bundle generation's moves, the New Generate Set wizard's source choice and
-// the wizards' Next that lock. A choice whose wait is cancelled shows the choice before it; a
+// the wizards' Next that lock (Add Business Segment's with the packs' replacements among them). A choice whose wait is cancelled shows the choice before it; a
 // cancelled Next stays on its page.
 #include "LockPathSweep.h"
 
@@ -18,6 +18,8 @@
 #include "hosts/VqsPackAssociationsSheet.h"
 #include "hosts/VqsPackSpecDlg.h"
 #include "proxy/PxVQConfig.h"
+#include "proxy/PxVQEnterprise.h"
+#include "proxy/PxVQSystem.h"
 #include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQTypes.h"
 #include "sysview/VqsOptionSetView.h"
@@ -99,6 +101,16 @@ void SwitchPackDialog(LockPathSweepTest& test, SweepUser& user, bool cancelled, 
 void AddSparePack(PxVQLink& link)
 {
     link.GetLVQEnterprise()->CreatePackInformation("SPAREPATH")->SetPackType(VQPackPath);
+}
+
+// NEWSYS with an NT generate set, and SALES's packs each of the other kind than its name
+// gives it.
+void GiveNewSystemClashingPacks(PxVQLink& link)
+{
+    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
+    enterprise->GetSystem("NEWSYS")->GetCurConfig()->CreateOptionSet("NTGEN", 0);
+    enterprise->GetPackInformation("SALESFG")->SetPackType(VQPackPath);
+    enterprise->GetPackInformation("SALESPATH")->SetPackType(VQPackTablespace);
 }
 
 void Orders(LockPathSweepTest& test) { SelectSalesEntry(test, "ORDERS"); }
@@ -257,6 +269,22 @@ const SweepRow kRows[] = {
                     .Finish();
                 test.Command(ID_ADD_BUSINESS_SEGMENT);
             }},
+    // SALES added to NEWSYS, whose NT generate set takes packs of the segment's names that
+    // are of the other kind: the first page's Next takes the enterprise and the packs for
+    // update, for the page of their replacements.
+    {.name = "AddSegmentReplacingPacksNext",
+        .open = NewSystem,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                Script& script = user.ExpectWizard().OnPage(VqsBSGenPage::IDD).Run(test.HoldLate()).Next();
+                LeaveIfCancelled(script, cancelled);
+                script.OnPage(VqsBSPackPage::IDD)
+                    .Replace(VqsBSPackPage::IDC_TABLESPACE, "NEWFG")
+                    .Replace(VqsBSPackPage::IDC_PATH, "NEWPATH")
+                    .Finish();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .prepare = GiveNewSystemClashingPacks},
     {.name = "AddSegmentGenerateSetNext",
         .open = NewSystem,
         .play =
