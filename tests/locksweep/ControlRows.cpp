@@ -2,8 +2,9 @@
 // lock again while the dialog or wizard stays open: the pack dialog's pack and host choices and
 // its pack type, "Contains all Ispecs" after a bundle's rename, the Ispec adds of a bundle's
 // Ispec dialog, the bundle generation's moves, the New Generate Set wizard's source choice and
-// the wizards' Next that lock (Add Business Segment's with the packs' replacements among them). A choice whose wait is cancelled shows the choice before it; a
-// cancelled Next stays on its page.
+// the wizards' Next that lock (Add Business Segment's with the packs' replacements among
+// them). A choice whose wait is cancelled shows the choice before it; a cancelled Next stays
+// on its page.
 #include "LockPathSweep.h"
 
 #include "config/VqsHostFTPPage.h"
