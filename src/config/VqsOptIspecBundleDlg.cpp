@@ -482,14 +482,12 @@ BOOL VqsOptIspecBundleDlg::RemoveUnneededLinks(const CObList& candidates)
     return TRUE;
 }
 
-// A failed write keeps the dialog open with the moves the user made.
+// A failed write keeps the dialog open with the moves the user made. What the lists show is
+// written whatever the edit holds: a move whose lock was given up leaves the edit holding
+// nothing, and the moves before it still shown.
 void VqsOptIspecBundleDlg::OnOK()
 {
     VqsDialogCtrlConnector::StrictControl strict = m_connector.MakeStrict();
-    if (!m_bEditing) {
-        CDialog::OnOK();
-        return;
-    }
     IspecList listed;
     m_members.GetAllObjects(listed);
     IspecList removed;
@@ -505,6 +503,10 @@ void VqsOptIspecBundleDlg::OnOK()
         const PxVQIspecSoftLinkPtr& ispec = now.GetNext(pos);
         if (!PxHoldsOid(m_initialMembers, ispec))
             added.AddTail(ispec);
+    }
+    if (removed.IsEmpty() && added.IsEmpty()) {
+        CDialog::OnOK();
+        return;
     }
     CWaitCursor wait;
     if (!Write(removed, added)) {

@@ -431,19 +431,23 @@ BOOL VqsPackSpecDlg::IsPackUsedByOptions(VqsLockBag& bag, BOOL& used)
 // Everything is written in one transaction: a page or the pack type that cannot be stored
 // leaves nothing behind, and the pages count as saved only once it has committed. Changes
 // whose edit locks a switch gave back (its wait cancelled) are locked and checked again as
-// a first change is.
+// a first change is. The systems whose options may name the pack rank before its host, the
+// pack and its data on the host: a changed type's use is read with the edit's locks given
+// back, and they are taken again under those read locks, the pack and its data read again as
+// at a first change.
 BOOL VqsPackSpecDlg::Apply()
 {
-    BOOL reloaded = FALSE;
-    if (!m_bEditLocksHeld && !BeginEdit(&reloaded))
-        return FALSE;
     const BOOL checkUse = IsPackTypeChanged() && m_nLoadedPackType != VQPackNotDefined;
+    BOOL reloaded = FALSE;
+    if (!checkUse && !m_bEditLocksHeld && !BeginEdit(&reloaded))
+        return FALSE;
     if (checkUse && !VqsQuestionBoxId(IDS_CHECK_PACK_TYPE_USE))
         return FALSE;
     CWaitCursor wait;
     VqsLockBag readBag(VqsReadLock);
     VqsLockScope scope(SessionLink());
     if (checkUse) {
+        ReleaseEditLocks();
         BOOL used = FALSE;
         if (!IsPackUsedByOptions(readBag, used))
             return FALSE;
@@ -455,6 +459,8 @@ BOOL VqsPackSpecDlg::Apply()
             VqsMessageBox(text);
             return FALSE;
         }
+        if (!BeginEdit(&reloaded))
+            return FALSE;
     }
     if (!m_ownBag.LockObjects(VqsWriteLock))
         return FALSE;

@@ -4,6 +4,8 @@
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeHost.h"
 #include "model/VqsModelNodeLocks.h"
+#include "model/VqsModelNodeOSet.h"
+#include "model/VqsModelNodeOption.h"
 #include "model/VqsModelNodeSystem.h"
 #include "proxy/VqException.h"
 #include "shell/VqsMsgBox.h"
@@ -177,6 +179,39 @@ VqsModelNodeCurConfig* VqsModelNodeEnterprise::LockCurConfigOfSystem(VqsLockBag&
     return systemNode ? systemNode->LockCurConfigChild(bag, config) : nullptr;
 }
 
+namespace {
+
+// Host types whose options name no packs the pack definition edits.
+bool NamesNoEditedPacks(const VqsModelNodeOSet& optionSet)
+{
+    const int hostType = optionSet.GetOptionSet()->GetHostType();
+    return hostType == 1 || hostType == 2;
+}
+
+// Locks the nodes of one rank in one call; `held` answers those still there, each read again
+// under its lock. 0 when refused.
+int LockRank(VqsLockBag& bag, CObList& nodes, std::vector<VqsModelNode*>& held)
+{
+    held.clear();
+    if (nodes.IsEmpty())
+        return 1;
+    if (!bag.LockNodesTogether(nodes))
+        return 0;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
+        if (bag.Contains(node)) {
+            node->Refresh();
+            held.push_back(node);
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+// A rank of the lock order at a time, each list read under the locks of the rank above it:
+// a walk down one system's options would hold an option record while it waits for the next
+// option set.
 int VqsModelNodeEnterprise::LockSystemsForPack(int& found, VqsLockBag& bag, const VqsPackSpecList& packSpecs)
 {
     found = 0;
@@ -187,13 +222,39 @@ int VqsModelNodeEnterprise::LockSystemsForPack(int& found, VqsLockBag& bag, cons
         LoadSystems(VqsLoadReread);
         CObList systems;
         GetSystemNodes(systems);
-        for (POSITION pos = systems.GetHeadPosition(); pos && !found;) {
-            auto* system = static_cast<VqsModelNodeSystem*>(systems.GetNext(pos));
-            const int locked = VqsLockForWalk(bag, system);
-            if (locked < 0)
-                return 0;
-            if (locked > 0 && !system->CheckPackUsage(found, bag, packSpecs))
-                return 0;
+        std::vector<VqsModelNode*> held;
+        if (!LockRank(bag, systems, held))
+            return 0;
+        CObList configs;
+        for (VqsModelNode* system : held)
+            static_cast<VqsModelNodeSystem*>(system)->AppendCurConfig(configs);
+        if (!LockRank(bag, configs, held))
+            return 0;
+        CObList optionSets;
+        for (VqsModelNode* node : held) {
+            auto* config = static_cast<VqsModelNodeConfig*>(node);
+            config->LoadOptionSets(VqsLoadReread);
+            config->GetOptionSetNodes(optionSets);
+        }
+        if (!LockRank(bag, optionSets, held))
+            return 0;
+        CObList records;
+        for (VqsModelNode* node : held) {
+            auto* optionSet = static_cast<VqsModelNodeOSet*>(node);
+            if (NamesNoEditedPacks(*optionSet))
+                continue;
+            optionSet->BuildOptionNodes(VqsLoadReread);
+            optionSet->GetOptionNodes(records);
+        }
+        if (!LockRank(bag, records, held))
+            return 0;
+        for (VqsModelNode* record : held) {
+            VqsPackSpecList named;
+            static_cast<VqsModelNodeOption*>(record)->CollectPacks(named);
+            for (POSITION pos = named.GetHeadPosition(); pos && !found;) {
+                if (VqsPackSpecsName(packSpecs, named.GetNext(pos).name.GetString()))
+                    found = 1;
+            }
         }
         return 1;
     } catch (const VqReportableException& error) {

@@ -57,9 +57,9 @@ public:
     // The root, the system of the configuration (61719 when unreadable) and the
     // configuration.
     VqsModelNodeCurConfig* LockCurConfigOfSystem(VqsLockBag& bag, const PxVQCurConfigPtr& config);
-    // Locks, system by system, what is needed to tell whether current options name one of
-    // the packs; `found` tells whether one does. 0 when a lock was refused or the walk
-    // failed (61779).
+    // Locks, a rank of the lock order at a time, what is needed to tell whether current
+    // options name one of the packs; `found` tells whether one does. 0 when a lock was
+    // refused or the walk failed (61779).
     int LockSystemsForPack(int& found, VqsLockBag& bag, const VqsPackSpecList& packSpecs);
 
     // Hosts, then packs, then systems.

@@ -140,16 +140,6 @@ bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::f
     }
 }
 
-int VqsLockForWalk(VqsLockBag& bag, VqsModelNode* node)
-{
-    if (!bag.LockNode(node))
-        return -1;
-    if (!bag.Contains(node))
-        return 0;
-    node->Refresh();
-    return 1;
-}
-
 bool VqsPackSpecsName(const VqsPackSpecList& specs, const char* name)
 {
     for (POSITION pos = specs.GetHeadPosition(); pos;) {

@@ -79,9 +79,5 @@ bool VqsGoneFromPath(const VqsLockBag& bag, VqsModelNode* node);
 // turn starts over. False when a walk fails or the lock is refused.
 bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk);
 
-// Locks the node for a walk that skips what is gone: -1 refused, 0 gone, 1 locked and
-// refreshed.
-int VqsLockForWalk(VqsLockBag& bag, VqsModelNode* node);
-
 // Whether a pack list names `name`, in any case.
 bool VqsPackSpecsName(const VqsPackSpecList& specs, const char* name);

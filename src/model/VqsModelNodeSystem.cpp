@@ -88,20 +88,10 @@ VqsModelNodeOldConfig* VqsModelNodeSystem::LockOldConfigChild(VqsLockBag& bag, c
     return VqsLockChild(bag, FindOrCreateOldConfigNode(config, bag.ContainsObject(config)));
 }
 
-int VqsModelNodeSystem::CheckPackUsage(int& found, VqsLockBag& bag, const VqsPackSpecList& packSpecs)
+void VqsModelNodeSystem::AppendCurConfig(CObList& out)
 {
     LoadCurConfig(VqsLoadCached);
-    CObList configs;
-    m_curConfig.AppendTo(configs);
-    for (POSITION pos = configs.GetHeadPosition(); pos && !found;) {
-        auto* config = static_cast<VqsModelNodeConfig*>(configs.GetNext(pos));
-        const int locked = VqsLockForWalk(bag, config);
-        if (locked < 0)
-            return 0;
-        if (locked > 0 && !config->CheckPackUsage(found, bag, packSpecs))
-            return 0;
-    }
-    return 1;
+    m_curConfig.AppendTo(out);
 }
 
 void VqsModelNodeSystem::CountPackUsage(const char* packName, int& inCurrent, int& inOld)
@@ -252,55 +242,6 @@ VqsModelNodeOSet* VqsModelNodeConfig::LockOptionSetChild(VqsLockBag& bag, const 
 VqsModelNodeGenSet* VqsModelNodeConfig::LockGenSetChild(VqsLockBag& bag, const PxVQOptionSetPtr& optionSet)
 {
     return dynamic_cast<VqsModelNodeGenSet*>(LockOptionSetChild(bag, optionSet));
-}
-
-namespace {
-
-// Host types whose options name no packs the pack definition edits.
-bool NamesNoEditedPacks(const VqsModelNodeOSet& optionSet)
-{
-    const int hostType = optionSet.GetOptionSet()->GetHostType();
-    return hostType == 1 || hostType == 2;
-}
-
-int CheckOptionPacks(int& found, VqsLockBag& bag, VqsModelNodeOSet& optionSet, const VqsPackSpecList& packSpecs)
-{
-    optionSet.BuildOptionNodes(VqsLoadReread);
-    CObList options;
-    optionSet.GetOptionNodes(options);
-    for (POSITION pos = options.GetHeadPosition(); pos && !found;) {
-        auto* option = static_cast<VqsModelNodeOption*>(options.GetNext(pos));
-        const int locked = VqsLockForWalk(bag, option);
-        if (locked < 0)
-            return 0;
-        if (locked == 0)
-            continue;
-        VqsPackSpecList named;
-        option->CollectPacks(named);
-        for (POSITION it = named.GetHeadPosition(); it && !found;) {
-            if (VqsPackSpecsName(packSpecs, named.GetNext(it).name.GetString()))
-                found = 1;
-        }
-    }
-    return 1;
-}
-
-} // namespace
-
-int VqsModelNodeConfig::CheckPackUsage(int& found, VqsLockBag& bag, const VqsPackSpecList& packSpecs)
-{
-    LoadOptionSets(VqsLoadReread);
-    CObList optionSets;
-    GetOptionSetNodes(optionSets);
-    for (POSITION pos = optionSets.GetHeadPosition(); pos && !found;) {
-        auto* optionSet = static_cast<VqsModelNodeOSet*>(optionSets.GetNext(pos));
-        const int locked = VqsLockForWalk(bag, optionSet);
-        if (locked < 0)
-            return 0;
-        if (locked > 0 && !NamesNoEditedPacks(*optionSet) && !CheckOptionPacks(found, bag, *optionSet, packSpecs))
-            return 0;
-    }
-    return 1;
 }
 
 void VqsModelNodeConfig::GetBSLinkNodes(CObList& out) const { m_bsLinks.AppendTo(out); }

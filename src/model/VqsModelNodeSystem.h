@@ -34,8 +34,8 @@ public:
     // The configuration's node in the bag; null when refused or gone.
     VqsModelNodeCurConfig* LockCurConfigChild(VqsLockBag& bag, const PxVQCurConfigPtr& config);
     VqsModelNodeOldConfig* LockOldConfigChild(VqsLockBag& bag, const PxVQOldConfigPtr& config);
-    // The pack-usage walk of the current configuration; 0 when a lock was refused.
-    int CheckPackUsage(int& found, VqsLockBag& bag, const VqsPackSpecList& packSpecs);
+    // Adds the current configuration's node to the list.
+    void AppendCurConfig(CObList& out);
 
     void LoadChildren(int mode) override;
     void GetChildren(CObList& out) override;
@@ -90,9 +90,6 @@ public:
     VqsModelNodeBSLink* LockBSLinkChild(VqsLockBag& bag, const PxVQBSSoftLinkPtr& link);
     VqsModelNodeOSet* LockOptionSetChild(VqsLockBag& bag, const PxVQOptionSetPtr& optionSet);
     VqsModelNodeGenSet* LockGenSetChild(VqsLockBag& bag, const PxVQOptionSetPtr& optionSet);
-    // The pack-usage walk of the option sets whose options name packs; 0 when a lock was
-    // refused.
-    int CheckPackUsage(int& found, VqsLockBag& bag, const VqsPackSpecList& packSpecs);
     // The business-segment links from the newest to the oldest; links made in the same
     // second keep their list order.
     void GetBSLinkNodesByCreation(CObList& out);

@@ -38,13 +38,17 @@ constexpr int kRestart = 33025;
 
 using Dlg = VqsBundleGenerateDlg;
 
-PxVQOptionSetPtr NtGenOf(PxVQLink& link)
+} // namespace
+
+// The generations' preparation and their hold, which the rows of the generation dialogs' controls
+// share.
+static PxVQOptionSetPtr NtGenOf(PxVQLink& link)
 {
     return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
 }
 
 // SYS1 selected, its NTGEN the frame's generate set.
-void Sys1WithNtGen(LockPathSweepTest& test)
+static void Sys1WithNtGen(LockPathSweepTest& test)
 {
     test.Select({"Sample system 1"});
     test.frame->SetCurrentOptionSet(NtGenOf(*test.app.GetLink()));
@@ -83,6 +87,8 @@ std::string NtGenHeld(PxVQLink& link)
         held += ", generated";
     return held + "\n";
 }
+
+namespace {
 
 // ABC's generation of NTGEN stopped while it held the set: its recovery session names the hold
 // it left.

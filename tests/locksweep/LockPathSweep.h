@@ -105,6 +105,12 @@ void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int
 // answered No.
 void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool cancelled);
 
+// SALES selected, NTGEN the frame's generate set; NTGEN made to generate bundles; NTGEN's
+// generation hold and whether a generation of it runs.
+void SalesWithNtGen(LockPathSweepTest& test);
+void AllowBundles(PxVQLink& link);
+std::string NtGenHeld(PxVQLink& link);
+
 // The rows of each part of the module.
 std::vector<SweepRow> DirectoryViewRows();
 std::vector<SweepRow> DialogRows();
@@ -115,6 +121,7 @@ std::vector<SweepRow> HostFrameRows();
 std::vector<SweepRow> AutomationRows();
 std::vector<SweepRow> ViewCommandRows();
 std::vector<SweepRow> GenerationRows();
+std::vector<SweepRow> ControlRows();
 
 struct SweepCase {
     SweepRow row;

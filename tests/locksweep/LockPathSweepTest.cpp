@@ -676,7 +676,7 @@ std::vector<SweepCase> SweepCases()
     std::vector<SweepRow> rows = DirectoryViewRows();
     for (const auto& part :
          {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
-          ViewCommandRows(), GenerationRows()})
+          ViewCommandRows(), GenerationRows(), ControlRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})

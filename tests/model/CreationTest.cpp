@@ -165,7 +165,7 @@ TEST_F(CreationTest, TheWalkForAnEditedPackFindsItInCurrentOptionsAndCountsItsUs
     EXPECT_EQ(found, 1);
     EXPECT_TRUE(bag.ContainsObject(System("SYS1")));
     EXPECT_TRUE(bag.ContainsObject(System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN")));
-    EXPECT_FALSE(bag.ContainsObject(System("SYS2"))) << "the walk ends at the first use";
+    EXPECT_TRUE(bag.ContainsObject(System("SYS2"))) << "the systems are locked together, before any option set";
 
     edited.RemoveAll();
     edited.AddTail(VqsModelNode::PackSpec{"TARSKPACK", 0});
