@@ -4,11 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <thread>
 
 namespace {
+
+std::atomic<std::int64_t> g_statementsRun{0};
 
 bool IsBusy(int resultCode) { return (resultCode & 0xFF) == SQLITE_BUSY || (resultCode & 0xFF) == SQLITE_LOCKED; }
 
@@ -78,8 +81,11 @@ PxDatabase::~PxDatabase()
     sqlite3_close(m_db);
 }
 
+std::int64_t PxDatabase::StatementsRun() noexcept { return g_statementsRun.load(); }
+
 void PxDatabase::Execute(const char* sql, const char* what)
 {
+    g_statementsRun.fetch_add(1);
     int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         Fail(rc, what);
@@ -151,6 +157,7 @@ sqlite3_stmt* PxDatabase::Prepared(const char* sql, const char* what)
 PxQuery::PxQuery(PxDatabase& db, const char* sql, const char* what)
     : m_db(db), m_statement(db.Prepared(sql, what)), m_what(what)
 {
+    g_statementsRun.fetch_add(1);
 }
 
 PxQuery::~PxQuery()

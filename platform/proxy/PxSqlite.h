@@ -61,6 +61,9 @@ public:
 
     [[noreturn]] void Fail(int resultCode, const char* what) const;
     sqlite3_stmt* Prepared(const char* sql, const char* what);
+    // The statements every connection of the process ran so far (Execute and each query), as
+    // the round trips of a server are counted.
+    static std::int64_t StatementsRun() noexcept;
 
 private:
     static int OnBusy(void* database, int count);
