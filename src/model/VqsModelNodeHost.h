@@ -7,6 +7,9 @@
 #include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQTypes.h"
 
+#include <optional>
+#include <vector>
+
 class VqsModelNodePackAssociation;
 
 class VqsModelNodeHost : public VqsModelNode {
@@ -82,18 +85,25 @@ public:
     PxVQObjectPtr GetObject() const override { return Object(); }
     // For a pack target, the host's path decides after the association is locked.
     int LockPath(VqsLockBag& bag, const PxVQObjectPtr& target) override;
-    // The data's four platform associations.
+    // The data's four platform associations, which come and go with it: read once a node.
     void GetObjectsShownWith(std::vector<PxObjectPtr>& out) const override;
+    // Those of every peer not read yet, in one read.
+    void ReadObjectsShownWithAhead(const std::vector<VqsModelNode*>& peers) const override;
     int GetKind() const override { return VqsKindPackAssociation; }
 
 private:
     PxVQHostInformationPtr m_pHost;
+    mutable std::optional<PxVQHostPackData::Associations> m_associations;
 };
 
 // Whether the pack has data on some host, and whether one host's data holds an NT, Unix
 // or Tarsk association.
 bool PackHasAssociationData(const PxVQPackInformationPtr& pack);
 bool HostPackDataHasAssociation(const PxVQHostPackDataPtr& data);
+// The same of several packs, or of several host's data: the packs' lists of data, the
+// associations of all the data and what those hold read a list at a time, whatever the hosts.
+std::vector<bool> PacksHaveAssociationData(const std::vector<PxVQPackInformationPtr>& packs);
+std::vector<bool> DataHoldAssociations(const std::vector<PxObjectPtr>& data);
 bool PackAssociationNTHasData(const PxVQKeshPackAssociationNTPtr& association);
 bool PackAssociationUnixHasData(const PxVQKeshPackAssociationUnixPtr& association);
 bool PackAssociationTarskHasData(const PxVQKeshPackAssociationTarskPtr& association);
