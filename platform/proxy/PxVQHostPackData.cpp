@@ -98,6 +98,11 @@ PxVQKeshPackAssociationAPtr PxVQHostPackData::GetPackAssociationA() const
     return FirstMember(kA);
 }
 
+std::vector<PxObjectPtr> PxVQHostPackData::HostsOf(const std::vector<PxObjectPtr>& data)
+{
+    return ReadObjects("PxVQHostPackData::HostsOf", data, "host");
+}
+
 std::vector<PxVQHostPackData::Associations> PxVQHostPackData::AssociationsOf(const std::vector<PxObjectPtr>& data)
 {
     const char* operation = "PxVQHostPackData::AssociationsOf";

@@ -24,6 +24,8 @@ class PxVQHostPackData : public PxVQObject {
         PxVQKeshPackAssociationTarskPtr forTarsk;
         PxVQKeshPackAssociationAPtr forA;
     };
+    // The host of each data, as GetHostInformation answers it, read together as one list read.
+    static std::vector<PxObjectPtr> HostsOf(const std::vector<PxObjectPtr>& data);
     // The associations of each data, as the four getters answer them: the four lists of all of
     // them read together, in one read.
     static std::vector<Associations> AssociationsOf(const std::vector<PxObjectPtr>& data);

@@ -8,6 +8,15 @@ namespace {
 
 const UINT IDS_DESCRIBE_PACK = 61619;
 
+template <class Node>
+std::vector<Node*> NodesOf(const VqsNodeList<Node>& list)
+{
+    std::vector<Node*> nodes;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        nodes.push_back(list.GetNext(pos));
+    return nodes;
+}
+
 bool AssociationsHoldData(const PxVQHostPackData::Associations& associations)
 {
     return PackAssociationNTHasData(associations.forNT) || PackAssociationUnixHasData(associations.forUnix) ||
@@ -127,7 +136,23 @@ int VqsModelNodePack::LockPath(VqsLockBag& bag, const PxVQObjectPtr& target)
     LoadPackAssociations(VqsLoadCached);
     CObList associations;
     GetPackAssociationNodes(associations);
+    if (target && target->_IsKindOf("PxVQPackInformation"))
+        VqsModelNodePackAssociation::ReadHostsAhead(NodesOf(m_associations));
     return VqsLockPaths(associations, bag, target);
+}
+
+VqsModelNodePackAssociation* VqsModelNodePack::FindAssociationWithHost(const PxVQHostInformationPtr& host) const
+{
+    if (!host)
+        return nullptr;
+    const std::vector<VqsModelNodePackAssociation*> associations = NodesOf(m_associations);
+    VqsModelNodePackAssociation::ReadHostsAhead(associations);
+    for (VqsModelNodePackAssociation* association : associations) {
+        const PxVQHostInformationPtr associated = association->GetHostInformation();
+        if (associated && associated->IsSameOid(host))
+            return association;
+    }
+    return nullptr;
 }
 
 void VqsModelNodePack::ReadChildListsAhead(const std::vector<VqsModelNode*>& peers, VqsListsAhead& ahead) const
@@ -143,24 +168,44 @@ void VqsModelNodePack::OnRefreshed()
     NotifyChanged();
 }
 
-VqsModelNodePackAssociation::VqsModelNodePackAssociation(VqsModelNode* parent, const PxVQHostPackDataPtr& data)
-    : VqsModelNode(parent, data)
+PxVQHostInformationPtr VqsModelNodePackAssociation::GetHostInformation() const
 {
-    if (data)
-        m_pHost = data->GetHostInformation();
+    if (!m_host)
+        ReadHostsAhead({const_cast<VqsModelNodePackAssociation*>(this)});
+    return m_host.value_or(PxVQHostInformationPtr());
+}
+
+void VqsModelNodePackAssociation::ReadHostsAhead(const std::vector<VqsModelNodePackAssociation*>& nodes)
+{
+    std::vector<VqsModelNodePackAssociation*> unread;
+    std::vector<PxObjectPtr> data;
+    for (VqsModelNodePackAssociation* node : nodes) {
+        if (node->Object() && !node->m_host) {
+            unread.push_back(node);
+            data.push_back(node->Object());
+        }
+    }
+    if (data.empty())
+        return;
+    const std::vector<PxObjectPtr> hosts = PxVQHostPackData::HostsOf(data);
+    for (std::size_t index = 0; index < unread.size(); ++index)
+        unread[index]->m_host = PxVQHostInformationPtr(hosts[index]);
 }
 
 int VqsModelNodePackAssociation::LockPath(VqsLockBag& bag, const PxVQObjectPtr& target)
 {
     if (!bag.LockNode(this))
         return 0;
-    if (VqsGoneFromPath(bag, this) || !m_pHost || !target || !target->_IsKindOf("PxVQPackInformation"))
+    if (VqsGoneFromPath(bag, this) || !target || !target->_IsKindOf("PxVQPackInformation"))
+        return 1;
+    const PxVQHostInformationPtr hostObject = GetHostInformation();
+    if (!hostObject)
         return 1;
     VqsModelNodeEnterprise* root = GetRoot();
-    VqsModelNode* host = root->FindNode(m_pHost);
+    VqsModelNode* host = root->FindNode(hostObject);
     if (!host) {
         root->LoadHosts(VqsLoadReread);
-        host = root->FindNode(m_pHost);
+        host = root->FindNode(hostObject);
     }
     return host ? host->LockPath(bag, target) : 0;
 }

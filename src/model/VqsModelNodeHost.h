@@ -50,6 +50,9 @@ public:
     void LoadPackAssociations(int mode);
     void GetPackAssociationNodes(CObList& out) const;
     VqsModelNodePackAssociation* FindPackAssociationNode(const PxObjectPtr& data) const;
+    // The loaded association with the host (null for none), the hosts of all of them read
+    // together.
+    VqsModelNodePackAssociation* FindAssociationWithHost(const PxVQHostInformationPtr& host) const;
     VqsModelNodePackAssociation* FindOrCreatePackAssociationNode(const PxVQHostPackDataPtr& data, bool notify,
                                                                  VqsModelNodePackAssociation* after = nullptr);
 
@@ -77,11 +80,12 @@ private:
 
 class VqsModelNodePackAssociation : public VqsModelNode {
 public:
-    // Takes the associated host from the data.
-    VqsModelNodePackAssociation(VqsModelNode* parent, const PxVQHostPackDataPtr& data);
+    VqsModelNodePackAssociation(VqsModelNode* parent, const PxVQHostPackDataPtr& data) : VqsModelNode(parent, data) {}
 
     PxVQHostPackDataPtr GetHostPackData() const { return VqsObjectOf<PxVQHostPackDataPtr>(this); }
-    PxVQHostInformationPtr GetHostInformation() const { return m_pHost; }
+    // The associated host, read at first use (ReadHostsAhead reads those of many together).
+    PxVQHostInformationPtr GetHostInformation() const;
+    static void ReadHostsAhead(const std::vector<VqsModelNodePackAssociation*>& nodes);
     PxVQObjectPtr GetObject() const override { return Object(); }
     // For a pack target, the host's path decides after the association is locked.
     int LockPath(VqsLockBag& bag, const PxVQObjectPtr& target) override;
@@ -92,7 +96,7 @@ public:
     int GetKind() const override { return VqsKindPackAssociation; }
 
 private:
-    PxVQHostInformationPtr m_pHost;
+    mutable std::optional<PxVQHostInformationPtr> m_host;
     mutable std::optional<PxVQHostPackData::Associations> m_associations;
 };
 
