@@ -108,7 +108,7 @@ void VqsKeshPackView::AppendItem(PackItem* item)
         item->SetListed(true);
 }
 
-void VqsKeshPackView::OnObjectChanged(int hint, const PxVQObjectPtr* object, const PxVQObjectPtr* related)
+void VqsKeshPackView::OnObjectChanged(int hint, const PxVQObjectPtr* object, const PxVQObjectPtr*)
 {
     if (hint == VqsHostGone)
         ReloadAllItems();
@@ -116,8 +116,6 @@ void VqsKeshPackView::OnObjectChanged(int hint, const PxVQObjectPtr* object, con
         RemovePackItem(*object);
     else if (hint == VqsKindPack && object)
         UpdatePackItem(PxVQPackInformationPtr(*object));
-    else if (hint == VqsKindPackAssociation && related)
-        ReloadItemOf(PxVQPackInformationPtr(*related));
 }
 
 void VqsKeshPackView::OnNoticesTaken()
@@ -158,9 +156,14 @@ void VqsKeshPackView::ReloadItems(const std::vector<PackItem*>& items)
         return;
     CWaitCursor wait;
     PackItem::LoadTogether(items);
-    RedrawAllItems();
+    if (items.size() == 1) {
+        if (const int row = FindItemIndex(items.front()); row >= 0)
+            RedrawItems(row, row);
+    } else {
+        RedrawAllItems();
+        UpdateWindow();
+    }
     SortRows();
-    UpdateWindow();
     if (VqsListFrame* frame = GetListFrame())
         frame->PostUpdateAllCommands();
 }
@@ -181,18 +184,10 @@ void VqsKeshPackView::UpdatePackItem(const PxVQPackInformationPtr& pack)
 {
     if (!pack)
         return;
-    if (FindItem(pack))
-        ReloadItemOf(pack);
-    else
-        AddItem(pack);
-}
-
-void VqsKeshPackView::ReloadItemOf(const PxVQPackInformationPtr& pack)
-{
     PackItem* item = FindItem(pack);
     if (!item)
-        return;
-    if (VqsSortBatch::IsOpen(this))
+        AddItem(pack);
+    else if (VqsSortBatch::IsOpen(this))
         m_reloadPending.insert(item);
     else
         ReloadItems({item});

@@ -2,8 +2,7 @@
 // type, and an image that tells whether the pack has association data on some host. It
 // adds packs, opens a pack's definition with the frame's current host and deletes packs;
 // its rows follow the change notices (code 1 a host removed, 5 a pack removed, 6 a pack
-// created or changed, 7 one of its associations changed) and are worked out again at each
-// Refresh. Its first selected row is the frame's current pack.
+// created or changed) and are worked out again at each Refresh. Its first selected row is the frame's current pack.
 #pragma once
 
 #include "proxy/PxVQPackInformation.h"
@@ -72,8 +71,6 @@ private:
     void ReloadAllItems();
     void RemovePackItem(const PxVQObjectPtr& pack);
     void UpdatePackItem(const PxVQPackInformationPtr& pack);
-    // The row of the pack, when listed, read again (as the batch open on the view ends).
-    void ReloadItemOf(const PxVQPackInformationPtr& pack);
     // Reads the items again and shows what they show now.
     void ReloadItems(const std::vector<PackItem*>& items);
 
