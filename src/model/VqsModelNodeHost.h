@@ -48,6 +48,7 @@ public:
     // views.
     void SetPackType(VQPackType type);
     void LoadPackAssociations(int mode);
+    bool AssociationsLoaded() const { return m_associations.loaded != 0; }
     void GetPackAssociationNodes(CObList& out) const;
     VqsModelNodePackAssociation* FindPackAssociationNode(const PxObjectPtr& data) const;
     // The loaded association with the host (null for none), the hosts of all of them read
