@@ -22,6 +22,8 @@ using hoststest::HostsTest;
 namespace {
 
 constexpr UINT ID_REFRESH = 32805;
+constexpr UINT ID_EDIT_DELETE = 57632;
+constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr const char* kLost = "The connection to the server was lost.";
 
 // Another user's step: the Tarsk association of every data of STOCKTS on fixed disk and the
@@ -159,6 +161,22 @@ TEST_P(HostViewRefreshTest, ALostConnectionWhileTheAssociationsAreReadIsToldOnce
     }
     Refresh();
     EXPECT_EQ(ImageOf("STOCKTS"), 0);
+}
+
+// A Delete of packs reads the hosts of their data together for their lock paths: a lost
+// connection there is told once, and the packs stay.
+TEST_P(HostViewRefreshTest, ALostConnectionWhileTheDeletedPacksHostsAreReadKeepsThePacks)
+{
+    Click(Packs(), "STOCKTS");
+    ui.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    ui.ExpectMessageBox(std::string("Cannot access Hosts:\n") + kLost, IDOK);
+    PxFaultInjection::Throw("PxVQHostPackData::HostsOf", kLost);
+    Packs()->SendMessage(WM_COMMAND, ID_EDIT_DELETE, 0);
+    Idle();
+    PxFaultInjection::Reset();
+    ui.Verify();
+    EXPECT_TRUE(Pack("STOCKTS"));
+    EXPECT_NE(RowOf(Packs(), "STOCKTS"), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, HostViewRefreshTest, ::testing::Bool(), StoreName);
