@@ -2,7 +2,8 @@
 // type, and an image that tells whether the pack has association data on some host. It
 // adds packs, opens a pack's definition with the frame's current host and deletes packs;
 // its rows follow the change notices (code 1 a host removed, 5 a pack removed, 6 a pack
-// created or changed) and are worked out again at each Refresh. Its first selected row is the frame's current pack.
+// created or changed) and are worked out again at each Refresh. Its first selected row is
+// the frame's current pack.
 #pragma once
 
 #include "proxy/PxVQPackInformation.h"

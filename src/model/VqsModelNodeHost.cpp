@@ -266,11 +266,6 @@ bool PackAssociationTarskHasData(const PxVQKeshPackAssociationTarskPtr& associat
     return false;
 }
 
-bool HostPackDataHasAssociation(const PxVQHostPackDataPtr& data)
-{
-    return data && DataHoldAssociations({data}).front();
-}
-
 std::vector<bool> DataHoldAssociations(const std::vector<PxObjectPtr>& data)
 {
     std::vector<bool> hold(data.size(), false);

@@ -84,8 +84,9 @@ public:
     VqsModelNodePackAssociation(VqsModelNode* parent, const PxVQHostPackDataPtr& data) : VqsModelNode(parent, data) {}
 
     PxVQHostPackDataPtr GetHostPackData() const { return VqsObjectOf<PxVQHostPackDataPtr>(this); }
-    // The associated host, read at first use (ReadHostsAhead reads those of many together).
+    // The associated host, read at first use.
     PxVQHostInformationPtr GetHostInformation() const;
+    // The hosts of those of the nodes not read yet, in one read.
     static void ReadHostsAhead(const std::vector<VqsModelNodePackAssociation*>& nodes);
     PxVQObjectPtr GetObject() const override { return Object(); }
     // For a pack target, the host's path decides after the association is locked.
@@ -101,12 +102,11 @@ private:
     mutable std::optional<PxVQHostPackData::Associations> m_associations;
 };
 
-// Whether the pack has data on some host, and whether one host's data holds an NT, Unix
-// or Tarsk association.
+// Whether the pack has data on some host (an NT, Unix or Tarsk association holding some).
 bool PackHasAssociationData(const PxVQPackInformationPtr& pack);
-bool HostPackDataHasAssociation(const PxVQHostPackDataPtr& data);
-// The same of several packs, or of several host's data: the packs' lists of data, the
-// associations of all the data and what those hold read a list at a time, whatever the hosts.
+// The same of several packs, and whether each host's data holds such an association: the
+// packs' lists of data, the associations of all the data and what those hold read a list at a
+// time, whatever the hosts.
 std::vector<bool> PacksHaveAssociationData(const std::vector<PxVQPackInformationPtr>& packs);
 std::vector<bool> DataHoldAssociations(const std::vector<PxObjectPtr>& data);
 bool PackAssociationNTHasData(const PxVQKeshPackAssociationNTPtr& association);
