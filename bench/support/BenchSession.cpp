@@ -35,7 +35,7 @@ std::string KeptRepository(const fs::path& file, const std::function<vqrepo::Rep
 
 std::string FreshCopy(const fs::path& source, const fs::path& copy)
 {
-    for (const char* suffix : {"", "-locks", "-wal", "-shm", "-journal"})
+    for (const char* suffix : {"", "-locks", "-locks-wal", "-locks-shm", "-wal", "-shm", "-journal"})
         fs::remove(copy.string() + suffix);
     fs::copy_file(source, copy);
     return copy.string();

@@ -61,7 +61,6 @@ public:
 
     [[noreturn]] void Fail(int resultCode, const char* what) const;
     sqlite3_stmt* Prepared(const char* sql, const char* what);
-
     // The statements the process's connections began to run so far (a trigger's own not
     // counted apart): what a step asks of its files, as round trips are on a server.
     static std::int64_t StatementsRun() noexcept;

@@ -24,6 +24,12 @@ PX_IMPLEMENT_TEXT_GETTER(PxVQKeshPackAssociationTarsk, AcrName, "acrName")
 
 namespace {
 
+// The lists of a data that hold its associations, one each.
+constexpr const char* kNT = "associationNT";
+constexpr const char* kUnix = "associationUnix";
+constexpr const char* kTarsk = "associationTarsk";
+constexpr const char* kA = "associationA";
+
 constexpr std::size_t kPathLength = 128;
 constexpr std::size_t kTableLength = 30;
 constexpr std::size_t kTarskLength = 6;
@@ -51,10 +57,10 @@ PxVQHostPackDataPtr PxVQHostPackData::Create(const PxVQPackInformationPtr& pack,
     PxVQHostPackDataPtr data = pack->CreateSharedMember(kRole, "PxVQHostPackData", host, kRole);
     data->SetAttributeObject("pack", pack);
     data->SetAttributeObject("host", host);
-    data->CreateMember("associationNT", "PxVQKeshPackAssociationNT");
-    data->CreateMember("associationUnix", "PxVQKeshPackAssociationUnix");
-    data->CreateMember("associationTarsk", "PxVQKeshPackAssociationTarsk");
-    data->CreateMember("associationA", "PxVQKeshPackAssociationA");
+    data->CreateMember(kNT, "PxVQKeshPackAssociationNT");
+    data->CreateMember(kUnix, "PxVQKeshPackAssociationUnix");
+    data->CreateMember(kTarsk, "PxVQKeshPackAssociationTarsk");
+    data->CreateMember(kA, "PxVQKeshPackAssociationA");
     return data;
 }
 
@@ -71,25 +77,44 @@ PxVQPackInformationPtr PxVQHostPackData::GetPackInformation() const
 PxVQKeshPackAssociationNTPtr PxVQHostPackData::GetPackAssociationNT() const
 {
     Enter("PxVQHostPackData::GetPackAssociationNT");
-    return FirstMember("associationNT");
+    return FirstMember(kNT);
 }
 
 PxVQKeshPackAssociationUnixPtr PxVQHostPackData::GetPackAssociationUnix() const
 {
     Enter("PxVQHostPackData::GetPackAssociationUnix");
-    return FirstMember("associationUnix");
+    return FirstMember(kUnix);
 }
 
 PxVQKeshPackAssociationTarskPtr PxVQHostPackData::GetPackAssociationTarsk() const
 {
     Enter("PxVQHostPackData::GetPackAssociationTarsk");
-    return FirstMember("associationTarsk");
+    return FirstMember(kTarsk);
 }
 
 PxVQKeshPackAssociationAPtr PxVQHostPackData::GetPackAssociationA() const
 {
     Enter("PxVQHostPackData::GetPackAssociationA");
-    return FirstMember("associationA");
+    return FirstMember(kA);
+}
+
+std::vector<PxObjectPtr> PxVQHostPackData::HostsOf(const std::vector<PxObjectPtr>& data)
+{
+    return ReadObjects("PxVQHostPackData::HostsOf", data, "host");
+}
+
+std::vector<PxVQHostPackData::Associations> PxVQHostPackData::AssociationsOf(const std::vector<PxObjectPtr>& data)
+{
+    const char* operation = "PxVQHostPackData::AssociationsOf";
+    const std::vector<std::vector<std::vector<PxObjectPtr>>> lists = ReadMembersOfEach(
+        {{operation, data, kNT}, {operation, data, kUnix}, {operation, data, kTarsk}, {operation, data, kA}});
+    const auto first = [&lists](std::size_t list, std::size_t index) {
+        return lists[list][index].empty() ? PxObjectPtr() : lists[list][index].front();
+    };
+    std::vector<Associations> associations(data.size());
+    for (std::size_t index = 0; index < data.size(); ++index)
+        associations[index] = {first(0, index), first(1, index), first(2, index), first(3, index)};
+    return associations;
 }
 
 void PxVQKeshPackAssociationNT::SetPath(const char* path)

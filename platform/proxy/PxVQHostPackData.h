@@ -6,6 +6,8 @@
 #include "proxy/PxProperty.h"
 #include "proxy/PxVQObject.h"
 
+#include <vector>
+
 class PxVQHostPackData : public PxVQObject {
     PX_DECLARE_CLASS(PxVQHostPackData, PxVQObject)
 
@@ -15,6 +17,18 @@ class PxVQHostPackData : public PxVQObject {
     PxVQKeshPackAssociationUnixPtr GetPackAssociationUnix() const;
     PxVQKeshPackAssociationTarskPtr GetPackAssociationTarsk() const;
     PxVQKeshPackAssociationAPtr GetPackAssociationA() const;
+    // The four associations of one data.
+    struct Associations {
+        PxVQKeshPackAssociationNTPtr forNT;
+        PxVQKeshPackAssociationUnixPtr forUnix;
+        PxVQKeshPackAssociationTarskPtr forTarsk;
+        PxVQKeshPackAssociationAPtr forA;
+    };
+    // The host of each data, as GetHostInformation answers it, read together as one list read.
+    static std::vector<PxObjectPtr> HostsOf(const std::vector<PxObjectPtr>& data);
+    // The associations of each data, as the four getters answer them: the four lists of all of
+    // them read together, in one read.
+    static std::vector<Associations> AssociationsOf(const std::vector<PxObjectPtr>& data);
 
     // Makes the data of a pack on a host, with its four associations.
     static PxVQHostPackDataPtr Create(const PxVQPackInformationPtr& pack, const PxVQHostInformationPtr& host);

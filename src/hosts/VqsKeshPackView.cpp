@@ -6,10 +6,16 @@
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeHost.h"
 #include "proxy/PxObjectKind.h"
+#include "proxy/VqException.h"
 #include "shell/StatusMessage.h"
 #include "shell/VqsDisplayNames.h"
+#include "shell/VqsMsgBox.h"
+#include "shell/VqsSortBatch.h"
 #include "shell/VqsSysApp.h"
 #include "win/ListView.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,11 +35,22 @@ BEGIN_MESSAGE_MAP(VqsKeshPackView, VqsHostFrameListView)
     ON_COMMAND(VqsKeshPackView::ID_ADD_PACK, &VqsKeshPackView::OnAddPack)
 END_MESSAGE_MAP()
 
-void VqsKeshPackView::PackItem::Load()
+void VqsKeshPackView::PackItem::LoadTogether(const std::vector<PackItem*>& items)
 {
-    m_strName = m_pPack->GetName();
-    m_nPackType = m_pPack->GetPackType();
-    m_bHasAssociationData = PackHasAssociationData(m_pPack) ? 1 : 0;
+    std::vector<PxObjectPtr> objects;
+    std::vector<PxVQPackInformationPtr> packs;
+    for (PackItem* item : items) {
+        objects.push_back(item->m_pPack);
+        packs.push_back(item->m_pPack);
+    }
+    PxObject::ReadAttributesAhead(objects);
+    const std::vector<bool> haveData = PacksHaveAssociationData(packs);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        PackItem* item = items[index];
+        item->m_strName = item->m_pPack->GetName();
+        item->m_nPackType = item->m_pPack->GetPackType();
+        item->m_bHasAssociationData = haveData[index] ? 1 : 0;
+    }
 }
 
 BOOL VqsKeshPackView::PackItem::GetOverlayImage(VqsImageRef& image)
@@ -65,14 +82,27 @@ void VqsKeshPackView::OnInitialUpdate()
     PxTypedList<PxVQPackInformationPtr> packs;
     enterprise->GetListOfPackInformations(packs);
     const CList<PxVQPackInformationPtr, const PxVQPackInformationPtr&>& list = packs;
+    std::vector<std::unique_ptr<PackItem>> items;
     for (POSITION pos = list.GetHeadPosition(); pos;)
-        AddItem(list.GetNext(pos));
+        items.push_back(std::make_unique<PackItem>(list.GetNext(pos)));
+    std::vector<PackItem*> loading;
+    for (const std::unique_ptr<PackItem>& item : items)
+        loading.push_back(item.get());
+    PackItem::LoadTogether(loading);
+    for (std::unique_ptr<PackItem>& item : items)
+        AppendItem(item.release());
     SortRows();
 }
 
 void VqsKeshPackView::AddItem(const PxVQPackInformationPtr& pack)
 {
-    auto* item = new PackItem(pack);
+    auto item = std::make_unique<PackItem>(pack);
+    PackItem::LoadTogether({item.get()});
+    AppendItem(item.release());
+}
+
+void VqsKeshPackView::AppendItem(PackItem* item)
+{
     m_items.AddTail(item);
     if (vqshosts::AppendRow(this, item) >= 0)
         item->SetListed(true);
@@ -88,14 +118,54 @@ void VqsKeshPackView::OnObjectChanged(int hint, const PxVQObjectPtr* object, con
         UpdatePackItem(PxVQPackInformationPtr(*object));
 }
 
+void VqsKeshPackView::OnNoticesTaken()
+{
+    if (!m_bReloadAllPending && m_reloadPending.empty())
+        return;
+    std::vector<PackItem*> items;
+    for (POSITION pos = m_items.GetHeadPosition(); pos;) {
+        PackItem* item = m_items.GetNext(pos);
+        if (m_bReloadAllPending || m_reloadPending.contains(item))
+            items.push_back(item);
+    }
+    m_bReloadAllPending = false;
+    m_reloadPending.clear();
+    try {
+        ReloadItems(items);
+    } catch (const VqReportableException& error) {
+        VqsErrorBoxOf(error);
+    }
+}
+
 // Removing a host may have taken the only association data of a pack with it.
 void VqsKeshPackView::ReloadAllItems()
 {
-    CWaitCursor wait;
+    if (VqsSortBatch::IsOpen(this)) {
+        m_bReloadAllPending = true;
+        return;
+    }
+    std::vector<PackItem*> items;
     for (POSITION pos = m_items.GetHeadPosition(); pos;)
-        m_items.GetNext(pos)->Load();
-    RedrawAllItems();
-    UpdateWindow();
+        items.push_back(m_items.GetNext(pos));
+    ReloadItems(items);
+}
+
+void VqsKeshPackView::ReloadItems(const std::vector<PackItem*>& items)
+{
+    if (items.empty())
+        return;
+    CWaitCursor wait;
+    PackItem::LoadTogether(items);
+    if (items.size() == 1) {
+        if (const int row = FindItemIndex(items.front()); row >= 0)
+            RedrawItems(row, row);
+    } else {
+        RedrawAllItems();
+        UpdateWindow();
+    }
+    SortRows();
+    if (VqsListFrame* frame = GetListFrame())
+        frame->PostUpdateAllCommands();
 }
 
 void VqsKeshPackView::RemovePackItem(const PxVQObjectPtr& pack)
@@ -103,6 +173,7 @@ void VqsKeshPackView::RemovePackItem(const PxVQObjectPtr& pack)
     PackItem* item = FindItem(PxVQPackInformationPtr(pack));
     if (!item)
         return;
+    m_reloadPending.erase(item);
     RemoveRowOf(item);
     if (POSITION pos = m_items.Find(item))
         m_items.RemoveAt(pos);
@@ -114,18 +185,12 @@ void VqsKeshPackView::UpdatePackItem(const PxVQPackInformationPtr& pack)
     if (!pack)
         return;
     PackItem* item = FindItem(pack);
-    if (!item) {
+    if (!item)
         AddItem(pack);
-        return;
-    }
-    item->Load();
-    const int row = FindItemIndex(item);
-    if (row < 0)
-        return;
-    RedrawItems(row, row);
-    SortRows();
-    if (VqsListFrame* frame = GetListFrame())
-        frame->PostUpdateAllCommands();
+    else if (VqsSortBatch::IsOpen(this))
+        m_reloadPending.insert(item);
+    else
+        ReloadItems({item});
 }
 
 // ---------------------------------------------------------------- rows
@@ -205,10 +270,13 @@ int VqsKeshPackView::GetCommandState(UINT id, int* enabled, int* checked)
     return VqsHostFrameListView::GetCommandState(id, enabled, checked);
 }
 
+// What the rows show hangs on association objects no node keeps between steps: the rows are
+// worked out again, together, once the Refresh's notices are taken.
 void VqsKeshPackView::Refresh(VqsModel* model)
 {
     for (POSITION pos = m_items.GetHeadPosition(); pos;)
         model->GetPackNode(m_items.GetNext(pos)->m_pPack);
+    ReloadAllItems();
 }
 
 void VqsKeshPackView::OnContextMenu(CWnd*, CPoint point)

@@ -2,7 +2,8 @@
 // type, and an image that tells whether the pack has association data on some host. It
 // adds packs, opens a pack's definition with the frame's current host and deletes packs;
 // its rows follow the change notices (code 1 a host removed, 5 a pack removed, 6 a pack
-// created or changed). Its first selected row is the frame's current pack.
+// created or changed) and are worked out again at each Refresh. Its first selected row is
+// the frame's current pack.
 #pragma once
 
 #include "proxy/PxVQPackInformation.h"
@@ -10,13 +11,17 @@
 #include "shell/VqsListItem.h"
 #include "win/Collections.h"
 
+#include <unordered_set>
+#include <vector>
+
 class VqsKeshPackView : public VqsHostFrameListView {
 public:
     class PackItem : public VqsListItem {
     public:
-        explicit PackItem(const PxVQPackInformationPtr& pack) : m_pPack(pack) { Load(); }
-        // Reads the name, the type and whether some association holds data.
-        void Load();
+        explicit PackItem(const PxVQPackInformationPtr& pack) : m_pPack(pack) {}
+        // Reads the name, the type and whether some association holds data of each item, the
+        // items' packs, their data and associations read together.
+        static void LoadTogether(const std::vector<PackItem*>& items);
         const char* GetText() override { return m_strName.GetString(); }
         BOOL IsTreeItem() override { return FALSE; }
         // Image 1 with association data, else image 0.
@@ -41,7 +46,10 @@ public:
     int GetCommandState(UINT id, int* enabled, int* checked) override;
     void Refresh(VqsModel* model) override;
     int GetColumnCount() override;
+    // While a sort batch is open on the view, the rows its notices change are read as it ends
+    // (OnNoticesTaken), together.
     void OnObjectChanged(int hint, const PxVQObjectPtr* object, const PxVQObjectPtr* related) override;
+    void OnNoticesTaken() override;
     CString GetFindTitle() override;
 
     PackItem* GetFirstSelectedItem();
@@ -60,9 +68,16 @@ protected:
 private:
     PackItem* ItemOfRow(int row);
     void AddItem(const PxVQPackInformationPtr& pack);
+    void AppendItem(PackItem* item);
     void ReloadAllItems();
     void RemovePackItem(const PxVQObjectPtr& pack);
     void UpdatePackItem(const PxVQPackInformationPtr& pack);
+    // Reads the items again and shows what they show now.
+    void ReloadItems(const std::vector<PackItem*>& items);
 
     CTypedPtrList<CPtrList, PackItem*> m_items{10};
+    // Rows a notice changed while a sort batch is open, read as it ends; all of them when
+    // `m_bReloadAllPending`.
+    std::unordered_set<PackItem*> m_reloadPending;
+    bool m_bReloadAllPending = false;
 };

@@ -20,21 +20,6 @@ constexpr UINT IDS_CANNOT_COLLECT_HOST_OPTIONS = 61618;
 constexpr UINT IDS_CANNOT_COLLECT_PACKS = 61624;
 constexpr UINT IDS_CANNOT_ACCESS_ASSOCIATION = 61741;
 
-VqsModelNodePackAssociation* AssociationWithHost(VqsModelNodePack* pack, const PxVQHostInformationPtr& host)
-{
-    if (!host)
-        return nullptr;
-    CObList associations;
-    pack->GetPackAssociationNodes(associations);
-    for (POSITION pos = associations.GetHeadPosition(); pos;) {
-        auto* association = static_cast<VqsModelNodePackAssociation*>(associations.GetNext(pos));
-        const PxVQHostInformationPtr associated = association->GetHostInformation();
-        if (associated && associated->IsSameOid(host))
-            return association;
-    }
-    return nullptr;
-}
-
 // The host ranks before the pack and the pack before its data on the host: the pack the opener
 // locked is given back, the three are locked in that order and the pack's associations are
 // read again under the pack's lock. An association gone meanwhile leaves the pack alone.
@@ -50,7 +35,7 @@ BOOL LockWithHost(VqsModel& model, VqsLockBag& bag, VqsModelNodePack*& pack, con
     if (!pack)
         return FALSE;
     pack->LoadPackAssociations(VqsLoadReread);
-    association = AssociationWithHost(pack, host);
+    association = pack->FindAssociationWithHost(host);
     if (!association) {
         hostNode = nullptr;
         return TRUE;
@@ -94,7 +79,7 @@ void VqsModel::EditPack(VqsLockBag& bag, VqsModelNodePack* pack, const PxVQHostI
 {
     try {
         pack->LoadPackAssociations(VqsLoadCached);
-        VqsModelNodePackAssociation* association = AssociationWithHost(pack, host);
+        VqsModelNodePackAssociation* association = pack->FindAssociationWithHost(host);
         VqsModelNodeHost* hostNode = nullptr;
         if (association && !LockWithHost(*this, bag, pack, host, hostNode, association))
             return;

@@ -50,12 +50,6 @@ PxVQHostPackDataPtr DataOnHost(const PxVQPackInformationPtr& pack, const PxVQHos
     return PxVQHostPackDataPtr();
 }
 
-BOOL IsForHost(VqsModelNodePackAssociation* association, const PxVQHostInformationPtr& host)
-{
-    const PxVQHostInformationPtr associated = association->GetHostInformation();
-    return associated && host && associated->IsSameOid(host);
-}
-
 // "%1 item has been deleted." with the kind of hosts.
 void ReportHostGone()
 {
@@ -178,15 +172,10 @@ BOOL VqsPackSpecDlg::LoadAssociation()
     m_pAssociation = nullptr;
     PxVQHostPackDataPtr association;
     if (m_pHost) {
-        CObList associations;
-        m_pPack->GetPackAssociationNodes(associations);
-        for (POSITION pos = associations.GetHeadPosition(); pos;) {
-            auto* node = static_cast<VqsModelNodePackAssociation*>(associations.GetNext(pos));
-            if (IsForHost(node, m_pHost->GetHostInformation())) {
-                m_pAssociation = node;
-                association = node->GetHostPackData();
-                m_pAssociationEdition = std::make_unique<PxObjectEdition>(association->GetObjectEdition());
-            }
+        if (VqsModelNodePackAssociation* node = m_pPack->FindAssociationWithHost(m_pHost->GetHostInformation())) {
+            m_pAssociation = node;
+            association = node->GetHostPackData();
+            m_pAssociationEdition = std::make_unique<PxObjectEdition>(association->GetObjectEdition());
         }
     }
     // Without a host (or its data) there is nothing to associate: no sheet.

@@ -91,19 +91,54 @@ void VqsModelNode::Refresh()
 
 void VqsModelNode::GetObjectsShownWith(std::vector<PxObjectPtr>&) const {}
 
-void VqsModelNode::OnRefreshed() { NotifyChanged(); }
+void VqsModelNode::ReadObjectsShownWithAhead(const std::vector<VqsModelNode*>&) const {}
 
-std::vector<PxFound> VqsModelNode::ReadAgain(const std::vector<VqsModelNode*>& nodes)
+namespace {
+
+// The nodes by class, in the order each class is first met.
+std::vector<std::vector<VqsModelNode*>> NodesByClass(const std::vector<VqsModelNode*>& nodes)
 {
+    std::vector<std::vector<VqsModelNode*>> classes;
+    std::unordered_map<std::type_index, std::size_t> classOf;
+    for (VqsModelNode* node : nodes) {
+        const auto [found, added] = classOf.try_emplace(std::type_index(typeid(*node)), classes.size());
+        if (added)
+            classes.emplace_back();
+        classes[found->second].push_back(node);
+    }
+    return classes;
+}
+
+} // namespace
+
+std::vector<PxObjectPtr> VqsModelNode::ObjectsShownBy(const std::vector<VqsModelNode*>& nodes,
+                                                      std::vector<std::size_t>* ends)
+{
+    std::vector<VqsModelNode*> withObjects;
+    for (VqsModelNode* node : nodes) {
+        if (node->m_pObject)
+            withObjects.push_back(node);
+    }
+    for (const std::vector<VqsModelNode*>& peers : NodesByClass(withObjects))
+        peers.front()->ReadObjectsShownWithAhead(peers);
     std::vector<PxObjectPtr> shown;
-    std::vector<std::size_t> ends;
     for (const VqsModelNode* node : nodes) {
         if (node->m_pObject) {
             shown.push_back(node->m_pObject);
             node->GetObjectsShownWith(shown);
         }
-        ends.push_back(shown.size());
+        if (ends)
+            ends->push_back(shown.size());
     }
+    return shown;
+}
+
+void VqsModelNode::OnRefreshed() { NotifyChanged(); }
+
+std::vector<PxFound> VqsModelNode::ReadAgain(const std::vector<VqsModelNode*>& nodes)
+{
+    std::vector<std::size_t> ends;
+    const std::vector<PxObjectPtr> shown = ObjectsShownBy(nodes, &ends);
     const std::vector<PxFound> read = PxObject::RefreshChanged(shown);
     std::vector<PxFound> found;
     std::size_t begin = 0;
@@ -164,16 +199,8 @@ void VqsModelNode::LoadChildrenOf(const std::vector<VqsModelNode*>& nodes, int m
     if (nodes.empty())
         return;
     // The nodes of one class read their lists alike: one read a list for all of them.
-    std::vector<std::vector<VqsModelNode*>> classes;
-    std::unordered_map<std::type_index, std::size_t> classOf;
-    for (VqsModelNode* node : nodes) {
-        const auto [found, added] = classOf.try_emplace(std::type_index(typeid(*node)), classes.size());
-        if (added)
-            classes.emplace_back();
-        classes[found->second].push_back(node);
-    }
     VqsListsAhead ahead;
-    for (const std::vector<VqsModelNode*>& peers : classes)
+    for (const std::vector<VqsModelNode*>& peers : NodesByClass(nodes))
         peers.front()->ReadChildListsAhead(peers, ahead);
     VqsListsAheadScope scope(nodes.front()->GetModel(), ahead);
     for (VqsModelNode* node : nodes)

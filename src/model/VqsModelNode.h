@@ -88,6 +88,9 @@ public:
     // The objects besides its own whose data the node shows, which a refresh reads again:
     // none.
     virtual void GetObjectsShownWith(std::vector<PxObjectPtr>& out) const;
+    // Reads ahead, together, what GetObjectsShownWith of each of the peers (nodes of this
+    // node's class, this one among them) reads; nothing for a node that shows its object alone.
+    virtual void ReadObjectsShownWithAhead(const std::vector<VqsModelNode*>& peers) const;
     // Reads ahead, together, the child lists that LoadChildren of each of the peers (nodes
     // of this node's class, this one among them) reads; nothing for a leaf.
     virtual void ReadChildListsAhead(const std::vector<VqsModelNode*>& peers, VqsListsAhead& ahead) const;
@@ -112,6 +115,11 @@ public:
     // hold children are read again too (VqsLoadShownAgain), a class a rank at a time.
     static int LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>& roots,
                             const HeldAlready& heldAlready = {}, bool listsAgain = false);
+    // The objects the nodes show, each node's own and then those shown with it, those of each
+    // class of nodes read together (ReadObjectsShownWithAhead); `ends`, when asked, takes the
+    // end of each node's objects in the answer.
+    static std::vector<PxObjectPtr> ObjectsShownBy(const std::vector<VqsModelNode*>& nodes,
+                                                   std::vector<std::size_t>* ends = nullptr);
     // Reads the objects the nodes show again together (a refresh of each); answers what it
     // found of each node: changed when one of its objects is, gone when its own object is.
     // Tells no one.

@@ -9,7 +9,10 @@
 #include "model/VqsModelNodeSystem.h"
 #include "proxy/VqException.h"
 #include "shell/VqsMsgBox.h"
+#include "shell/VqsSortBatch.h"
 #include "win/MbString.h"
+
+#include <vector>
 
 namespace {
 
@@ -336,9 +339,19 @@ int VqsModelNodeEnterprise::LockPath(VqsLockBag& bag, const PxVQObjectPtr& targe
         return 0;
     if (target && !target->_IsKindOf("PxVQHostInformation"))
         return 1;
+    // The views told of the packs and their data loaded here take them in once, and the data
+    // lists not loaded yet are read together.
+    const VqsViewsSortBatch sorts;
     LoadPacks(VqsLoadCached);
     CObList packs;
     GetPackNodes(packs);
+    std::vector<VqsModelNode*> unloaded;
+    for (POSITION pos = packs.GetHeadPosition(); pos;) {
+        auto* pack = static_cast<VqsModelNodePack*>(packs.GetNext(pos));
+        if (!pack->AssociationsLoaded())
+            unloaded.push_back(pack);
+    }
+    VqsModelNode::LoadChildrenOf(unloaded, VqsLoadCached);
     for (POSITION pos = packs.GetHeadPosition(); pos;) {
         if (!static_cast<VqsModelNode*>(packs.GetNext(pos))->LockPath(bag, target))
             return 0;

@@ -8,6 +8,21 @@ namespace {
 
 const UINT IDS_DESCRIBE_PACK = 61619;
 
+template <class Node>
+std::vector<Node*> NodesOf(const VqsNodeList<Node>& list)
+{
+    std::vector<Node*> nodes;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        nodes.push_back(list.GetNext(pos));
+    return nodes;
+}
+
+bool AssociationsHoldData(const PxVQHostPackData::Associations& associations)
+{
+    return PackAssociationNTHasData(associations.forNT) || PackAssociationUnixHasData(associations.forUnix) ||
+           PackAssociationTarskHasData(associations.forTarsk);
+}
+
 } // namespace
 
 CString VqsModelNodeHost::GetName() const
@@ -95,10 +110,11 @@ CString VqsModelNodePack::GetDescription()
     if (pack && pack->ObjectPresent()) {
         PxTypedList<PxVQHostPackDataPtr> entries;
         pack->GetListOfHostPackData(entries);
-        for (POSITION pos = entries.GetHeadPosition(); pos;) {
-            if (HostPackDataHasAssociation(entries.GetNext(pos)))
-                ++hosts;
-        }
+        std::vector<PxObjectPtr> data;
+        for (POSITION pos = entries.GetHeadPosition(); pos;)
+            data.push_back(entries.GetNext(pos));
+        for (bool holds : DataHoldAssociations(data))
+            hosts += holds ? 1 : 0;
     }
     int inCurrent = 0;
     int inOld = 0;
@@ -120,7 +136,23 @@ int VqsModelNodePack::LockPath(VqsLockBag& bag, const PxVQObjectPtr& target)
     LoadPackAssociations(VqsLoadCached);
     CObList associations;
     GetPackAssociationNodes(associations);
+    if (target && target->_IsKindOf("PxVQPackInformation"))
+        VqsModelNodePackAssociation::ReadHostsAhead(NodesOf(m_associations));
     return VqsLockPaths(associations, bag, target);
+}
+
+VqsModelNodePackAssociation* VqsModelNodePack::FindAssociationWithHost(const PxVQHostInformationPtr& host) const
+{
+    if (!host)
+        return nullptr;
+    const std::vector<VqsModelNodePackAssociation*> associations = NodesOf(m_associations);
+    VqsModelNodePackAssociation::ReadHostsAhead(associations);
+    for (VqsModelNodePackAssociation* association : associations) {
+        const PxVQHostInformationPtr associated = association->GetHostInformation();
+        if (associated && associated->IsSameOid(host))
+            return association;
+    }
+    return nullptr;
 }
 
 void VqsModelNodePack::ReadChildListsAhead(const std::vector<VqsModelNode*>& peers, VqsListsAhead& ahead) const
@@ -136,39 +168,78 @@ void VqsModelNodePack::OnRefreshed()
     NotifyChanged();
 }
 
-VqsModelNodePackAssociation::VqsModelNodePackAssociation(VqsModelNode* parent, const PxVQHostPackDataPtr& data)
-    : VqsModelNode(parent, data)
+PxVQHostInformationPtr VqsModelNodePackAssociation::GetHostInformation() const
 {
-    if (data)
-        m_pHost = data->GetHostInformation();
+    if (!m_host)
+        ReadHostsAhead({const_cast<VqsModelNodePackAssociation*>(this)});
+    return m_host.value_or(PxVQHostInformationPtr());
+}
+
+void VqsModelNodePackAssociation::ReadHostsAhead(const std::vector<VqsModelNodePackAssociation*>& nodes)
+{
+    std::vector<VqsModelNodePackAssociation*> unread;
+    std::vector<PxObjectPtr> data;
+    for (VqsModelNodePackAssociation* node : nodes) {
+        if (node->Object() && !node->m_host) {
+            unread.push_back(node);
+            data.push_back(node->Object());
+        }
+    }
+    if (data.empty())
+        return;
+    const std::vector<PxObjectPtr> hosts = PxVQHostPackData::HostsOf(data);
+    for (std::size_t index = 0; index < unread.size(); ++index)
+        unread[index]->m_host = PxVQHostInformationPtr(hosts[index]);
 }
 
 int VqsModelNodePackAssociation::LockPath(VqsLockBag& bag, const PxVQObjectPtr& target)
 {
     if (!bag.LockNode(this))
         return 0;
-    if (VqsGoneFromPath(bag, this) || !m_pHost || !target || !target->_IsKindOf("PxVQPackInformation"))
+    if (VqsGoneFromPath(bag, this) || !target || !target->_IsKindOf("PxVQPackInformation"))
+        return 1;
+    const PxVQHostInformationPtr hostObject = GetHostInformation();
+    if (!hostObject)
         return 1;
     VqsModelNodeEnterprise* root = GetRoot();
-    VqsModelNode* host = root->FindNode(m_pHost);
+    VqsModelNode* host = root->FindNode(hostObject);
     if (!host) {
         root->LoadHosts(VqsLoadReread);
-        host = root->FindNode(m_pHost);
+        host = root->FindNode(hostObject);
     }
     return host ? host->LockPath(bag, target) : 0;
 }
 
 void VqsModelNodePackAssociation::GetObjectsShownWith(std::vector<PxObjectPtr>& out) const
 {
-    const PxVQHostPackDataPtr data = GetHostPackData();
-    if (!data)
+    if (!Object())
         return;
-    const PxObjectPtr associations[] = {data->GetPackAssociationNT(), data->GetPackAssociationUnix(),
-                                        data->GetPackAssociationA(), data->GetPackAssociationTarsk()};
+    if (!m_associations)
+        ReadObjectsShownWithAhead({const_cast<VqsModelNodePackAssociation*>(this)});
+    const PxObjectPtr associations[] = {m_associations->forNT, m_associations->forUnix, m_associations->forA,
+                                        m_associations->forTarsk};
     for (const PxObjectPtr& association : associations) {
         if (association)
             out.push_back(association);
     }
+}
+
+void VqsModelNodePackAssociation::ReadObjectsShownWithAhead(const std::vector<VqsModelNode*>& peers) const
+{
+    std::vector<VqsModelNodePackAssociation*> unread;
+    std::vector<PxObjectPtr> data;
+    for (VqsModelNode* peer : peers) {
+        auto* node = static_cast<VqsModelNodePackAssociation*>(peer);
+        if (node->Object() && !node->m_associations) {
+            unread.push_back(node);
+            data.push_back(node->Object());
+        }
+    }
+    if (data.empty())
+        return;
+    std::vector<PxVQHostPackData::Associations> read = PxVQHostPackData::AssociationsOf(data);
+    for (std::size_t index = 0; index < unread.size(); ++index)
+        unread[index]->m_associations = std::move(read[index]);
 }
 
 bool PackAssociationNTHasData(const PxVQKeshPackAssociationNTPtr& association)
@@ -195,22 +266,55 @@ bool PackAssociationTarskHasData(const PxVQKeshPackAssociationTarskPtr& associat
     return false;
 }
 
-bool HostPackDataHasAssociation(const PxVQHostPackDataPtr& data)
+std::vector<bool> DataHoldAssociations(const std::vector<PxObjectPtr>& data)
 {
-    return data && (PackAssociationNTHasData(data->GetPackAssociationNT()) ||
-                    PackAssociationUnixHasData(data->GetPackAssociationUnix()) ||
-                    PackAssociationTarskHasData(data->GetPackAssociationTarsk()));
+    std::vector<bool> hold(data.size(), false);
+    if (data.empty())
+        return hold;
+    const std::vector<PxVQHostPackData::Associations> associations = PxVQHostPackData::AssociationsOf(data);
+    std::vector<PxObjectPtr> withData;
+    for (const PxVQHostPackData::Associations& each : associations) {
+        for (const PxObjectPtr& association : {PxObjectPtr(each.forNT), PxObjectPtr(each.forUnix),
+                                               PxObjectPtr(each.forTarsk)}) {
+            if (association)
+                withData.push_back(association);
+        }
+    }
+    PxObject::ReadAttributesAhead(withData);
+    for (std::size_t index = 0; index < data.size(); ++index)
+        hold[index] = AssociationsHoldData(associations[index]);
+    return hold;
 }
 
 bool PackHasAssociationData(const PxVQPackInformationPtr& pack)
 {
-    if (!pack)
-        return false;
-    PxTypedList<PxVQHostPackDataPtr> entries;
-    pack->GetListOfHostPackData(entries);
-    for (POSITION pos = entries.GetHeadPosition(); pos;) {
-        if (HostPackDataHasAssociation(entries.GetNext(pos)))
-            return true;
+    return pack && PacksHaveAssociationData({pack}).front();
+}
+
+std::vector<bool> PacksHaveAssociationData(const std::vector<PxVQPackInformationPtr>& packs)
+{
+    std::vector<PxObjectPtr> present;
+    std::vector<std::size_t> places;
+    for (std::size_t index = 0; index < packs.size(); ++index) {
+        if (packs[index]) {
+            present.push_back(packs[index]);
+            places.push_back(index);
+        }
     }
-    return false;
+    std::vector<bool> have(packs.size(), false);
+    if (present.empty())
+        return have;
+    const std::vector<std::vector<PxObjectPtr>> lists = PxVQPackInformation::HostPackDataOf(present);
+    std::vector<PxObjectPtr> data;
+    std::vector<std::size_t> packOf;
+    for (std::size_t index = 0; index < lists.size(); ++index) {
+        data.insert(data.end(), lists[index].begin(), lists[index].end());
+        packOf.insert(packOf.end(), lists[index].size(), places[index]);
+    }
+    const std::vector<bool> hold = DataHoldAssociations(data);
+    for (std::size_t index = 0; index < data.size(); ++index) {
+        if (hold[index])
+            have[packOf[index]] = true;
+    }
+    return have;
 }

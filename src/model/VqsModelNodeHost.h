@@ -7,6 +7,9 @@
 #include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQTypes.h"
 
+#include <optional>
+#include <vector>
+
 class VqsModelNodePackAssociation;
 
 class VqsModelNodeHost : public VqsModelNode {
@@ -45,8 +48,12 @@ public:
     // views.
     void SetPackType(VQPackType type);
     void LoadPackAssociations(int mode);
+    bool AssociationsLoaded() const { return m_associations.loaded != 0; }
     void GetPackAssociationNodes(CObList& out) const;
     VqsModelNodePackAssociation* FindPackAssociationNode(const PxObjectPtr& data) const;
+    // The loaded association with the host (null for none), the hosts of all of them read
+    // together.
+    VqsModelNodePackAssociation* FindAssociationWithHost(const PxVQHostInformationPtr& host) const;
     VqsModelNodePackAssociation* FindOrCreatePackAssociationNode(const PxVQHostPackDataPtr& data, bool notify,
                                                                  VqsModelNodePackAssociation* after = nullptr);
 
@@ -74,26 +81,34 @@ private:
 
 class VqsModelNodePackAssociation : public VqsModelNode {
 public:
-    // Takes the associated host from the data.
-    VqsModelNodePackAssociation(VqsModelNode* parent, const PxVQHostPackDataPtr& data);
+    VqsModelNodePackAssociation(VqsModelNode* parent, const PxVQHostPackDataPtr& data) : VqsModelNode(parent, data) {}
 
     PxVQHostPackDataPtr GetHostPackData() const { return VqsObjectOf<PxVQHostPackDataPtr>(this); }
-    PxVQHostInformationPtr GetHostInformation() const { return m_pHost; }
+    // The associated host, read at first use.
+    PxVQHostInformationPtr GetHostInformation() const;
+    // The hosts of those of the nodes not read yet, in one read.
+    static void ReadHostsAhead(const std::vector<VqsModelNodePackAssociation*>& nodes);
     PxVQObjectPtr GetObject() const override { return Object(); }
     // For a pack target, the host's path decides after the association is locked.
     int LockPath(VqsLockBag& bag, const PxVQObjectPtr& target) override;
-    // The data's four platform associations.
+    // The data's four platform associations, which come and go with it: read once a node.
     void GetObjectsShownWith(std::vector<PxObjectPtr>& out) const override;
+    // Those of every peer not read yet, in one read.
+    void ReadObjectsShownWithAhead(const std::vector<VqsModelNode*>& peers) const override;
     int GetKind() const override { return VqsKindPackAssociation; }
 
 private:
-    PxVQHostInformationPtr m_pHost;
+    mutable std::optional<PxVQHostInformationPtr> m_host;
+    mutable std::optional<PxVQHostPackData::Associations> m_associations;
 };
 
-// Whether the pack has data on some host, and whether one host's data holds an NT, Unix
-// or Tarsk association.
+// Whether the pack has data on some host (an NT, Unix or Tarsk association holding some).
 bool PackHasAssociationData(const PxVQPackInformationPtr& pack);
-bool HostPackDataHasAssociation(const PxVQHostPackDataPtr& data);
+// The same of several packs, and whether each host's data holds such an association: the
+// packs' lists of data, the associations of all the data and what those hold read a list at a
+// time, whatever the hosts.
+std::vector<bool> PacksHaveAssociationData(const std::vector<PxVQPackInformationPtr>& packs);
+std::vector<bool> DataHoldAssociations(const std::vector<PxObjectPtr>& data);
 bool PackAssociationNTHasData(const PxVQKeshPackAssociationNTPtr& association);
 bool PackAssociationUnixHasData(const PxVQKeshPackAssociationUnixPtr& association);
 bool PackAssociationTarskHasData(const PxVQKeshPackAssociationTarskPtr& association);

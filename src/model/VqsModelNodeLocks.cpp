@@ -207,23 +207,10 @@ void AddChildren(const VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes,
     }
 }
 
-// The objects the nodes show.
-std::vector<PxObjectPtr> ObjectsShownBy(const std::vector<VqsModelNode*>& nodes)
-{
-    std::vector<PxObjectPtr> shown;
-    for (const VqsModelNode* node : nodes) {
-        if (const PxVQObjectPtr object = node->GetObject()) {
-            shown.push_back(object);
-            node->GetObjectsShownWith(shown);
-        }
-    }
-    return shown;
-}
-
 // The data of the objects the nodes show, read together.
 void ReadShownAhead(const std::vector<VqsModelNode*>& nodes)
 {
-    const std::vector<PxObjectPtr> shown = ObjectsShownBy(nodes);
+    const std::vector<PxObjectPtr> shown = VqsModelNode::ObjectsShownBy(nodes);
     if (!shown.empty())
         PxObject::ReadAttributesAhead(shown);
 }
@@ -234,7 +221,7 @@ void ReadShownAhead(const std::vector<VqsModelNode*>& nodes)
 class EditionsUntilTold {
 public:
     explicit EditionsUntilTold(const std::vector<VqsModelNode*>& nodes)
-        : m_objects(ObjectsShownBy(nodes)), m_editions(PxObject::EditionsRead(m_objects))
+        : m_objects(VqsModelNode::ObjectsShownBy(nodes)), m_editions(PxObject::EditionsRead(m_objects))
     {
     }
     ~EditionsUntilTold()

@@ -281,10 +281,11 @@ void VqsListFrame::OnRefresh()
 {
     StatusMessage status(this, IDS_REFRESHING_VIEWS);
     CWaitCursor wait;
-    // Each view sorts once, after every notice of the Refresh.
-    const VqsViewsSortBatch sorts;
     VqsModel model;
     VqsLockBag bag(VqsReadLock);
+    // Each view sorts once, after every notice of the Refresh, and reads what it put off for
+    // them under the Refresh's locks.
+    const VqsViewsSortBatch sorts;
     if (VqsSysApp* app = VqsGetApp())
         app->RefreshAllViews(&model);
     model.LockSubtree(bag, PxVQObjectPtr());

@@ -136,6 +136,8 @@ BOOL VqsListView::MeasuresItems() { return FALSE; }
 
 BOOL VqsListView::TellSelectionGone() { return FALSE; }
 
+void VqsListView::OnNoticesTaken() {}
+
 PxVQObjectPtr VqsListView::FirstGone(const std::vector<PxVQObjectPtr>& objects)
 {
     const std::vector<bool> present = PxObject::ArePresent({objects.begin(), objects.end()});

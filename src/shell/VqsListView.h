@@ -53,6 +53,10 @@ public:
     virtual int GetColumnCount() = 0;
     // A change notice of the application's broadcast.
     virtual void OnObjectChanged(int hint, const PxVQObjectPtr* object, const PxVQObjectPtr* related);
+    // The last sort batch open on the view ends (VqsSortBatch), before its rows sort: a view
+    // that put off what it reads for the notices meanwhile reads it here, together. A failure
+    // is the view's to tell.
+    virtual void OnNoticesTaken();
     // The frame's font changed: rows are measured again.
     virtual void OnFontChanged();
     // TRUE keeps the last column at least as wide as the widest item.

@@ -6,6 +6,7 @@
 #include "shell/VqsTreeView.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -107,7 +108,8 @@ void SortAtEnd(VqsListView* view, const OpenBatch& ended)
 } // namespace
 
 VqsSortBatch::VqsSortBatch(VqsListView* view)
-    : m_pView(view), m_hWnd(view ? view->GetSafeHwnd() : nullptr), m_redraw(view)
+    : m_pView(view), m_hWnd(view ? view->GetSafeHwnd() : nullptr), m_redraw(view),
+      m_uncaught(std::uncaught_exceptions())
 {
     if (!m_pView)
         return;
@@ -126,9 +128,15 @@ VqsSortBatch::~VqsSortBatch()
     const OpenBatch ended = *batch;
     g_openBatches.erase(m_pView);
     // A view that went while the batch was open is not sorted.
-    if (::IsWindow(m_hWnd))
-        SortAtEnd(m_pView, ended);
+    if (!::IsWindow(m_hWnd))
+        return;
+    // A step failing leaves what the view put off for the next batch, or the next notice.
+    if (std::uncaught_exceptions() == m_uncaught)
+        m_pView->OnNoticesTaken();
+    SortAtEnd(m_pView, ended);
 }
+
+BOOL VqsSortBatch::IsOpen(VqsListView* view) { return OpenBatchOf(view) != nullptr; }
 
 BOOL VqsSortBatch::InsertInPlace(VqsTreeView* view) { return !view->IsSorted() || !OpenBatchOf(view); }
 

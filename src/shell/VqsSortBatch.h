@@ -2,7 +2,8 @@
 // inserted into a tree view are appended rather than placed, and a list view's sorts and sorted
 // insertions wait. When the outermost batch on the view ends, a tree view's rows are sorted once
 // into tree order, unless no tree changed and no sort was asked meanwhile; a list view's rows are
-// sorted once as its last sort asked, or into its own order when rows were only inserted. Batches
+// sorted once as its last sort asked, or into its own order when rows were only inserted; the view
+// first reads what it put off for the batch's notices (VqsListView::OnNoticesTaken). Batches
 // on one view nest.
 #pragma once
 
@@ -19,6 +20,8 @@ public:
     VqsSortBatch(const VqsSortBatch&) = delete;
     VqsSortBatch& operator=(const VqsSortBatch&) = delete;
 
+    // TRUE when a batch is open on the view.
+    static BOOL IsOpen(VqsListView* view);
     // TRUE when a row inserted now must go to its place: the view does not keep its rows in
     // tree order, or no batch is open on it.
     static BOOL InsertInPlace(VqsTreeView* view);
@@ -35,6 +38,7 @@ private:
     VqsListView* m_pView;
     HWND m_hWnd;
     VqsRedrawSwitch m_redraw;
+    int m_uncaught;
 };
 
 // A sort batch on every view of the application's open frames, for a step that tells them of

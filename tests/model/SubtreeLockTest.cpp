@@ -104,7 +104,7 @@ TEST_F(SubtreeLockTest, AFailureOnTheWayIsToldOnceAndLeavesNothingHeld)
          nullptr, refresh},
         {"Refresh, a read lock's connection lost", [] { PxFaultInjection::Throw("PxLink::ReadLock", kLost, 4); }, kLost,
          refresh},
-        {"Refresh, a presence read", [] { PxFaultInjection::Throw("PxObject::ObjectPresent", kLost, 40); }, kLost,
+        {"Refresh, a presence read", [] { PxFaultInjection::Throw("PxObject::ObjectPresent", kLost, 3); }, kLost,
          refresh},
         {"Refresh, objects read again", [] { PxFaultInjection::Throw("PxObject::Refresh", kLost, 40); }, kLost,
          refresh},

@@ -1,0 +1,190 @@
+// The host view beside H hosts and N packs, every pack with its data on every host (the first
+// host's association of every other pack holds a path), on a file and on the test server:
+// - BM_HostViewRefresh{File,Server}/H/N: the frame's Refresh;
+// - BM_DeleteAllHosts{File,Server}/H/N: every host selected and deleted at once (the question
+//   about changed options answered No), on a fresh copy.
+// The view is opened outside the time.
+// Counters: the rows the view shows ("rows": hosts and packs); on the server the round trips
+// ("trips"), the transactions ("xacts") and the rows the statements answered ("rowsRead"); on a
+// file the statements run ("statements").
+// Goal: round trips flat within a few from 2 to 52 hosts beside 300 packs, and growing with the
+// rows shown alone: the steps read the associations of the host-pack data they show a list at a
+// time, and the pack list works out what its rows show once a step.
+#include "GrowthSupport.h"
+#include "GrowthView.h"
+
+#include "support/ScriptedUiDriver.h"
+
+#include "hosts/VqsHostListFrame.h"
+#include "hosts/VqsHostView.h"
+#include "hosts/VqsKeshPackView.h"
+#include "proxy/PxPostgres.h"
+#include "proxy/PxSqlite.h"
+#include "proxy/PxVQEnterprise.h"
+#include "proxy/PxVQHostInformation.h"
+#include "proxy/PxTypedList.h"
+#include "shell/VqsSysApp.h"
+#include "win/Messages.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr UINT kRefresh = 32805;
+constexpr UINT kDelete = 57632;
+constexpr UINT kSelectAll = 57642;
+constexpr UINT kLockProgressDialog = 105;
+constexpr UINT kCheckChangedOptions = 61908;
+
+std::string Description(int hosts, int packs)
+{
+    std::string json = R"({"hosts": [)";
+    for (int index = 0; index < hosts; ++index)
+        json += std::string(index ? "," : "") + R"({"name": ")" + vqgrowth::Numbered("H", index) +
+                R"(", "hostType": 0, "port": 21})";
+    json += R"(], "packs": [)";
+    for (int index = 0; index < packs; ++index) {
+        json += std::string(index ? "," : "") + R"({"name": ")" + vqgrowth::Numbered("P", index) +
+                R"(", "packType": 1)";
+        if (index % 2 == 0)
+            json += R"(, "associations": [{"host": ")" + vqgrowth::Numbered("H", 0) + R"(", "path": "/data"}])";
+        json += "}";
+    }
+    return json + "]}";
+}
+
+std::string Repository(int hosts, int packs, bool server)
+{
+    return vqgrowth::KeptRepository("hostview_" + std::to_string(hosts) + "x" + std::to_string(packs),
+                                    Description(hosts, packs), server);
+}
+
+// The host view of the open session over a window of its own, as the host opens it.
+class OpenHostView {
+public:
+    OpenHostView()
+    {
+        const HWND handle = VqsGetApp()->OpenHostView(m_host.m_hWnd, nullptr, nullptr);
+        m_frame = handle ? dynamic_cast<VqsHostListFrame*>(VqsGetApp()->FindFrameByHandle(handle)) : nullptr;
+        if (!m_frame)
+            throw std::runtime_error("the host view cannot be opened");
+        vqwin::PumpPending();
+    }
+    ~OpenHostView()
+    {
+        if (::IsWindow(m_frame->m_hWnd))
+            VqsGetApp()->CloseView(m_frame->m_hWnd);
+        vqwin::PumpPending();
+    }
+    OpenHostView(const OpenHostView&) = delete;
+    OpenHostView& operator=(const OpenHostView&) = delete;
+
+    VqsHostListFrame* Frame() const { return m_frame; }
+    VqsKeshPackView* Packs() const { return dynamic_cast<VqsKeshPackView*>(m_frame->GetNextPane(nullptr)); }
+    VqsHostView* Hosts() const { return dynamic_cast<VqsHostView*>(m_frame->GetNextPane(Packs())); }
+    int Rows() const { return Packs()->GetListCtrl().GetItemCount() + Hosts()->GetListCtrl().GetItemCount(); }
+
+private:
+    vqgrowth::GrowthHost m_host;
+    VqsHostListFrame* m_frame = nullptr;
+};
+
+// Runs the step, counting what it asked of the store.
+template <class Step>
+void Counted(benchmark::State& state, bool server, Step step)
+{
+    const std::int64_t statements = PxDatabase::StatementsRun();
+    vqgrowth::Timed(state, server, step);
+    if (!server)
+        state.counters["statements"] = static_cast<double>(PxDatabase::StatementsRun() - statements);
+}
+
+void Refresh(benchmark::State& state, bool server)
+{
+    const int hosts = static_cast<int>(state.range(0));
+    const int packs = static_cast<int>(state.range(1));
+    const std::string repository = Repository(hosts, packs, server);
+    vqgrowth::OpenSession(repository);
+    vqtest::ScriptedUiDriver ui;
+    ui.WheneverDialog(kLockProgressDialog);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const OpenHostView open;
+            state.ResumeTiming();
+            Counted(state, server, [&] {
+                open.Frame()->SendMessage(WM_COMMAND, kRefresh, 0);
+                vqwin::PumpPending();
+            });
+            state.PauseTiming();
+            rows = open.Rows();
+        }
+        state.ResumeTiming();
+    }
+    ui.Verify();
+    vqgrowth::CloseSession();
+    state.counters["rows"] = rows;
+}
+
+void DeleteAllHosts(benchmark::State& state, bool server)
+{
+    const int hosts = static_cast<int>(state.range(0));
+    const int packs = static_cast<int>(state.range(1));
+    const std::string kept = Repository(hosts, packs, server);
+    for (auto _ : state) {
+        state.PauseTiming();
+        vqgrowth::CloseSession();
+        const std::string copy = server ? vqgrowth::ServerCopy(kept) : vqgrowth::FreshCopy(kept);
+        vqgrowth::OpenSession(copy);
+        {
+            vqtest::ScriptedUiDriver ui;
+            ui.WheneverDialog(kLockProgressDialog);
+            const OpenHostView open;
+            open.Hosts()->SendMessage(WM_COMMAND, kSelectAll, 0);
+            vqwin::PumpPending();
+            ui.ExpectMessageBoxId(kCheckChangedOptions, IDNO);
+            state.ResumeTiming();
+            Counted(state, server, [&] {
+                open.Hosts()->SendMessage(WM_COMMAND, kDelete, 0);
+                vqwin::PumpPending();
+            });
+            state.PauseTiming();
+            ui.Verify();
+            state.counters["rows"] = open.Rows();
+            PxTypedList<PxVQHostInformationPtr> left;
+            VqsGetApp()->GetEnterprise()->GetListOfHostInformations(left);
+            if (!left.IsEmpty())
+                state.SkipWithError("hosts are left after the Delete");
+        }
+        vqgrowth::CloseSession();
+        state.ResumeTiming();
+    }
+}
+
+void BM_HostViewRefreshFile(benchmark::State& state) { Refresh(state, false); }
+BENCHMARK(BM_HostViewRefreshFile)
+    ->Args({2, 301})
+    ->Args({7, 101})
+    ->Args({7, 301})
+    ->Args({52, 301})
+    ->Args({52, 1001})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+void BM_HostViewRefreshServer(benchmark::State& state) { Refresh(state, true); }
+BENCHMARK(BM_HostViewRefreshServer)
+    ->Args({2, 301})
+    ->Args({7, 101})
+    ->Args({7, 301})
+    ->Args({52, 301})
+    ->Args({52, 1001})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+void BM_DeleteAllHostsFile(benchmark::State& state) { DeleteAllHosts(state, false); }
+BENCHMARK(BM_DeleteAllHostsFile)->Args({7, 301})->Args({52, 1001})->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_DeleteAllHostsServer(benchmark::State& state) { DeleteAllHosts(state, true); }
+BENCHMARK(BM_DeleteAllHostsServer)->Args({7, 301})->Args({52, 1001})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
