@@ -61,7 +61,7 @@ std::unique_ptr<OtherSession> g_other;
 
 // The module's places whose lock calls asked for an object the other session held, with the
 // first row that made them do so.
-ReachedPlaces g_reached;
+SweepReach g_reach;
 
 // What the step's session is asked about, while its retry callback runs.
 const PxLockErrorInfo* g_asked = nullptr;
@@ -255,14 +255,14 @@ void LockPathSweepTest::TearDownTestSuite()
 {
     g_other.reset();
     if (const char* path = std::getenv("VQ_LOCKSWEEP_REACHED"))
-        WriteReachedPlaces(g_reached, path);
+        WriteReachedPlaces(g_reach, path);
 }
 
 void LockPathSweepTest::Reached(const std::source_location& where)
 {
     const std::string place = PlaceOfCall(where);
     if (!place.empty())
-        g_reached.emplace(place, SweepCaseName({GetParam(), 0}));
+        g_reach.reached.emplace(place, SweepCaseName({GetParam(), 0}));
 }
 
 void LockPathSweepTest::SetUp()
@@ -413,8 +413,6 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     for (const Grant& grant : held)
         pending[grant.oid].push_back(grant.episode);
     std::set<std::int64_t> taken;
-    // The place of the lock call each object taken was asked for at.
-    std::map<std::int64_t, std::source_location> askedAt;
     m_holdLate = [&] {
         if (mode == Mode::Free && user.actionsBeforeLateHold < 0) {
             std::lock_guard lock(holdingMutex);
@@ -453,8 +451,6 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
         if (!taken.erase(oid))
             return;
         outcome.waited = true;
-        if (const auto asked = askedAt.find(oid); asked != askedAt.end())
-            Reached(asked->second);
         if (other.LetGo(oid))
             outcome.letGo.insert(oid);
     });
@@ -484,6 +480,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, bool declinesWaits,
                                      const std::source_location& where) {
         callRefuses = declinesWaits && app.HostTransactionHoldsLocks();
+        if (const std::string place = PlaceOfCall(where); !place.empty())
+            g_reach.asked.emplace(place, SweepCaseName({GetParam(), 0}));
         // The held action's call asks for the object the other session took at the late hold.
         if (mode == Mode::Cancel && outcome.heldLate && outcome.letGo.empty() &&
             std::count(oids.begin(), oids.end(), held.front().oid)) {
@@ -509,15 +507,16 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
                 now.push_back(oid);
             }
         }
-        if (now.empty())
-            return;
-        if (other.Take(now)) {
-            taken.insert(now.begin(), now.end());
-            for (std::int64_t oid : now)
-                askedAt.insert_or_assign(oid, where);
+        if (!now.empty()) {
+            if (other.Take(now))
+                taken.insert(now.begin(), now.end());
+            else
+                ADD_FAILURE() << "the other session took nothing of the lock call";
         }
-        else
-            ADD_FAILURE() << "the other session took nothing of the lock call";
+        // The call asks for an object the other session holds: it waits for it, or (a try, a
+        // call that declines waits) gives way.
+        if (std::any_of(oids.begin(), oids.end(), [&](std::int64_t oid) { return taken.count(oid) != 0; }))
+            Reached(where);
     });
     GetParam().row.play(*this, user, mode == Mode::Cancel || mode == Mode::Without);
     PxLockRaiseCheck::WatchGrants(nullptr);

@@ -12,10 +12,11 @@ namespace {
 // The module's lock calls: a bag's, those outside any bag (VqsLockBag::LockOutsideBag,
 // VqsOutsideBagHold), and an object's or a link's own. No other function of the module bears
 // one of these names.
-const char kLockCalls[] =
-    "LockNode|LockNodes|LockAndRefreshNodes|LockObjects|TryLockObjects|TakeBackSetAside|TakeOverNode|"
-    "TakeOverNodes|LockNodesTogether|LockNodesJustRead|LockNodesFrom|LockOutsideBag|ReadLock|LongReadLock|"
-    "FutureUpdateLock|WriteLock|PersistentLock|PlaceGenerationHold|ExchangeGenerationHold";
+const std::set<std::string> kLockCalls = {
+    "LockNode", "LockNodes", "LockAndRefreshNodes", "LockObjects", "TryLockObjects", "TakeBackSetAside",
+    "TakeOverNode", "TakeOverNodes", "LockNodesTogether", "LockNodesJustRead", "LockNodesFrom", "LockOutsideBag",
+    "ReadLock", "LongReadLock", "FutureUpdateLock", "WriteLock", "PersistentLock", "PlaceGenerationHold",
+    "ExchangeGenerationHold"};
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -173,6 +174,34 @@ std::vector<FunctionBody> FunctionBodies(const std::string& code)
     return bodies;
 }
 
+// The receiver a call's name follows, as written ("m_pSheet->m_bag.", "VqsLockBag::").
+std::string ReceiverBefore(const std::string& code, std::size_t name)
+{
+    std::size_t start = name;
+    for (;;) {
+        std::size_t at = start;
+        while (at > 0 && std::isspace(static_cast<unsigned char>(code[at - 1])))
+            --at;
+        std::size_t separator = at;
+        if (at >= 1 && code[at - 1] == '.')
+            separator = at - 1;
+        else if (at >= 2 && (code.compare(at - 2, 2, "->") == 0 || code.compare(at - 2, 2, "::") == 0))
+            separator = at - 2;
+        else
+            break;
+        std::size_t word = separator;
+        while (word > 0 && IsWordChar(code[word - 1]))
+            --word;
+        if (word == separator)
+            break;
+        start = word;
+    }
+    std::string receiver = code.substr(start, name - start);
+    receiver.erase(std::remove_if(receiver.begin(), receiver.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                   receiver.end());
+    return receiver;
+}
+
 std::string FileText(const std::filesystem::path& path)
 {
     std::ifstream in(path);
@@ -185,23 +214,36 @@ std::string FileText(const std::filesystem::path& path)
 
 std::vector<LockPlace> ScanLockPlaces(const std::string& file, const std::string& text)
 {
-    static const std::regex call(std::string(R"(((?:\w+(?:\.|->|::))*)\b()") + kLockCalls + R"()\s*\()");
     static const std::regex passesPlaceOn(R"((?:^|,)\s*where\s*$)");
     const std::string code = CodeOnly(text);
     const std::vector<FunctionBody> bodies = FunctionBodies(code);
     std::vector<LockPlace> places;
     std::map<std::pair<std::string, std::string>, int> seen;
-    for (std::sregex_iterator each(code.begin(), code.end(), call), end; each != end; ++each) {
-        const std::size_t at = static_cast<std::size_t>(each->position(0));
-        const auto body = std::find_if(bodies.begin(), bodies.end(),
-                                       [&](const FunctionBody& function) { return function.begin < at && at < function.end; });
+    for (std::size_t at = 0; at < code.size();) {
+        if (!IsWordChar(code[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t wordEnd = at;
+        while (wordEnd < code.size() && IsWordChar(code[wordEnd]))
+            ++wordEnd;
+        const std::size_t nameAt = at;
+        const std::string word = code.substr(at, wordEnd - at);
+        at = wordEnd;
+        std::size_t open = wordEnd;
+        while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open])))
+            ++open;
+        if (open == code.size() || code[open] != '(' || !kLockCalls.count(word))
+            continue;
+        const auto body = std::find_if(bodies.begin(), bodies.end(), [&](const FunctionBody& function) {
+            return function.begin < nameAt && nameAt < function.end;
+        });
         if (body == bodies.end())
             continue;
-        const std::size_t open = at + static_cast<std::size_t>(each->length(0)) - 1;
         const std::size_t close = MatchingParenthesis(code, open);
         if (std::regex_search(code.substr(open + 1, close - open - 1), passesPlaceOn))
             continue;
-        std::string name = (*each)[1].str() + (*each)[2].str();
+        std::string name = ReceiverBefore(code, nameAt) + word;
         const int times = ++seen[{body->name, name}];
         if (times > 1)
             name += " #" + std::to_string(times);
@@ -241,24 +283,26 @@ std::string PlaceOfCall(const std::source_location& where)
     return file.substr(from) + ":" + std::to_string(where.line()) + ":" + std::to_string(where.column());
 }
 
-void WriteReachedPlaces(const ReachedPlaces& reached, const std::string& path)
+void WriteReachedPlaces(const SweepReach& reach, const std::string& path)
 {
     std::ofstream out(path, std::ios::trunc);
-    for (const auto& [place, row] : reached)
-        out << place << ' ' << row << '\n';
+    for (const auto& [place, row] : reach.reached)
+        out << "reached " << place << ' ' << row << '\n';
+    for (const auto& [place, row] : reach.asked)
+        out << "asked " << place << ' ' << row << '\n';
 }
 
-bool ReadReachedPlaces(const std::string& path, ReachedPlaces& reached)
+bool ReadReachedPlaces(const std::string& path, SweepReach& reach)
 {
     std::ifstream in(path);
     if (!in)
         return false;
-    for (std::string place, row; in >> place >> row;)
-        reached.emplace(place, row);
+    for (std::string what, place, row; in >> what >> place >> row;)
+        (what == "reached" ? reach.reached : reach.asked).emplace(place, row);
     return true;
 }
 
-ReachVerdict JudgeReach(const std::vector<LockPlace>& scanned, const ReachedPlaces& reached,
+ReachVerdict JudgeReach(const std::vector<LockPlace>& scanned, const SweepReach& reach,
                         const std::vector<UnreachedLockPlace>& listed)
 {
     ReachVerdict verdict;
@@ -267,13 +311,17 @@ ReachVerdict JudgeReach(const std::vector<LockPlace>& scanned, const ReachedPlac
     for (const LockPlace& each : scanned)
         nameAt[each.file + ":" + std::to_string(each.line) + ":" + std::to_string(each.column)] = each.Name();
     std::map<std::string, std::string> rowOf;
-    for (const auto& [place, row] : reached) {
+    std::map<std::string, std::string> askedBy;
+    for (const auto& [place, row] : reach.reached) {
         const auto name = nameAt.find(place);
         if (name != nameAt.end())
             rowOf.emplace(name->second, row);
         else
             verdict.unscanned.push_back(place + " (" + row + ")");
     }
+    for (const auto& [place, row] : reach.asked)
+        if (const auto name = nameAt.find(place); name != nameAt.end())
+            askedBy.emplace(name->second, row);
     std::map<std::string, bool> listedNames;
     for (const UnreachedLockPlace& each : listed)
         listedNames[each.name] = false;
@@ -288,7 +336,11 @@ ReachVerdict JudgeReach(const std::vector<LockPlace>& scanned, const ReachedPlac
             if (entry != listedNames.end())
                 verdict.stale.push_back(name + " (" + row->second + ")");
         } else if (entry == listedNames.end()) {
-            verdict.unlisted.push_back(name + " (line " + std::to_string(each.line) + ")");
+            const auto asked = askedBy.find(name);
+            verdict.unlisted.push_back(name + " (line " + std::to_string(each.line) + "; " +
+                                       (asked == askedBy.end() ? std::string("asked nothing of the store in a row")
+                                                               : "asked the store in " + asked->second) +
+                                       ")");
         }
     }
     for (const auto& [name, found] : listedNames)

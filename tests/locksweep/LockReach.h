@@ -45,11 +45,16 @@ struct UnreachedLockPlace {
 std::vector<UnreachedLockPlace> UnreachedLockPlaces();
 
 // The places a run of the sweep reached ("src/dir/file.cpp:123:45"), each with the first row
-// that reached it.
+// that reached it; and those whose calls asked the store at all, another session holding what
+// they asked for or not.
 using ReachedPlaces = std::map<std::string, std::string>;
-void WriteReachedPlaces(const ReachedPlaces& reached, const std::string& path);
+struct SweepReach {
+    ReachedPlaces reached;
+    ReachedPlaces asked;
+};
+void WriteReachedPlaces(const SweepReach& reach, const std::string& path);
 // Adds those a file written so holds; false when it cannot be read.
-bool ReadReachedPlaces(const std::string& path, ReachedPlaces& reached);
+bool ReadReachedPlaces(const std::string& path, SweepReach& reach);
 
 struct ReachVerdict {
     // The scanned places reached, with the row that reached each.
@@ -67,5 +72,6 @@ struct ReachVerdict {
     std::string Report() const;
 };
 
-ReachVerdict JudgeReach(const std::vector<LockPlace>& scanned, const ReachedPlaces& reached,
+// An unreached place is told with the row that made its call ask the store, if one did.
+ReachVerdict JudgeReach(const std::vector<LockPlace>& scanned, const SweepReach& reach,
                         const std::vector<UnreachedLockPlace>& listed);

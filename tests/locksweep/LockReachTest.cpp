@@ -58,20 +58,20 @@ TEST(LockSweepReach, ALockCallNeitherReachedNorListedFailsTheCheckAndAListedOneT
     EXPECT_EQ(scanned[1].Name(), "src/x/VqsThing.cpp TakeAll: bag.LockNodes");
     EXPECT_EQ(scanned[1].line, 16);
 
-    const ReachVerdict unlisted = JudgeReach(scanned, {{"src/x/VqsThing.cpp:16:49", "FileTake"}}, {});
+    const ReachVerdict unlisted = JudgeReach(scanned, {{{"src/x/VqsThing.cpp:16:49", "FileTake"}}, {}}, {});
     EXPECT_FALSE(unlisted.Holds());
-    EXPECT_EQ(unlisted.unlisted, std::vector<std::string>{"src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode (line 8)"});
+    EXPECT_EQ(unlisted.unlisted, std::vector<std::string>{"src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode (line 8; asked nothing of the store in a row)"});
     EXPECT_EQ(unlisted.reached.size(), 1u);
 
-    const ReachVerdict listed = JudgeReach(scanned, {{"src/x/VqsThing.cpp:16:49", "FileTake"}},
+    const ReachVerdict listed = JudgeReach(scanned, {{{"src/x/VqsThing.cpp:16:49", "FileTake"}}, {}},
                                            {{"src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode", "no handler"}});
     EXPECT_TRUE(listed.Holds()) << listed.Report();
 
-    const ReachVerdict stale = JudgeReach(scanned, {{"src/x/VqsThing.cpp:8:26", "FileTake"}},
+    const ReachVerdict stale = JudgeReach(scanned, {{{"src/x/VqsThing.cpp:8:26", "FileTake"}}, {}},
                                           {{"src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode", "no handler"}});
     EXPECT_EQ(stale.stale, std::vector<std::string>{"src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode (FileTake)"});
 
-    const ReachVerdict unscanned = JudgeReach(scanned, {{"src/x/VqsThing.cpp:18:37", "FileTake"}}, {});
+    const ReachVerdict unscanned = JudgeReach(scanned, {{{"src/x/VqsThing.cpp:18:37", "FileTake"}}, {}}, {});
     EXPECT_EQ(unscanned.unscanned, std::vector<std::string>{"src/x/VqsThing.cpp:18:37 (FileTake)"});
 }
 
@@ -80,14 +80,14 @@ TEST(LockSweepReach, EveryLockCallOfTheModuleIsReachedByARowOrListedWithWhyNoRow
     const std::vector<std::string> files = ReachedFiles();
     if (files.empty())
         GTEST_SKIP() << "run after the sweep's entries, which write what they reached (VQ_LOCKSWEEP_REACHED)";
-    ReachedPlaces reached;
+    SweepReach reach;
     for (const std::string& path : files)
-        ASSERT_TRUE(ReadReachedPlaces(path, reached)) << "no places reached written to " << path;
+        ASSERT_TRUE(ReadReachedPlaces(path, reach)) << "no places reached written to " << path;
     const char* source = std::getenv("VQ_SOURCE");
     ASSERT_TRUE(source) << "VQ_SOURCE names the source tree";
     const std::vector<LockPlace> scanned = ScanLockPlaces(source);
     ASSERT_FALSE(scanned.empty());
-    const ReachVerdict verdict = JudgeReach(scanned, reached, UnreachedLockPlaces());
+    const ReachVerdict verdict = JudgeReach(scanned, reach, UnreachedLockPlaces());
     std::cout << verdict.Report();
     EXPECT_TRUE(verdict.Holds()) << verdict.Report();
 }
