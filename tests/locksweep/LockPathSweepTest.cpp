@@ -59,8 +59,8 @@ constexpr int kUnorderedRank = 14;
 // The other user, one process for the program.
 std::unique_ptr<OtherSession> g_other;
 
-// The module's places whose lock calls asked for an object the other session held, with the
-// first row that made them do so.
+// The module's places whose lock calls asked for an object the other session held, and those
+// whose calls asked the store at all, each with the first row that made them do so.
 SweepReach g_reach;
 
 // What the step's session is asked about, while its retry callback runs.

@@ -8,29 +8,41 @@
 namespace {
 
 const char kRecordsOnly[] =
-    "records into a bag of no lock kind (a gathering bag, or one whose lock calls come later): asks nothing of the store; the bag's own lock call asks for what it gathered";
+    "records into a bag of no lock kind (a gathering bag, or one whose lock calls come later): asks "
+    "nothing of the store; the bag's own lock call asks for what it gathered";
 const char kPathIntoGivenBag[] =
-    "locks a path into the bag its caller gives: every step gives it a gathering bag (VqsLockWalkedPaths, a creation's plan) whose one ordered call asks the store";
+    "locks a path into the bag its caller gives: every step gives it a gathering bag (VqsLockWalkedPaths,"
+    " a creation's plan) whose one ordered call asks the store";
 const char kPathInsideTransaction[] =
-    "a path locked with a bag of its own only inside a host's pending transaction, whose calls refuse a held object at once: no held run takes what they ask";
+    "a path locked with a bag of its own only inside a host's pending transaction, whose calls refuse a "
+    "held object at once: no held run takes what they ask";
 const char kHeldAlready[] =
-    "asks only for objects the step's session holds already at the call (in this bag or another of its bags): no other session can hold them then";
+    "asks only for objects the step's session holds already at the call (in this bag or another of its "
+    "bags): no other session can hold them then";
 const char kMadeByTheStep[] =
-    "its objects are made by the step itself (a new system's segment links): no other session holds them before the call";
+    "its objects are made by the step itself (a new system's segment links): no other session holds them "
+    "before the call";
 const char kRecoverySession[] =
     "a recovery session, outside the order: steps pass over one in use instead of waiting for it";
 const char kUnderGenerationHold[] =
-    "takes the generate set under the generation's own hold (a restart): no other session can hold the set";
+    "takes the generate set under the generation's own hold (a restart): no other session can hold the "
+    "set";
 const char kInsidePendingTransaction[] =
-    "a step of a host's pending transaction, whose calls refuse a held object at once: no held run takes what they ask";
+    "a step of a host's pending transaction, whose calls refuse a held object at once: no held run takes "
+    "what they ask";
 const char kDesignChangeSync[] =
-    "the synchronisation of a design that changed (elements gone, links unmatched): no row's repository has such a change";
+    "the synchronisation of a design that changed (elements gone, links unmatched): no row's repository "
+    "has such a change";
 const char kOtherUserChangedMeanwhile[] =
-    "taken only when another user changed or made the object since the dialog read it (a reload, an association made meanwhile): no row makes that change";
+    "taken only when another user changed or made the object since the dialog read it (a reload, an "
+    "association made meanwhile): no row makes that change";
 
 // Provisional, for the lead's review: dialog controls and wizard-page choices whose handlers
-// lock, which the control rows (ControlRows.cpp) are to reach; and a control no row plays yet.
+// lock, which the control rows are to reach; and steps no row plays yet.
 const char kControlRowToCome[] = "a dialog control or wizard-page choice that locks: no row plays it yet";
+const char kNoRowOnLinkedConfig[] =
+    "the New Business Segment Link wizard's segment check on a configuration that has segment links (the "
+    "AddSegment rows add to NEWSYS, which has none): no row plays it yet";
 const char kNoRowYet[] = "a control of the NT/Unix options page that locks: no row plays it yet";
 
 } // namespace
@@ -143,13 +155,13 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveElementLinkForCreate: writeBag.LockNode #3", kInsidePendingTransaction},
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveElementLinkForCreate: writeBag.LockNode #4", kInsidePendingTransaction},
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveIspecFromBundles: m_pPrepared->writeBag.LockNode", kInsidePendingTransaction},
+        {"src/hosts/VqsModelHostDialogs.cpp LockWithHost: bag.LockNode", kHeldAlready},
         // Provisional (see above).
-        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::CheckBusinessSegments: entryLocks.LockAndRefreshNodes", kControlRowToCome},
-        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::LockBeforePacks: packs.TakeBackSetAside", kControlRowToCome},
-        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::TakeNextLocks: m_pSheet->m_obsoleteEntryBag.LockObjects", kControlRowToCome},
         {"src/config/VqsNewGenSetPages.cpp VqsGenSetOptPage::OnSourceChanged: check.LockNode", kControlRowToCome},
-        {"src/hosts/VqsModelHostDialogs.cpp LockWithHost: bag.LockNode", kControlRowToCome},
         {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::LockAssociation: bag.LockNode", kControlRowToCome},
+        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::CheckBusinessSegments: entryLocks.LockAndRefreshNodes", kNoRowOnLinkedConfig},
+        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::LockBeforePacks: packs.TakeBackSetAside", kNoRowOnLinkedConfig},
+        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::TakeNextLocks: m_pSheet->m_obsoleteEntryBag.LockObjects", kNoRowOnLinkedConfig},
         {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockForPropagation: m_pPropagationLocks->LockNode", kNoRowYet},
     };
 }
