@@ -88,25 +88,31 @@ BOOL PxLink::StepsEditionsTogether() const { return m_core->Session()->StepsEdit
 
 void PxLink::TakeEditionSteps() { m_core->Session()->TakeEditionSteps(); }
 
-PxLockErrorInfo PxLink::LockList(PxList& objects, int kind, const char* operation)
+PxLockErrorInfo PxLink::LockList(PxList& objects, int kind, const char* operation, const std::source_location& where)
 {
     PxFaultInjection::Check(operation);
-    return PxLockObjects(*m_core, PxObjectsOfList(objects), kind, operation);
+    return PxLockObjects(*m_core, PxObjectsOfList(objects), kind, operation, where);
 }
 
-PxLockErrorInfo PxLink::ReadLock(PxList& objects) { return LockList(objects, PxLockRead, "PxLink::ReadLock"); }
-
-PxLockErrorInfo PxLink::LongReadLock(PxList& objects)
+PxLockErrorInfo PxLink::ReadLock(PxList& objects, std::source_location where)
 {
-    return LockList(objects, PxLockLongRead, "PxLink::LongReadLock");
+    return LockList(objects, PxLockRead, "PxLink::ReadLock", where);
 }
 
-PxLockErrorInfo PxLink::FutureUpdateLock(PxList& objects)
+PxLockErrorInfo PxLink::LongReadLock(PxList& objects, std::source_location where)
 {
-    return LockList(objects, PxLockFutureUpdate, "PxLink::FutureUpdateLock");
+    return LockList(objects, PxLockLongRead, "PxLink::LongReadLock", where);
 }
 
-PxLockErrorInfo PxLink::WriteLock(PxList& objects, int) { return LockList(objects, PxLockWrite, "PxLink::WriteLock"); }
+PxLockErrorInfo PxLink::FutureUpdateLock(PxList& objects, std::source_location where)
+{
+    return LockList(objects, PxLockFutureUpdate, "PxLink::FutureUpdateLock", where);
+}
+
+PxLockErrorInfo PxLink::WriteLock(PxList& objects, int, std::source_location where)
+{
+    return LockList(objects, PxLockWrite, "PxLink::WriteLock", where);
+}
 
 PxLockErrorInfo PxLink::UnLock(PxList& objects)
 {
@@ -114,10 +120,11 @@ PxLockErrorInfo PxLink::UnLock(PxList& objects)
     return PxUnlockObjects(*m_core, PxObjectsOfList(objects));
 }
 
-PxLockErrorInfo PxLink::PersistentLock(int manual, PxList& objects)
+PxLockErrorInfo PxLink::PersistentLock(int manual, PxList& objects, std::source_location where)
 {
     PxFaultInjection::Check("PxLink::PersistentLock");
-    return PxPlacePersistentLocks(*m_core, PxObjectsOfList(objects), manual != 0, false, "PxLink::PersistentLock");
+    return PxPlacePersistentLocks(*m_core, PxObjectsOfList(objects), manual != 0, false, "PxLink::PersistentLock",
+                                  where);
 }
 
 PxRetryFunction PxLink::PxSetRetryFunction(PxRetryFunction function) { return m_core->SetRetryFunction(function); }

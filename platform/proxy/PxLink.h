@@ -15,6 +15,7 @@
 #include "win/Types.h"
 
 #include <memory>
+#include <source_location>
 
 class PxLinkCore;
 class PxList;
@@ -70,12 +71,13 @@ public:
     void TakeEditionSteps();
 
     // The list calls lock every object of the list (of generation-side objects), or none.
-    PxLockErrorInfo ReadLock(PxList& objects);
-    PxLockErrorInfo LongReadLock(PxList& objects);
-    PxLockErrorInfo FutureUpdateLock(PxList& objects);
-    PxLockErrorInfo WriteLock(PxList& objects, int wait);
+    // `where` as for PxVQObject's lock calls.
+    PxLockErrorInfo ReadLock(PxList& objects, std::source_location where = std::source_location::current());
+    PxLockErrorInfo LongReadLock(PxList& objects, std::source_location where = std::source_location::current());
+    PxLockErrorInfo FutureUpdateLock(PxList& objects, std::source_location where = std::source_location::current());
+    PxLockErrorInfo WriteLock(PxList& objects, int wait, std::source_location where = std::source_location::current());
     PxLockErrorInfo UnLock(PxList& objects);
-    PxLockErrorInfo PersistentLock(int manual, PxList& objects);
+    PxLockErrorInfo PersistentLock(int manual, PxList& objects, std::source_location where = std::source_location::current());
     // Installs the callback asked after each lock attempt of this link (on the locking
     // thread); answers the previous one.
     PxRetryFunction PxSetRetryFunction(PxRetryFunction function);
@@ -97,7 +99,7 @@ protected:
 private:
     friend class PxTesting;
     friend class PxRepositoryDump;
-    PxLockErrorInfo LockList(PxList& objects, int kind, const char* operation);
+    PxLockErrorInfo LockList(PxList& objects, int kind, const char* operation, const std::source_location& where);
 
     std::shared_ptr<PxLinkCore> m_core;
 };

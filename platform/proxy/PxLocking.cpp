@@ -236,7 +236,8 @@ void UnlockHolds(PxSession& session, const std::int64_t* oids, std::size_t count
     session.GiveBack(oids, count);
 }
 
-void CheckRaise(PxSession& session, const std::vector<PxVQObjectPtr>& objects, int kind, const char* operation)
+void CheckRaise(PxSession& session, const std::vector<PxVQObjectPtr>& objects, int kind, const char* operation,
+                const std::source_location& where)
 {
     if (!PxLockRaiseCheck::On())
         return;
@@ -249,7 +250,7 @@ void CheckRaise(PxSession& session, const std::vector<PxVQObjectPtr>& objects, i
             places.push_back(PxLockPlaceOf(*object));
             named.push_back(object);
         }
-    PxLockRaiseCheck::Calling(oids, PxLockNoWait::Declines());
+    PxLockRaiseCheck::Calling(oids, PxLockNoWait::Declines(), where);
     auto guard = session.Guard();
     session.RaiseCheck().Placed(oids, places);
     // A call that does not wait cannot wait in a circle.
@@ -286,9 +287,9 @@ std::vector<PxVQObjectPtr> PxObjectsOfList(PxList& list)
 }
 
 PxLockErrorInfo PxLockObjects(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects, int kind,
-                              const char* operation)
+                              const char* operation, const std::source_location& where)
 {
-    CheckRaise(*core.Session(), objects, kind, operation);
+    CheckRaise(*core.Session(), objects, kind, operation, where);
     return Run(
         core, objects, operation,
         [kind](PxSession& session, const std::int64_t* oids, std::size_t count, bool queue) {
@@ -312,9 +313,9 @@ PxLockErrorInfo PxUnlockObjects(PxLinkCore& core, const std::vector<PxVQObjectPt
 // A persistent lock is waited for in the one order as a lock of the session is, though the
 // session holds nothing by it once placed.
 PxLockErrorInfo PxPlacePersistentLocks(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects, bool manual,
-                                       bool carried, const char* operation)
+                                       bool carried, const char* operation, const std::source_location& where)
 {
-    CheckRaise(*core.Session(), objects, 0, operation);
+    CheckRaise(*core.Session(), objects, 0, operation, where);
     return Run(
         core, objects, operation,
         [manual, carried](PxSession& session, const std::int64_t* oids, std::size_t count, bool queue) {
@@ -335,9 +336,9 @@ PxLockErrorInfo PxPlacePersistentLocks(PxLinkCore& core, const std::vector<PxVQO
 }
 
 PxLockErrorInfo PxExchangeGenerationHold(PxLinkCore& core, const PxVQObjectPtr& object, const std::string& holder,
-                                         int kind, const char* operation)
+                                         int kind, const char* operation, const std::source_location& where)
 {
-    CheckRaise(*core.Session(), {object}, kind, operation);
+    CheckRaise(*core.Session(), {object}, kind, operation, where);
     return Run(
         core, {object}, operation,
         [&holder, kind](PxSession& session, const std::int64_t* oids, std::size_t, bool queue) {

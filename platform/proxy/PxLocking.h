@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,14 +55,15 @@ inline constexpr std::size_t kPxLockBatch = 5000;
 
 std::vector<PxVQObjectPtr> PxObjectsOfList(PxList& list);
 PxPersistentLockPtr PxPersistentLockOf(const std::optional<PxPersistentLockRow>& row);
+// `where`: the module's place that asks, told to a test's call watcher (PxLockRaiseCheck).
 PxLockErrorInfo PxLockObjects(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects, int kind,
-                              const char* operation);
+                              const char* operation, const std::source_location& where);
 PxLockErrorInfo PxUnlockObjects(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects);
 // Locks the object with `kind` under `holder`'s generation hold on it, which stays
 // (PxLockStore::ExchangeHold).
 PxLockErrorInfo PxExchangeGenerationHold(PxLinkCore& core, const PxVQObjectPtr& object, const std::string& holder,
-                                         int kind, const char* operation);
+                                         int kind, const char* operation, const std::source_location& where);
 // Places persistent locks; generation holds placed `carried` are carried by the session until
 // PxLockStore::EndCarrying.
 PxLockErrorInfo PxPlacePersistentLocks(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects, bool manual,
-                                       bool carried, const char* operation);
+                                       bool carried, const char* operation, const std::source_location& where);

@@ -11,19 +11,31 @@
 
 PX_IMPLEMENT_CLASS(PxVQObject, 0)
 
-PxLockErrorInfo PxVQObject::Lock(int kind, const char* operation)
+PxLockErrorInfo PxVQObject::Lock(int kind, const char* operation, const std::source_location& where)
 {
     Enter(operation);
-    return PxLockObjects(*LinkCore(), {PxVQObjectPtr(this)}, kind, operation);
+    return PxLockObjects(*LinkCore(), {PxVQObjectPtr(this)}, kind, operation, where);
 }
 
-PxLockErrorInfo PxVQObject::ReadLock() { return Lock(PxLockRead, "PxVQObject::ReadLock"); }
+PxLockErrorInfo PxVQObject::ReadLock(std::source_location where)
+{
+    return Lock(PxLockRead, "PxVQObject::ReadLock", where);
+}
 
-PxLockErrorInfo PxVQObject::LongReadLock() { return Lock(PxLockLongRead, "PxVQObject::LongReadLock"); }
+PxLockErrorInfo PxVQObject::LongReadLock(std::source_location where)
+{
+    return Lock(PxLockLongRead, "PxVQObject::LongReadLock", where);
+}
 
-PxLockErrorInfo PxVQObject::FutureUpdateLock() { return Lock(PxLockFutureUpdate, "PxVQObject::FutureUpdateLock"); }
+PxLockErrorInfo PxVQObject::FutureUpdateLock(std::source_location where)
+{
+    return Lock(PxLockFutureUpdate, "PxVQObject::FutureUpdateLock", where);
+}
 
-PxLockErrorInfo PxVQObject::WriteLock(int) { return Lock(PxLockWrite, "PxVQObject::WriteLock"); }
+PxLockErrorInfo PxVQObject::WriteLock(int, std::source_location where)
+{
+    return Lock(PxLockWrite, "PxVQObject::WriteLock", where);
+}
 
 PxLockErrorInfo PxVQObject::UnLock()
 {
@@ -31,17 +43,18 @@ PxLockErrorInfo PxVQObject::UnLock()
     return PxUnlockObjects(*LinkCore(), {PxVQObjectPtr(this)});
 }
 
-PxLockErrorInfo PxVQObject::PersistentLock(int manual)
+PxLockErrorInfo PxVQObject::PersistentLock(int manual, std::source_location where)
 {
     Enter("PxVQObject::PersistentLock");
     return PxPlacePersistentLocks(*LinkCore(), {PxVQObjectPtr(this)}, manual != 0, false,
-                                  "PxVQObject::PersistentLock");
+                                  "PxVQObject::PersistentLock", where);
 }
 
-PxLockErrorInfo PxVQObject::PlaceGenerationHold()
+PxLockErrorInfo PxVQObject::PlaceGenerationHold(std::source_location where)
 {
     Enter("PxVQObject::PlaceGenerationHold");
-    return PxPlacePersistentLocks(*LinkCore(), {PxVQObjectPtr(this)}, false, true, "PxVQObject::PlaceGenerationHold");
+    return PxPlacePersistentLocks(*LinkCore(), {PxVQObjectPtr(this)}, false, true, "PxVQObject::PlaceGenerationHold",
+                                  where);
 }
 
 BOOL PxVQObject::LiftGenerationHoldNamed(std::int64_t holdId)
@@ -71,11 +84,11 @@ void PxVQObject::StopCarryingGenerationHold()
     Session()->GiveBack(&mark, 1);
 }
 
-PxLockErrorInfo PxVQObject::ExchangeGenerationHold(const char* holder)
+PxLockErrorInfo PxVQObject::ExchangeGenerationHold(const char* holder, std::source_location where)
 {
     Enter("PxVQObject::ExchangeGenerationHold");
     return PxExchangeGenerationHold(*LinkCore(), PxVQObjectPtr(this), holder ? holder : "", PxLockFutureUpdate,
-                                    "PxVQObject::ExchangeGenerationHold");
+                                    "PxVQObject::ExchangeGenerationHold", where);
 }
 
 PxPersistentLockPtr PxVQObject::GetPersistentLock() const

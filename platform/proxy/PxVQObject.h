@@ -7,22 +7,26 @@
 #include "proxy/PxObjectEdition.h"
 #include "proxy/PxPersistentLock.h"
 
+#include <source_location>
+
 class PxVQObject : public PxObject {
     PX_DECLARE_CLASS(PxVQObject, PxObject)
 
     // Locks held by the session until unlocked or the session ends; the retry callback of
-    // the object's link is asked after each attempt.
-    PxLockErrorInfo ReadLock();
-    PxLockErrorInfo LongReadLock();
-    PxLockErrorInfo FutureUpdateLock();
+    // the object's link is asked after each attempt. `where` is the module's place that asks
+    // (its caller's, or the one a lock layer of the module passes on), told to a test's call
+    // watcher (PxLockRaiseCheck::WatchCalls); so for every lock call below.
+    PxLockErrorInfo ReadLock(std::source_location where = std::source_location::current());
+    PxLockErrorInfo LongReadLock(std::source_location where = std::source_location::current());
+    PxLockErrorInfo FutureUpdateLock(std::source_location where = std::source_location::current());
     // `wait` is accepted for the callers' sake and changes nothing.
-    PxLockErrorInfo WriteLock(int wait);
+    PxLockErrorInfo WriteLock(int wait, std::source_location where = std::source_location::current());
     // Gives back one hold, the weakest kind first; giving back what is not held does nothing.
     // One the lock store refuses is owed (PxSession::GiveBack).
     PxLockErrorInfo UnLock();
 
     // Places one hold of a persistent lock: a manual one, or (0) one for a generation.
-    PxLockErrorInfo PersistentLock(int manual);
+    PxLockErrorInfo PersistentLock(int manual, std::source_location where = std::source_location::current());
     // Null when the object carries no persistent lock.
     PxPersistentLockPtr GetPersistentLock() const;
     // Removes up to `count` holds of the kind; removing what is not there does nothing.
@@ -35,7 +39,7 @@ class PxVQObject : public PxObject {
     // lifts it (LiftGenerationHold): a session that ends or dies first takes the hold with it,
     // as a claim carrying one does. Placing and carrying are one step of the lock store. A
     // generation hold is refused (code 7) where one stands already, the user's own included.
-    PxLockErrorInfo PlaceGenerationHold();
+    PxLockErrorInfo PlaceGenerationHold(std::source_location where = std::source_location::current());
     // Lifts the hold the session carries, in one step of the lock store with its carrying.
     void LiftGenerationHold();
     // The same; a lift the store refuses is owed by the session, as LiftGenerationHoldNamed's
@@ -61,7 +65,7 @@ class PxVQObject : public PxObject {
     // anything else (a manual hold beside it included); a refusal, or a wait the retry
     // callback gives up, holds nothing. A session that dies holding the update leaves the hold
     // where it was.
-    PxLockErrorInfo ExchangeGenerationHold(const char* holder);
+    PxLockErrorInfo ExchangeGenerationHold(const char* holder, std::source_location where = std::source_location::current());
     // "persistentLockCount": the holds of the object's persistent lock, 0 without one.
     int GetIntProperty(const char* name) const override;
 
@@ -111,7 +115,7 @@ protected:
     PxVQObject() = default;
 
 private:
-    PxLockErrorInfo Lock(int kind, const char* operation);
+    PxLockErrorInfo Lock(int kind, const char* operation, const std::source_location& where);
 };
 
 using PxVQObjectPtr = PxPtr<PxVQObject>;

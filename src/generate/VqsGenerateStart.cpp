@@ -533,7 +533,7 @@ PxLockErrorInfo VqsLockForGeneration(VqsOutsideBagHold& hold, PxTypedList<PxVQOb
     const PxLockErrorInfo set = takeover.LockSet();
     if (!set.Succeeded())
         return set;
-    const PxLockErrorInfo options = hold.Lock(objects);
+    const PxLockErrorInfo options = hold.LockObjects(objects);
     if (!options.Succeeded())
         takeover.GiveBackSet();
     return options;

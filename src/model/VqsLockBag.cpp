@@ -60,22 +60,22 @@ bool TakenUnderHold(const PxObject& object, int kind)
     return g_underHold && kind >= VqsFutureUpdateLock && object.IsSameOid(g_underHold->GetObject());
 }
 
-PxLockErrorInfo PlainLockObject(PxVQObject& object, int kind);
-PxLockErrorInfo PlainLockList(PxLink& link, PxList& objects, int kind);
+PxLockErrorInfo PlainLockObject(PxVQObject& object, int kind, const std::source_location& where);
+PxLockErrorInfo PlainLockList(PxLink& link, PxList& objects, int kind, const std::source_location& where);
 
 // The update under the hold (its exchange), then the lock of the kind, which the update lets
 // through the hold; the update goes back once the lock is held.
-PxLockErrorInfo LockHeldObject(PxVQObject& object, int kind)
+PxLockErrorInfo LockHeldObject(PxVQObject& object, int kind, const std::source_location& where)
 {
-    const PxLockErrorInfo exchanged = object.ExchangeGenerationHold(g_underHold->GetHolder());
+    const PxLockErrorInfo exchanged = object.ExchangeGenerationHold(g_underHold->GetHolder(), where);
     // Without a persistent lock the hold went meanwhile: nothing stands in the lock's way.
     if (exchanged.GetErrorCode() == PxLockPersistentlyLocked && !exchanged.GetPersistentLock())
-        return PlainLockObject(object, kind);
+        return PlainLockObject(object, kind, where);
     if (!exchanged.Succeeded())
         return exchanged;
     PxLockErrorInfo locked;
     try {
-        locked = PlainLockObject(object, kind);
+        locked = PlainLockObject(object, kind, where);
     } catch (...) {
         VqsLockBag::GiveBackOutsideBag(PxVQObjectPtr(&object), VqsFutureUpdateLock);
         throw;
@@ -87,7 +87,7 @@ PxLockErrorInfo LockHeldObject(PxVQObject& object, int kind)
 // A list naming the object taken under a hold: what ranks before it, then it, then the rest,
 // each part in one call, so that the list is still locked in the one order. A refusal holds
 // nothing of the list.
-PxLockErrorInfo LockListAroundHeld(PxLink& link, PxList& objects, int kind)
+PxLockErrorInfo LockListAroundHeld(PxLink& link, PxList& objects, int kind, const std::source_location& where)
 {
     const PxVQObjectPtr& held = g_underHold->GetObject();
     const PxLockPlace heldPlace = PxLockPlaceOf(*held);
@@ -98,13 +98,13 @@ PxLockErrorInfo LockListAroundHeld(PxLink& link, PxList& objects, int kind)
             (PxLockPlaceOf(*object) < heldPlace ? before : after).AddTail(PxVQObjectPtr(object));
     }
     if (!before.IsEmpty()) {
-        const PxLockErrorInfo locked = PlainLockList(link, before, kind);
+        const PxLockErrorInfo locked = PlainLockList(link, before, kind, where);
         if (!locked.Succeeded())
             return locked;
     }
-    PxLockErrorInfo locked = LockHeldObject(*held, kind);
+    PxLockErrorInfo locked = LockHeldObject(*held, kind, where);
     if (locked.Succeeded() && !after.IsEmpty()) {
-        locked = PlainLockList(link, after, kind);
+        locked = PlainLockList(link, after, kind, where);
         if (!locked.Succeeded())
             VqsLockBag::GiveBackOutsideBag(held, kind);
     }
@@ -122,25 +122,25 @@ bool NamesHeldObject(PxList& objects, int kind)
                        [](const PxObjectPtr& object) { return TakenUnderHold(*object, VqsFutureUpdateLock); });
 }
 
-PxLockErrorInfo LockObject(PxVQObject& object, int kind)
+PxLockErrorInfo LockObject(PxVQObject& object, int kind, const std::source_location& where)
 {
-    return TakenUnderHold(object, kind) ? LockHeldObject(object, kind) : PlainLockObject(object, kind);
+    return TakenUnderHold(object, kind) ? LockHeldObject(object, kind, where) : PlainLockObject(object, kind, where);
 }
 
-PxLockErrorInfo PlainLockObject(PxVQObject& object, int kind)
+PxLockErrorInfo PlainLockObject(PxVQObject& object, int kind, const std::source_location& where)
 {
     std::optional<PxLockNoWait> noWait;
     if (MustNotWait())
         noWait.emplace();
     switch (kind) {
     case VqsReadLock:
-        return object.ReadLock();
+        return object.ReadLock(where);
     case VqsLongReadLock:
-        return object.LongReadLock();
+        return object.LongReadLock(where);
     case VqsFutureUpdateLock:
-        return object.FutureUpdateLock();
+        return object.FutureUpdateLock(where);
     default:
-        return object.WriteLock(0);
+        return object.WriteLock(0, where);
     }
 }
 
@@ -153,25 +153,26 @@ void UnlockList(PxLink& link, PxTypedList<PxVQObjectPtr>& objects)
     link.UnLock(objects);
 }
 
-PxLockErrorInfo LockList(PxLink& link, PxList& objects, int kind)
+PxLockErrorInfo LockList(PxLink& link, PxList& objects, int kind, const std::source_location& where)
 {
-    return NamesHeldObject(objects, kind) ? LockListAroundHeld(link, objects, kind) : PlainLockList(link, objects, kind);
+    return NamesHeldObject(objects, kind) ? LockListAroundHeld(link, objects, kind, where)
+                                          : PlainLockList(link, objects, kind, where);
 }
 
-PxLockErrorInfo PlainLockList(PxLink& link, PxList& objects, int kind)
+PxLockErrorInfo PlainLockList(PxLink& link, PxList& objects, int kind, const std::source_location& where)
 {
     std::optional<PxLockNoWait> noWait;
     if (MustNotWait())
         noWait.emplace();
     switch (kind) {
     case VqsReadLock:
-        return link.ReadLock(objects);
+        return link.ReadLock(objects, where);
     case VqsLongReadLock:
-        return link.LongReadLock(objects);
+        return link.LongReadLock(objects, where);
     case VqsFutureUpdateLock:
-        return link.FutureUpdateLock(objects);
+        return link.FutureUpdateLock(objects, where);
     default:
-        return link.WriteLock(objects, 0);
+        return link.WriteLock(objects, 0, where);
     }
 }
 
@@ -190,19 +191,19 @@ PxLink* ListLink(const PxVQObjectPtr& anyObject)
     return anyObject->GetLink();
 }
 
-PxLockErrorInfo LockStored(PxTypedList<PxVQObjectPtr>& objects, int kind)
+PxLockErrorInfo LockStored(PxTypedList<PxVQObjectPtr>& objects, int kind, const std::source_location& where)
 {
     const VqsLockScope period(PeriodLink());
-    return LockList(*ListLink(objects.GetHead()), objects, kind);
+    return LockList(*ListLink(objects.GetHead()), objects, kind, where);
 }
 
 // A try gives up on a busy lock store after one brief try, as on a lock another session holds:
 // its caller then waits for the lock in the one order, where the wait has its box.
-PxLockErrorInfo TryLockStored(PxTypedList<PxVQObjectPtr>& objects, int kind)
+PxLockErrorInfo TryLockStored(PxTypedList<PxVQObjectPtr>& objects, int kind, const std::source_location& where)
 {
     const PxLockNoWait noWait;
     try {
-        return LockStored(objects, kind);
+        return LockStored(objects, kind, where);
     } catch (const VqReportableException& error) {
         if (!VqsIsStoreBusy(error))
             throw;
@@ -346,11 +347,11 @@ void VqsLockBag::SetAside()
     m_setAside.insert(m_setAside.end(), kinds.begin(), kinds.end());
 }
 
-int VqsLockBag::TakeBackSetAside()
+int VqsLockBag::TakeBackSetAside(std::source_location where)
 {
     std::sort(m_setAside.begin(), m_setAside.end());
     while (!m_setAside.empty()) {
-        if (!LockObjects(m_setAside.back()))
+        if (!LockObjects(m_setAside.back(), where))
             return 0;
         m_setAside.pop_back();
     }
@@ -380,7 +381,7 @@ bool TakenBefore(const SetAsideHold& left, const SetAsideHold& right)
 // Neighbours in the order that one bag holds with one kind go back in one lock call. A bag's
 // objects may lie on both sides of another's (a wizard's links and packs around its source
 // set): taken back a bag at a time, the second would be waited for below what the first holds.
-int VqsLockBag::TakeBackSetAside(const std::vector<VqsLockBag*>& bags)
+int VqsLockBag::TakeBackSetAside(const std::vector<VqsLockBag*>& bags, std::source_location where)
 {
     std::vector<SetAsideHold> holds;
     for (VqsLockBag* bag : bags) {
@@ -413,7 +414,7 @@ int VqsLockBag::TakeBackSetAside(const std::vector<VqsLockBag*>& bags)
         first = end;
         PxLockErrorInfo result;
         try {
-            result = LockStored(objects, kind);
+            result = LockStored(objects, kind, where);
         } catch (const VqReportableException& error) {
             taken.pop_back();
             giveBackTaken();
@@ -493,11 +494,14 @@ void VqsLockBag::GiveBackTogether(PxTypedList<PxVQObjectPtr>& objects)
     }
 }
 
-PxLockErrorInfo VqsLockBag::LockOutsideBag(const PxVQObjectPtr& object, int kind) { return LockObject(*object, kind); }
-
-PxLockErrorInfo VqsLockBag::LockOutsideBag(PxLink& link, PxList& objects, int kind)
+PxLockErrorInfo VqsLockBag::LockOutsideBag(const PxVQObjectPtr& object, int kind, std::source_location where)
 {
-    return LockList(link, objects, kind);
+    return LockObject(*object, kind, where);
+}
+
+PxLockErrorInfo VqsLockBag::LockOutsideBag(PxLink& link, PxList& objects, int kind, std::source_location where)
+{
+    return LockList(link, objects, kind, where);
 }
 
 void VqsLockBag::GiveBackOutsideBag(const PxVQObjectPtr& object, int kind)
@@ -526,9 +530,9 @@ VqsOutsideBagHold::~VqsOutsideBagHold()
     }
 }
 
-PxLockErrorInfo VqsOutsideBagHold::Lock(PxTypedList<PxVQObjectPtr>& objects)
+PxLockErrorInfo VqsOutsideBagHold::LockObjects(PxTypedList<PxVQObjectPtr>& objects, std::source_location where)
 {
-    const PxLockErrorInfo result = VqsLockBag::LockOutsideBag(m_link, objects, m_nKind);
+    const PxLockErrorInfo result = VqsLockBag::LockOutsideBag(m_link, objects, m_nKind, where);
     if (result.Succeeded())
         for (POSITION pos = objects.GetHeadPosition(); pos;)
             m_held.AddTail(objects.GetNext(pos));
@@ -596,7 +600,7 @@ void VqsLockBag::ReportLockFailure(const VqReportableException& error)
     ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
 }
 
-int VqsLockBag::LockNode(VqsModelNode* node)
+int VqsLockBag::LockNode(VqsModelNode* node, std::source_location where)
 {
     const PxVQObjectPtr object = node ? node->GetObject() : PxVQObjectPtr();
     if (!object || ContainsObject(object))
@@ -610,7 +614,7 @@ int VqsLockBag::LockNode(VqsModelNode* node)
         PxLockErrorInfo result;
         try {
             const VqsLockScope period(PeriodLink());
-            result = CallLockStore([&] { return LockObject(*object, m_nKind); });
+            result = CallLockStore([&] { return LockObject(*object, m_nKind, where); });
         } catch (const PxException& error) {
             // Only an object that is gone counts as done; ReportDeleted then tells the user.
             if (error.IsObjectDeleted() && !object->ObjectPresent()) {
@@ -636,7 +640,7 @@ int VqsLockBag::LockNode(VqsModelNode* node)
 
 // One call a node, in the one lock order whatever the list's: each call keeps what the ones
 // before were granted while it waits.
-int VqsLockBag::LockNodes(CObList& nodes)
+int VqsLockBag::LockNodes(CObList& nodes, std::source_location where)
 {
     std::vector<std::pair<PxLockPlace, VqsModelNode*>> placed;
     for (POSITION pos = nodes.GetHeadPosition(); pos;) {
@@ -646,15 +650,15 @@ int VqsLockBag::LockNodes(CObList& nodes)
     }
     SortByPlace(placed);
     for (const auto& [place, node] : placed) {
-        if (!LockNode(node))
+        if (!LockNode(node, where))
             return 0;
     }
     return 1;
 }
 
-int VqsLockBag::LockAndRefreshNodes(CObList& nodes)
+int VqsLockBag::LockAndRefreshNodes(CObList& nodes, std::source_location where)
 {
-    if (!LockNodes(nodes))
+    if (!LockNodes(nodes, where))
         return 0;
     for (POSITION pos = nodes.GetHeadPosition(); pos;)
         static_cast<VqsModelNode*>(nodes.GetNext(pos))->Refresh();
@@ -682,14 +686,14 @@ void VqsLockBag::PurgeDeleted(const std::vector<int>& kinds)
     GiveBackHolds(gone, kinds);
 }
 
-int VqsLockBag::LockObjects(int kind) { return LockObjectsOnce(kind, true); }
+int VqsLockBag::LockObjects(int kind, std::source_location where) { return LockObjectsOnce(kind, true, where); }
 
-int VqsLockBag::TryLockObjects(int kind) { return LockObjectsOnce(kind, false); }
+int VqsLockBag::TryLockObjects(int kind, std::source_location where) { return LockObjectsOnce(kind, false, where); }
 
 // Which objects are still there is read once the lock is granted: an object another user
 // deleted just before the grant is forgotten then, with every hold of it, as one deleted
 // earlier is.
-int VqsLockBag::LockObjectsOnce(int kind, bool wait)
+int VqsLockBag::LockObjectsOnce(int kind, bool wait, const std::source_location& where)
 {
     m_bRefusalTold = false;
     try {
@@ -705,7 +709,7 @@ int VqsLockBag::LockObjectsOnce(int kind, bool wait)
         CollectStoredObjects(objects);
         if (!objects.IsEmpty()) {
             const PxLockErrorInfo result =
-                CallLockStore([&] { return wait ? LockStored(objects, kind) : TryLockStored(objects, kind); });
+                CallLockStore([&] { return wait ? LockStored(objects, kind, where) : TryLockStored(objects, kind, where); });
             if (!result.Succeeded()) {
                 if (!wait && IsHeldByOther(result))
                     return -1;
@@ -768,7 +772,7 @@ void VqsLockBag::UnlockAll()
         AddHold(kind);
 }
 
-int VqsLockBag::TakeOverHeld(VqsModelNode* node, VqsLockBag& other)
+int VqsLockBag::TakeOverHeld(VqsModelNode* node, VqsLockBag& other, const std::source_location& where)
 {
     const PxVQObjectPtr object = node->GetObject();
     other.Forget(object);
@@ -780,10 +784,10 @@ int VqsLockBag::TakeOverHeld(VqsModelNode* node, VqsLockBag& other)
         return 1;
     }
     GiveBackHolds(object, {staying});
-    return LockNode(node);
+    return LockNode(node, where);
 }
 
-int VqsLockBag::TakeOverNodes(CObList& nodes, VqsLockBag& other)
+int VqsLockBag::TakeOverNodes(CObList& nodes, VqsLockBag& other, std::source_location where)
 {
     try {
         PxTypedList<PxVQObjectPtr> held;
@@ -816,21 +820,21 @@ int VqsLockBag::TakeOverNodes(CObList& nodes, VqsLockBag& other)
             for (POSITION pos = held.GetHeadPosition(); pos;)
                 wanted.AddTail(held.GetNext(pos));
         }
-        return LockTogether(wanted);
+        return LockTogether(wanted, where);
     } catch (const VqReportableException& error) {
         ReportLockFailure(error);
         return 0;
     }
 }
 
-int VqsLockBag::LockNodesTogether(CObList& nodes)
+int VqsLockBag::LockNodesTogether(CObList& nodes, std::source_location where)
 {
     // Taken over from a bag that holds none of them, every node is locked in the one call.
     VqsLockBag none(m_nKind);
-    return TakeOverNodes(nodes, none);
+    return TakeOverNodes(nodes, none, where);
 }
 
-int VqsLockBag::LockNodesJustRead(CObList& nodes, const PresenceRead& readPresence)
+int VqsLockBag::LockNodesJustRead(CObList& nodes, const PresenceRead& readPresence, std::source_location where)
 {
     try {
         PxTypedList<PxVQObjectPtr> wanted;
@@ -841,12 +845,12 @@ int VqsLockBag::LockNodesJustRead(CObList& nodes, const PresenceRead& readPresen
             if (object && !ContainsObject(object) && seen.insert(KeyOf(object)).second)
                 wanted.AddTail(object);
         }
-        return LockTogether(wanted, readPresence);
+        return LockTogether(wanted, where, readPresence);
     } catch (const PxException& error) {
         // An object its own aborted transaction made cannot be locked; asked first, it is left out.
         if (error.IsObjectDeleted()) {
             m_bLockCallFailed = false;
-            return LockNodesTogether(nodes);
+            return LockNodesTogether(nodes, where);
         }
         ReportLockFailure(error);
         return 0;
@@ -865,7 +869,8 @@ void VqsLockBag::AddPresent(const std::vector<PxObjectPtr>& objects, PxTypedList
 }
 
 // One lock call of the bag's kind for all the objects; those gone meanwhile are given back.
-int VqsLockBag::LockTogether(PxTypedList<PxVQObjectPtr>& objects, const PresenceRead& readPresence)
+int VqsLockBag::LockTogether(PxTypedList<PxVQObjectPtr>& objects, const std::source_location& where,
+                             const PresenceRead& readPresence)
 {
     if (objects.IsEmpty())
         return 1;
@@ -873,7 +878,7 @@ int VqsLockBag::LockTogether(PxTypedList<PxVQObjectPtr>& objects, const Presence
     if (m_nKind != VqsNoLock) {
         const VqsLockScope period(PeriodLink());
         const PxLockErrorInfo result =
-            CallLockStore([&] { return LockList(*ListLink(objects.GetHead()), objects, m_nKind); });
+            CallLockStore([&] { return LockList(*ListLink(objects.GetHead()), objects, m_nKind, where); });
         if (!result.Succeeded()) {
             VqsDescribeLockTarget(result);
             return 0;
@@ -887,26 +892,26 @@ int VqsLockBag::LockTogether(PxTypedList<PxVQObjectPtr>& objects, const Presence
     return 1;
 }
 
-int VqsLockBag::TakeOverNode(VqsModelNode* node, VqsLockBag& other)
+int VqsLockBag::TakeOverNode(VqsModelNode* node, VqsLockBag& other, std::source_location where)
 {
     if (!node)
         return 1;
     if (!other.Contains(node))
-        return LockNode(node);
-    return TakeOverHeld(node, other);
+        return LockNode(node, where);
+    return TakeOverHeld(node, other, where);
 }
 
-int VqsLockBag::LockNodesFrom(CObList& nodes, VqsLockBag& other)
+int VqsLockBag::LockNodesFrom(CObList& nodes, VqsLockBag& other, std::source_location where)
 {
     if (other.m_objects.IsEmpty())
-        return LockNodes(nodes);
+        return LockNodes(nodes, where);
     if (other.GetHoldCount() == 0) {
         other.m_objects.RemoveAll();
-        return LockNodes(nodes);
+        return LockNodes(nodes, where);
     }
     if (m_nKind == VqsNoLock) {
         other.ReleaseAll();
-        return LockNodes(nodes);
+        return LockNodes(nodes, where);
     }
     const bool same = m_nKind == other.m_nKind;
     CObList unheldOutside, unheldInside, heldOutside, heldInside;
@@ -921,21 +926,21 @@ int VqsLockBag::LockNodesFrom(CObList& nodes, VqsLockBag& other)
         if (!group.Find(parent))
             group.AddTail(parent);
     }
-    if (!LockNodes(unheldInside))
+    if (!LockNodes(unheldInside, where))
         return 0;
     {
         VqsLockBag parents(VqsReadLock);
-        if (!parents.LockNodes(unheldOutside))
+        if (!parents.LockNodes(unheldOutside, where))
             return 0;
         for (POSITION pos = nodes.GetHeadPosition(); pos;) {
             CObject* node = nodes.GetNext(pos);
             if (unheldOutside.Find(node) || unheldInside.Find(node) || heldOutside.Find(node) || heldInside.Find(node))
                 continue;
-            if (!TakeOverNode(static_cast<VqsModelNode*>(node), other))
+            if (!TakeOverNode(static_cast<VqsModelNode*>(node), other, where))
                 return 0;
         }
         for (POSITION pos = heldInside.GetTailPosition(); pos;) {
-            if (!TakeOverHeld(static_cast<VqsModelNode*>(heldInside.GetPrev(pos)), other))
+            if (!TakeOverHeld(static_cast<VqsModelNode*>(heldInside.GetPrev(pos)), other, where))
                 return 0;
         }
     }

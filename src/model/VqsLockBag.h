@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <source_location>
 #include <vector>
 
 class PxLink;
@@ -35,19 +36,21 @@ public:
     // 1 when the node's object is held (or there is nothing to hold), 0 when refused. Here and
     // in every lock call of the bag, only a failure of the lock store's call is told as the
     // lock's (61731); a read's failure, or that of the step's own writes it takes to the store,
-    // reaches the caller, whose step tells it as its own.
-    int LockNode(VqsModelNode* node);
+    // reaches the caller, whose step tells it as its own. Every lock call, of a bag or outside
+    // any, asks the store on behalf of its caller's place (`where`), which the lock sweep's
+    // reach check tells apart.
+    int LockNode(VqsModelNode* node, std::source_location where = std::source_location::current());
     // In the one lock order; stops at the first refusal, and what was locked before stays in
     // the bag.
-    int LockNodes(CObList& nodes);
+    int LockNodes(CObList& nodes, std::source_location where = std::source_location::current());
     // The same, each node read again once all are held.
-    int LockAndRefreshNodes(CObList& nodes);
+    int LockAndRefreshNodes(CObList& nodes, std::source_location where = std::source_location::current());
     // Locks every object of the bag once more, in one list call of the kind, in the one lock
     // order.
-    int LockObjects(int kind);
+    int LockObjects(int kind, std::source_location where = std::source_location::current());
     // The same without waiting for a lock another session holds or a busy lock store: -1 when
     // one is in the way (nothing locked, nothing told), otherwise as LockObjects.
-    int TryLockObjects(int kind);
+    int TryLockObjects(int kind, std::source_location where = std::source_location::current());
     // Whether the last of these calls failed telling the user why (a refusal, a repository
     // failure), rather than by a wait the user gave up.
     bool IsRefusalTold() const { return m_bRefusalTold; }
@@ -62,30 +65,30 @@ public:
     void SetAside();
     // Takes back the holds set aside, the strongest kind first; 0 when a lock is refused
     // (the lock layer has told the user), the holds not taken staying set aside.
-    int TakeBackSetAside();
+    int TakeBackSetAside(std::source_location where = std::source_location::current());
     // The same for the holds several bags set aside, every object in the one lock order (its
     // strongest hold first), whichever bag holds it; 0 when a lock is refused (the lock layer
     // has told the user), every hold then staying set aside.
-    static int TakeBackSetAside(const std::vector<VqsLockBag*>& bags);
+    static int TakeBackSetAside(const std::vector<VqsLockBag*>& bags, std::source_location where = std::source_location::current());
     // Every object of the bag, in the map's order.
     void CollectObjects(PxTypedList<PxVQObjectPtr>& objects) const;
     // Locks the node here, taking it from the other bag.
-    int TakeOverNode(VqsModelNode* node, VqsLockBag& other);
+    int TakeOverNode(VqsModelNode* node, VqsLockBag& other, std::source_location where = std::source_location::current());
     // The same for every node not held here yet, with one lock call (and one release call
     // per step) for all of them.
-    int TakeOverNodes(CObList& nodes, VqsLockBag& other);
+    int TakeOverNodes(CObList& nodes, VqsLockBag& other, std::source_location where = std::source_location::current());
     // Locks every node not held here yet with one lock call, their objects' presence asked in
     // one read; a refusal leaves none of them locked.
-    int LockNodesTogether(CObList& nodes);
+    int LockNodesTogether(CObList& nodes, std::source_location where = std::source_location::current());
     // Which of the objects just granted are still in the repository, as a caller reads it.
     using PresenceRead = std::function<std::vector<bool>(const std::vector<PxObjectPtr>& granted)>;
     // The same for nodes the caller has just read, without asking their presence before the
     // call; after it, `readPresence` (which the caller makes its own read of them again) tells
     // which of the objects granted are still there, and those gone are given back.
-    int LockNodesJustRead(CObList& nodes, const PresenceRead& readPresence);
+    int LockNodesJustRead(CObList& nodes, const PresenceRead& readPresence, std::source_location where = std::source_location::current());
     // Locks the nodes, taking over what the other bag holds, with passing read locks on
     // their parents; the other bag ends empty of locks.
-    int LockNodesFrom(CObList& nodes, VqsLockBag& other);
+    int LockNodesFrom(CObList& nodes, VqsLockBag& other, std::source_location where = std::source_location::current());
     // Gives back the bag's holds on the node's object and forgets it.
     void Drop(VqsModelNode* node);
     // Gives back together the holds on the bag's objects no longer in the repository (those
@@ -102,8 +105,8 @@ public:
 
     // A lock call outside any bag, under the rules of a bag's calls: it does not wait while
     // the host's pending transaction holds locks.
-    static PxLockErrorInfo LockOutsideBag(const PxVQObjectPtr& object, int kind);
-    static PxLockErrorInfo LockOutsideBag(PxLink& link, PxList& objects, int kind);
+    static PxLockErrorInfo LockOutsideBag(const PxVQObjectPtr& object, int kind, std::source_location where = std::source_location::current());
+    static PxLockErrorInfo LockOutsideBag(PxLink& link, PxList& objects, int kind, std::source_location where = std::source_location::current());
     // Gives back one hold of the kind on each object as a bag does: one the host's open
     // transaction keeps stays with it. A give-back the lock store refuses is owed by the
     // session, never this step's failure; a lost connection throws.
@@ -137,12 +140,13 @@ private:
     // Takes the strongest kind out of the list: of holds given back one at a time, the one
     // the repository keeps to the last (it gives back the weakest first).
     static int TakeStrongest(std::vector<int>& kinds);
-    int LockTogether(PxTypedList<PxVQObjectPtr>& objects, const PresenceRead& readPresence = &PxObject::ArePresent);
+    int LockTogether(PxTypedList<PxVQObjectPtr>& objects, const std::source_location& where,
+                     const PresenceRead& readPresence = &PxObject::ArePresent);
     // Adds the objects still in the repository to the list, asking in one read.
     static void AddPresent(const std::vector<PxObjectPtr>& objects, PxTypedList<PxVQObjectPtr>& present);
     // Moves the node's object from the other bag into this one.
-    int TakeOverHeld(VqsModelNode* node, VqsLockBag& other);
-    int LockObjectsOnce(int kind, bool wait);
+    int TakeOverHeld(VqsModelNode* node, VqsLockBag& other, const std::source_location& where);
+    int LockObjectsOnce(int kind, bool wait, const std::source_location& where);
     // Makes the call of the lock store, noting whether it failed.
     template <class Call>
     PxLockErrorInfo CallLockStore(Call call);
@@ -175,7 +179,7 @@ public:
     VqsOutsideBagHold& operator=(const VqsOutsideBagHold&) = delete;
 
     // One lock call for the objects, as VqsLockBag::LockOutsideBag; held once granted.
-    PxLockErrorInfo Lock(PxTypedList<PxVQObjectPtr>& objects);
+    PxLockErrorInfo LockObjects(PxTypedList<PxVQObjectPtr>& objects, std::source_location where = std::source_location::current());
     // Gives the hold back now, as GiveBackOutsideBag does, holding nothing then.
     void GiveBack();
 

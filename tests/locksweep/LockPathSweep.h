@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <source_location>
 
 class LockPathSweepTest;
 
@@ -226,6 +227,8 @@ public:
 
 private:
     Outcome Run(Mode mode, const std::vector<Grant>& held);
+    // The lock call at `where` asked for an object the other session held: its place is reached.
+    void Reached(const std::source_location& where);
     std::string NewRepository();
     // The sample as the row needs it, made once for the program, and its dump with what the row
     // reads as left held; each run plays on a copy.

@@ -17,9 +17,11 @@
 // refuses it at once, with its box (so no held run takes what such a step asks for). No held run
 // takes a recovery session, which steps pass over when in use, nor an object under a persistent
 // lock (a generation's hold), which no other session can hold. Either way the cancelled run ends
-// holding nothing.
+// holding nothing. The places of the module whose lock calls so asked for an object the other
+// session held are the sweep's reach (LockReach.h), written for the reach check.
 #include "LockPathSweep.h"
 
+#include "LockReach.h"
 #include "OtherSession.h"
 
 #include "proxy/PxLockRaiseCheck.h"
@@ -32,6 +34,7 @@
 #include "win/Messages.h"
 #include "win/UserActions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -55,6 +58,10 @@ constexpr int kUnorderedRank = 14;
 
 // The other user, one process for the program.
 std::unique_ptr<OtherSession> g_other;
+
+// The module's places whose lock calls asked for an object the other session held, and those
+// whose calls asked the store at all, each with the first row that made them do so.
+SweepReach g_reach;
 
 // What the step's session is asked about, while its retry callback runs.
 const PxLockErrorInfo* g_asked = nullptr;
@@ -244,7 +251,19 @@ void SweepUser::NoteLateHold()
 
 void LockPathSweepTest::SetUpTestSuite() { g_other = std::make_unique<OtherSession>(); }
 
-void LockPathSweepTest::TearDownTestSuite() { g_other.reset(); }
+void LockPathSweepTest::TearDownTestSuite()
+{
+    g_other.reset();
+    if (const char* path = std::getenv("VQ_LOCKSWEEP_REACHED"))
+        WriteReachedPlaces(g_reach, path);
+}
+
+void LockPathSweepTest::Reached(const std::source_location& where)
+{
+    const std::string place = PlaceOfCall(where);
+    if (!place.empty())
+        g_reach.reached.emplace(place, SweepCaseName({GetParam(), 0}));
+}
 
 void LockPathSweepTest::SetUp()
 {
@@ -458,8 +477,18 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     // A call that declines waits inside the host's pending transaction refuses what it would
     // wait for: no held run takes its objects. A try before a wait in the order declines waits
     // too, and waits once it finds the object taken.
-    PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, bool declinesWaits) {
+    PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, bool declinesWaits,
+                                     const std::source_location& where) {
         callRefuses = declinesWaits && app.HostTransactionHoldsLocks();
+        if (const std::string place = PlaceOfCall(where); !place.empty())
+            g_reach.asked.emplace(place, SweepCaseName({GetParam(), 0}));
+        // The held action's call asks for the object the other session took at the late hold.
+        if (mode == Mode::Cancel && outcome.heldLate && outcome.letGo.empty() &&
+            std::count(oids.begin(), oids.end(), held.front().oid)) {
+            std::lock_guard lock(holdingMutex);
+            if (!holding.count(held.front().oid))
+                Reached(where);
+        }
         if (mode != Mode::Wait)
             return;
         std::vector<std::int64_t> now;
@@ -478,12 +507,16 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
                 now.push_back(oid);
             }
         }
-        if (now.empty())
-            return;
-        if (other.Take(now))
-            taken.insert(now.begin(), now.end());
-        else
-            ADD_FAILURE() << "the other session took nothing of the lock call";
+        if (!now.empty()) {
+            if (other.Take(now))
+                taken.insert(now.begin(), now.end());
+            else
+                ADD_FAILURE() << "the other session took nothing of the lock call";
+        }
+        // The call asks for an object the other session holds: it waits for it, or (a try, a
+        // call that declines waits) gives way.
+        if (std::any_of(oids.begin(), oids.end(), [&](std::int64_t oid) { return taken.count(oid) != 0; }))
+            Reached(where);
     });
     GetParam().row.play(*this, user, mode == Mode::Cancel || mode == Mode::Without);
     PxLockRaiseCheck::WatchGrants(nullptr);
