@@ -86,13 +86,15 @@ struct HostEnd {
 
 class LiveControllerHostTest : public ::testing::TestWithParam<HostEnd> {};
 
-// How a run of the host program ended: "code N" or "signal N"; its standard error goes to `errors`.
+// How a run of the host program, with eight controllers alive, ended: "code N" or "signal N"; its
+// standard error goes to `errors`.
 std::string RunHost(const char* program, const char* how, const std::string& errors)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(how), nullptr};
+    char controllers[] = "8";
+    char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(how), controllers, nullptr};
     pid_t host = 0;
     const int failed = posix_spawn(&host, program, &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -117,9 +119,10 @@ std::string NotLogged(const std::string& errors)
     return notLogged;
 }
 
-// Every run: the responder thread may be anywhere between its start and its wait as the exit
-// comes, so a thread that runs on past what the exit takes down shows only now and then: as a
-// signal, or as a message of the run-time while the exit ends the process first.
+// Every run: a responder thread may be anywhere between its start and its wait as the exit comes,
+// so a thread that runs on past what the exit takes down shows only now and then: as a signal, or
+// as a message of the run-time when the exit ends the process first. Several controllers make it
+// show more often.
 TEST_P(LiveControllerHostTest, EveryRunEndsWithTheHostsOwnCodeAndOnlyTheLogOnItsErrorOutput)
 {
     constexpr int kRuns = 20;
