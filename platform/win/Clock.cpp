@@ -30,8 +30,16 @@ public:
     }
 };
 
-const SystemClock g_systemClock;
-std::atomic<const Clock*> g_clock{&g_systemClock};
+// Never destroyed: a thread may still wait on it while the process's static objects go (the
+// thread of an object another library leaves to the process's end), as the kernel's data.
+union LastingSystemClock {
+    constexpr LastingSystemClock() : clock() {}
+    ~LastingSystemClock() {}
+    SystemClock clock;
+};
+
+constinit LastingSystemClock g_systemClock;
+std::atomic<const Clock*> g_clock{&g_systemClock.clock};
 std::mutex g_manualMutex;
 std::atomic<void (*)()> g_movedListener{nullptr};
 
@@ -94,7 +102,7 @@ void SetMovedListener(void (*listener)()) { g_movedListener.store(listener); }
 
 void Install(const Clock* clock)
 {
-    g_clock.store(clock ? clock : &g_systemClock);
+    g_clock.store(clock ? clock : &g_systemClock.clock);
     NotifyMoved();
 }
 

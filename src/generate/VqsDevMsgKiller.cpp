@@ -43,9 +43,10 @@ VqsDevMsgKiller::VqsDevMsgKiller(CAnvilorController* controller)
     : m_pController(controller), m_resumed(FALSE, TRUE), m_end(FALSE, TRUE)
 {
     m_bAutoDelete = FALSE;
+    VqsEnrolThreadOfAHeldObject(*this);
 }
 
-VqsDevMsgKiller::~VqsDevMsgKiller() = default;
+VqsDevMsgKiller::~VqsDevMsgKiller() { VqsWithdrawThreadOfAHeldObject(*this); }
 
 BOOL VqsDevMsgKiller::InitInstance()
 {
@@ -68,15 +69,16 @@ void VqsDevMsgKiller::Pause()
     m_resumed.ResetEvent();
 }
 
-void VqsDevMsgKiller::End()
+void VqsDevMsgKiller::End() { EndWithin(INFINITE); }
+
+BOOL VqsDevMsgKiller::EndWithin(DWORD milliseconds)
 {
     if (!m_startedBy.Here())
-        return;
+        return TRUE;
     m_ended = true;
     m_end.SetEvent();
     m_resumed.SetEvent();
-    if (m_hThread)
-        WaitForSingleObject(m_hThread, INFINITE);
+    return !m_hThread || WaitForSingleObject(m_hThread, milliseconds) == WAIT_OBJECT_0;
 }
 
 BOOL VqsDevMsgKiller::WaitUntilResumed()

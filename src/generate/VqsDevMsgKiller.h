@@ -7,6 +7,7 @@
 // waits at the start of a pass and before each report, never inside a window call.
 #pragma once
 
+#include "shell/VqsModuleStartup.h"
 #include "win/CWinThread.h"
 #include "win/ProcessMade.h"
 #include "win/Sync.h"
@@ -15,7 +16,8 @@
 
 class CAnvilorController;
 
-class VqsDevMsgKiller : public CWinThread {
+// Its controller is the host's to release, so the thread is one the module's end ends.
+class VqsDevMsgKiller : public CWinThread, public VqsThreadOfAHeldObject {
 public:
     static constexpr DWORD kPassInterval = 30000;
 
@@ -31,6 +33,8 @@ public:
     // caller's to delete afterwards. A child forked from the process that started the thread
     // has no such thread: it neither signals nor waits for it.
     void End();
+    // The same, waiting no longer than `milliseconds`: whether the thread has ended.
+    BOOL EndWithin(DWORD milliseconds) override;
 
 private:
     // FALSE once the thread is to end.

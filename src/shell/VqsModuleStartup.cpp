@@ -22,6 +22,7 @@
 #include "win/ProcessMade.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <mutex>
 #include <span>
@@ -41,10 +42,28 @@ CComModule* g_comModule = nullptr;
 bool g_started = false;
 vqwin::ProcessMade g_startedBy; // the process whose module this is
 // The objects that keep the module loaded, and the library's own handle while any does (null
-// where the module is no library of its own, as in a program that links it).
+// where the module is no library of its own, as in a program that links it). The mutex guards
+// the enrolled threads of held objects as well.
 std::mutex g_holdsMutex;
 int g_holds = 0;
 void* g_heldLibrary = nullptr;
+bool g_forkHandlersMade = false;
+// How long the module's end waits for a thread of a held object that it told to end: what a
+// machine several times slower than the slowest seen needs for it.
+constexpr DWORD kHeldThreadEndMilliseconds = 10'000;
+
+// The process forks holding the holds, so that a child finds them between two steps of its
+// parent's threads and their mutex free.
+void BeforeFork() noexcept { g_holdsMutex.lock(); }
+void AfterFork() noexcept { g_holdsMutex.unlock(); }
+
+// Once a load: the handlers go with the library at its unload.
+void MakeForkHandlers()
+{
+    if (std::exchange(g_forkHandlersMade, true))
+        return;
+    pthread_atfork(&BeforeFork, &AfterFork, &AfterFork);
+}
 
 void* OpenOwnLibrary()
 {
@@ -213,10 +232,10 @@ const std::span<const VqsStartupStep> kStartupOrder[] = {kGlobalLogicSheets, kAp
                                                          kGoSpecs, kLockManager, kOptionNodes, kOptionSheets};
 
 // The module's end in a process forked from the one that started it, which owns the module and
-// all it made there (the lock threads above all, which do not run here): only a session this
-// process opened ends, with the ends it owes; a child that opened none touches nothing, and the
-// process's end makes what it owes otherwise (PxSessionEnds). The window layer of the process
-// asks the module nothing more.
+// all it made there (the lock threads above all, which do not run here): the threads of held
+// objects that the child started have ended by now; only a session the child opened ends, with
+// the ends it owes; a child that opened none touches nothing, and the process's end makes what it
+// owes otherwise (PxSessionEnds). The window layer of the process asks the module nothing more.
 void EndWhatThisProcessMade()
 {
     if (g_app->HasSessionOpenedHere()) {
@@ -229,12 +248,60 @@ void EndWhatThisProcessMade()
 
 } // namespace
 
+// A list through the enrolled threads' objects: nothing to make or to destroy.
+class VqsThreadsOfHeldObjects {
+public:
+    static void Enrol(VqsThreadOfAHeldObject& thread)
+    {
+        std::lock_guard lock(g_holdsMutex);
+        thread.m_pPreviousEnrolled = nullptr;
+        thread.m_pNextEnrolled = std::exchange(s_pFirst, &thread);
+        if (thread.m_pNextEnrolled)
+            thread.m_pNextEnrolled->m_pPreviousEnrolled = &thread;
+    }
+
+    static void Withdraw(VqsThreadOfAHeldObject& thread)
+    {
+        std::lock_guard lock(g_holdsMutex);
+        if (!thread.m_pPreviousEnrolled && s_pFirst != &thread)
+            return;
+        (thread.m_pPreviousEnrolled ? thread.m_pPreviousEnrolled->m_pNextEnrolled : s_pFirst) = thread.m_pNextEnrolled;
+        if (thread.m_pNextEnrolled)
+            thread.m_pNextEnrolled->m_pPreviousEnrolled = thread.m_pPreviousEnrolled;
+        thread.m_pPreviousEnrolled = thread.m_pNextEnrolled = nullptr;
+    }
+
+    // Under the mutex, so that no object withdraws (and goes) while its thread is ended here.
+    static void EndAll()
+    {
+        std::lock_guard lock(g_holdsMutex);
+        int running = 0;
+        for (VqsThreadOfAHeldObject* thread = s_pFirst; thread; thread = thread->m_pNextEnrolled)
+            if (!thread->EndWithin(kHeldThreadEndMilliseconds))
+                ++running;
+        if (running == 0)
+            return;
+        CString text;
+        text.Format("%d thread(s) of objects still held had not ended %d seconds after the module's end told them to.",
+                    running, static_cast<int>(kHeldThreadEndMilliseconds / 1000));
+        g_VquLogCntrl.Write("WARNING", text);
+    }
+
+private:
+    static inline VqsThreadOfAHeldObject* s_pFirst = nullptr;
+};
+
+void VqsEnrolThreadOfAHeldObject(VqsThreadOfAHeldObject& thread) { VqsThreadsOfHeldObjects::Enrol(thread); }
+
+void VqsWithdrawThreadOfAHeldObject(VqsThreadOfAHeldObject& thread) { VqsThreadsOfHeldObjects::Withdraw(thread); }
+
 void VqsStartModule()
 {
     if (g_started)
         return;
     g_started = true;
     g_startedBy = vqwin::ProcessMade();
+    MakeForkHandlers();
     PxSessionEnds::OweLaterAgain();
     for (std::span<const VqsStartupStep> table : kStartupOrder)
         for (const VqsStartupStep& step : table)
@@ -246,6 +313,7 @@ void VqsEndModule()
 {
     if (!g_started)
         return;
+    VqsThreadsOfHeldObjects::EndAll();
     if (!g_startedBy.Here()) {
         EndWhatThisProcessMade();
         return;

@@ -2,6 +2,7 @@
 
 #include "com/CComModule.h"
 #include "generate/CAnvilorController.h"
+#include "generate/VqsDevMsgKiller.h"
 #include "shell/VqsVersion.h"
 #include "version/Version.h"
 #include "win/Gdi.h"
@@ -28,6 +29,29 @@ TEST(ModuleStartupTest, StartingMakesTheApplicationAndTheComModuleAndRunsInitIns
     EXPECT_EQ(AfxGetApp(), nullptr);
     EXPECT_EQ(VqsGetComModule(), nullptr);
     VqsEndModule();
+}
+
+// Controllers the host still holds as the module ends: the responder of each, paused or at work,
+// has ended when the end returns, so that none runs past what the end and the process's exit
+// take down; one released before is no longer the end's to touch. They go afterwards as ever.
+TEST(ModuleStartupTest, TheEndEndsTheRespondersOfTheControllersLeftAlive)
+{
+    VqsStartModule();
+    CComObject<CAnvilorController>* controllers[3] = {};
+    for (CComObject<CAnvilorController>*& controller : controllers) {
+        ASSERT_EQ(CComObject<CAnvilorController>::CreateInstance(&controller), S_OK);
+        controller->AddRef();
+    }
+    controllers[0]->Release();
+    controllers[2]->GetResponder()->Resume();
+
+    VqsEndModule();
+    for (CComObject<CAnvilorController>* controller : {controllers[1], controllers[2]}) {
+        DWORD code = STILL_ACTIVE;
+        EXPECT_TRUE(GetExitCodeThread(controller->GetResponder()->m_hThread, &code));
+        EXPECT_NE(code, STILL_ACTIVE);
+        controller->Release();
+    }
 }
 
 TEST_F(ShellTest, TheResourceModuleCallRegistersTheAutomationObjectUntilTheModuleExits)
