@@ -159,11 +159,34 @@ const std::vector<KnownGrowth>& KnownGrowths()
     // (src/model/README.md); a server takes their lock rows in batches of ids.
     static const char kSubtreeLock[] =
         "the Refresh's subtree lock read-locks every object of every system, a batch of lock rows a statement";
+    // The file store's statements run in the process, on the file: not round trips.
+    static const char kFileSubtreeLock[] =
+        "the Refresh's subtree lock read-locks every object of every system; the file's lock store takes "
+        "and gives back each lock with a statement of its own";
+    static const char kFileGiveBack[] =
+        "the listed objects are locked in one call, and the file's lock store gives each hold back with a "
+        "statement of its own";
+    // The model loads the configuration's option sets for the first time as the dialog finds
+    // the option record; each new node is announced alone, and the option-set pane reads that
+    // set's persistent lock again for each notice.
+    static const char kSetsAnnounced[] =
+        "the first load of the option-set nodes announces each set alone, and the option-set pane reads "
+        "its persistent lock again at each notice";
     static const std::vector<KnownGrowth> known = {
         {"DirectoryRefresh", Beside::GenerateSets, Store::Server, kSubtreeLock},
         {"DirectoryRefresh", Beside::Systems, Store::Server, kSubtreeLock},
         {"DirectoryRefreshSegment", Beside::GenerateSets, Store::Server, kSubtreeLock},
         {"DirectoryRefreshSegment", Beside::Systems, Store::Server, kSubtreeLock},
+        {"DirectoryRefresh", Beside::GenerateSets, Store::File, kFileSubtreeLock},
+        {"DirectoryRefresh", Beside::Systems, Store::File, kFileSubtreeLock},
+        {"DirectoryRefreshSegment", Beside::GenerateSets, Store::File, kFileSubtreeLock},
+        {"DirectoryRefreshSegment", Beside::Systems, Store::File, kFileSubtreeLock},
+        {"SystemPicker", Beside::Systems, Store::File, kFileGiveBack},
+        {"GenerateSetPicker", Beside::GenerateSets, Store::File, kFileGiveBack},
+        {"SegmentOptions", Beside::GenerateSets, Store::File, kSetsAnnounced},
+        {"SegmentOptions", Beside::GenerateSets, Store::Server, kSetsAnnounced},
+        {"ElementOptions", Beside::GenerateSets, Store::File, kSetsAnnounced},
+        {"ElementOptions", Beside::GenerateSets, Store::Server, kSetsAnnounced},
     };
     return known;
 }

@@ -149,15 +149,19 @@ std::optional<PxObjectRow> PxFileStore::Row(std::int64_t oid)
     return PxObjectRow{oid, query.Text(0), query.Int(1), query.Int(2), query.Int(3) != 0};
 }
 
-// Many reads in one read transaction of the file (none of their own inside a transaction of
-// the session): the file's state is looked at once, not once a read.
+// One statement, in one read transaction of the file (none of its own inside a transaction of
+// the session), whatever the number of objects.
 std::vector<PxObjectRow> PxFileStore::Rows(const std::vector<std::int64_t>& oids)
 {
     const PxStoreReading reading(*this);
+    PxQuery query(m_db,
+                  "SELECT oid, class, created, edition, present FROM px_object"
+                  " WHERE oid IN (SELECT value FROM json_each(?1))",
+                  pxwhat::Read);
+    query.Bind(1, PxJsonList(oids));
     std::vector<PxObjectRow> rows;
-    for (std::int64_t oid : oids)
-        if (std::optional<PxObjectRow> row = Row(oid))
-            rows.push_back(std::move(*row));
+    while (query.Step())
+        rows.push_back(PxObjectRow{query.Int(0), query.Text(1), query.Int(2), query.Int(3), query.Int(4) != 0});
     return rows;
 }
 

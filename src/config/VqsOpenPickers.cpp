@@ -34,6 +34,8 @@ VqsOpenPickerDlg::VqsOpenPickerDlg(UINT templateId, VqsModelNode* start, CWnd* p
 {
 }
 
+// The listed node first, then its listed children in one lock call (their presence asked
+// together), as the lock order ranks a parent before its children.
 BOOL VqsOpenPickerDlg::FillUnderReadLocks()
 {
     VqsLockBag bag(VqsReadLock);
@@ -44,10 +46,8 @@ BOOL VqsOpenPickerDlg::FillUnderReadLocks()
     try {
         CObList siblings;
         GetSiblings(listed, siblings);
-        for (POSITION pos = siblings.GetHeadPosition(); pos;) {
-            if (!bag.LockNode(static_cast<VqsModelNode*>(siblings.GetNext(pos))))
-                return FALSE;
-        }
+        if (!bag.LockNodesTogether(siblings))
+            return FALSE;
         if (!Fill(siblings))
             return FALSE;
         OnListFilled();

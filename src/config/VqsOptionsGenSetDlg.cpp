@@ -20,6 +20,8 @@
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
 
+#include <vector>
+
 namespace {
 
 constexpr UINT IDD_GENSET_OPTIONS = 141;
@@ -72,9 +74,16 @@ void VqsOptionsGenSetDlg::FillHosts(int hostType)
     if (!m_bPreviousConfig) {
         CObList nodes;
         m_pGenSetNode->GetRoot()->GetHostNodes(nodes);
+        std::vector<PxObjectPtr> listed;
         for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-            const PxVQHostInformationPtr host = static_cast<VqsModelNodeHost*>(nodes.GetNext(pos))->GetHostInformation();
-            if (host && host->ObjectPresent() && host->GetHostType() == hostType)
+            if (const PxVQHostInformationPtr host =
+                    static_cast<VqsModelNodeHost*>(nodes.GetNext(pos))->GetHostInformation())
+                listed.push_back(host);
+        }
+        const std::vector<bool> present = PxObject::ArePresent(listed);
+        for (std::size_t index = 0; index < listed.size(); ++index) {
+            const PxVQHostInformationPtr host(listed[index]);
+            if (present[index] && host->GetHostType() == hostType)
                 hosts.AddTail(host->GetName());
         }
     }

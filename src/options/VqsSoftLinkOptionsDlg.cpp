@@ -274,17 +274,15 @@ BOOL VqsSoftLinkOptionsDlg::FillOptionSets(VqsOptionsDlgEnvironment& environment
     VqsModelNodeOSet* current = environment.GetOptionSetNode();
     if (!config || !current)
         return FALSE;
-    config->LoadOptionSets(VqsLoadCached);
-    CObList nodes;
-    config->GetOptionSetNodes(nodes);
+    const std::vector<VqsModelNodeOSet*> nodes = config->PresentOptionSetNodes(VqsLoadCached);
     m_optionSetCombo.ResetContent();
     m_optionSets.clear();
-    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-        auto* node = static_cast<VqsModelNodeOSet*>(nodes.GetNext(pos));
+    for (VqsModelNodeOSet* node : nodes) {
         if (IsGenSetNode(node) != IsGenSetNode(current))
             continue;
-        const int index = m_optionSetCombo.AddString(node->GetName());
-        m_optionSets.push_back(node->GetOptionSet());
+        const PxVQOptionSetPtr optionSet = node->GetOptionSet();
+        const int index = m_optionSetCombo.AddString(optionSet->GetName());
+        m_optionSets.push_back(optionSet);
         if (node == current)
             m_optionSetCombo.SetCurSel(index);
     }
