@@ -37,12 +37,12 @@ const char kOtherUserChangedMeanwhile[] =
     "taken only when another user changed or made the object since the dialog read it (a reload, an "
     "association made meanwhile): no row makes that change";
 
-// Provisional, for the lead's review: dialog controls and wizard-page choices whose handlers
-// lock, which the control rows are to reach; and steps no row plays yet.
-const char kControlRowToCome[] = "a dialog control or wizard-page choice that locks: no row plays it yet";
+// Steps the sweep does not play yet: each wants a row of its own.
+const char kControlNotPlayed[] =
+    "a dialog control or wizard-page choice whose first lock no row plays with the object held: no row yet";
 const char kNoRowOnLinkedConfig[] =
     "the New Business Segment Link wizard's segment check on a configuration that has segment links (the "
-    "AddSegment rows add to NEWSYS, which has none): no row plays it yet";
+    "AddSegment rows add to NEWSYS, which has none): no row yet";
 const char kNoRowYet[] = "a control of the NT/Unix options page that locks: no row plays it yet";
 
 } // namespace
@@ -98,7 +98,6 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/model/VqsModelGenSet.cpp VqsModel::LockForGenSet: writeBag.LockNode", kRecordsOnly},
         {"src/model/VqsModelGenSet.cpp VqsModel::LockForSegmentLink: writeBag.LockNodes", kRecordsOnly},
         {"src/model/VqsModelNodeEnterprise.cpp VqsModelNodeEnterprise::LockPath: bag.LockNode", kPathIntoGivenBag},
-        {"src/model/VqsModelNodeEnterprise.cpp VqsModelNodeEnterprise::LockSystemsForPack: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeGroups.cpp LockEntryPath: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeGroups.cpp LockEntryPath: bag.LockNode #2", kPathInsideTransaction},
         {"src/model/VqsModelNodeGroups.cpp VqsModelNodeBundle::LockPath: bag.LockNode", kPathIntoGivenBag},
@@ -117,7 +116,6 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncElements: writeBag.LockNode", kDesignChangeSync},
         {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncUnmatchedLink: updateBag.TakeOverNodes", kDesignChangeSync},
         {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeElementLink::SyncDesignParts: writeBag.LockNode", kDesignChangeSync},
-        {"src/model/VqsModelNodeLocks.cpp VqsLockForWalk: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeOSet.cpp VqsModelNodeOSet::LockPath: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeOSet.cpp VqsModelNodeOSet::LockPath: bag.LockNode #2", kPathIntoGivenBag},
         {"src/model/VqsModelNodeOption.cpp VqsModelNodeOption::LockForPackCollection: bag.LockNode", kPathIntoGivenBag},
@@ -156,11 +154,10 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveElementLinkForCreate: writeBag.LockNode #4", kInsidePendingTransaction},
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveIspecFromBundles: m_pPrepared->writeBag.LockNode", kInsidePendingTransaction},
         {"src/hosts/VqsModelHostDialogs.cpp LockWithHost: bag.LockNode", kHeldAlready},
-        // Provisional (see above).
-        {"src/config/VqsNewGenSetPages.cpp VqsGenSetOptPage::OnSourceChanged: check.LockNode", kControlRowToCome},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::LockAssociation: bag.LockNode", kControlRowToCome},
+        // No row yet (see above).
+        {"src/config/VqsNewGenSetPages.cpp VqsGenSetOptPage::OnSourceChanged: check.LockNode", kControlNotPlayed},
+        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::LockAssociation: bag.LockNode", kControlNotPlayed},
         {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::CheckBusinessSegments: entryLocks.LockAndRefreshNodes", kNoRowOnLinkedConfig},
-        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::LockBeforePacks: packs.TakeBackSetAside", kNoRowOnLinkedConfig},
         {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::TakeNextLocks: m_pSheet->m_obsoleteEntryBag.LockObjects", kNoRowOnLinkedConfig},
         {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockForPropagation: m_pPropagationLocks->LockNode", kNoRowYet},
     };
