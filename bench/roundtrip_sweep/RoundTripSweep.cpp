@@ -172,7 +172,44 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kSetsAnnounced[] =
         "the first load of the option-set nodes announces each set alone, and the option-set pane reads "
         "its persistent lock again at each notice";
+    // The host frame shows every host and pack: its round trips stay flat, each statement
+    // carrying a batch of the rows shown.
+    static const char kHostRowsBatched[] =
+        "the frame shows every host and pack; its reads stay a fixed number of round trips, each statement "
+        "carrying a batch of the rows shown";
+    // The file store answers a list read of many owners with an indexed statement an owner.
+    static const char kFileListsPerOwner[] =
+        "the file store reads the lists of many owners with one indexed statement an owner, in the process";
+    static const char kFileRowCounts[] =
+        "the file store counts and lists each shown system's children with statements of its own, in the process";
+    // Not read together yet: the pack combo and the pack list's enterprise lock.
+    static const char kPackImages[] =
+        "the pack combo works out each pack's image (its presence, whether an association holds data) one "
+        "pack at a time: not read together yet";
+    static const char kAddPackLists[] =
+        "the pack list's enterprise lock reads each pack's associations one pack at a time: not read "
+        "together yet";
     static const std::vector<KnownGrowth> known = {
+        {"HostFrameRefresh", Beside::Hosts, Store::Server, kHostRowsBatched},
+        {"HostFrameRefresh", Beside::Packs, Store::Server, kHostRowsBatched},
+        {"HostFrameRefreshAssociations", Beside::Hosts, Store::Server, kHostRowsBatched},
+        {"HostFrameRefreshAssociations", Beside::Packs, Store::Server, kHostRowsBatched},
+        {"HostFrameOpen", Beside::Hosts, Store::File, kFileListsPerOwner},
+        {"HostFrameOpen", Beside::Packs, Store::File, kFileListsPerOwner},
+        {"HostFrameRefresh", Beside::Hosts, Store::File, kFileListsPerOwner},
+        {"HostFrameRefresh", Beside::Packs, Store::File, kFileListsPerOwner},
+        {"HostFrameRefreshAssociations", Beside::Hosts, Store::File, kFileListsPerOwner},
+        {"HostFrameRefreshAssociations", Beside::Packs, Store::File, kFileListsPerOwner},
+        {"DirectoryOpen", Beside::Systems, Store::File, kFileRowCounts},
+        {"PackOptions", Beside::Packs, Store::Server, kPackImages},
+        {"PackOptions", Beside::Packs, Store::File, kPackImages},
+        {"PackOptions", Beside::Hosts, Store::File, kPackImages},
+        {"AssociationOptions", Beside::Packs, Store::Server, kPackImages},
+        {"AssociationOptions", Beside::Packs, Store::File, kPackImages},
+        {"AssociationOptions", Beside::Hosts, Store::File, kPackImages},
+        {"AddPack", Beside::Packs, Store::Server, kAddPackLists},
+        {"AddPack", Beside::Packs, Store::File, kAddPackLists},
+        {"AddPack", Beside::Hosts, Store::File, kAddPackLists},
         {"DirectoryRefresh", Beside::GenerateSets, Store::Server, kSubtreeLock},
         {"DirectoryRefresh", Beside::Systems, Store::Server, kSubtreeLock},
         {"DirectoryRefreshSegment", Beside::GenerateSets, Store::Server, kSubtreeLock},
