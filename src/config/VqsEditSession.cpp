@@ -127,16 +127,23 @@ std::vector<VqsEditSession::Entry*> VqsEditSession::ChangedEntries()
 
 BOOL VqsEditSession::Reload(const std::vector<Entry*>& changed)
 {
-    VqsMessageBoxId(IDS_CONTENTS_CHANGED);
     try {
         for (Entry* entry : changed)
             entry->node->Refresh();
         // Taken before the fields are read: a change committed meanwhile is found by the next
         // lock. They count once the fields show what was read: a reload whose own lock was
-        // refused or whose wait was cancelled is made again by the next change.
+        // refused or whose wait was cancelled is made again by the next change, which does
+        // not ask again about the change it was told of.
         std::vector<PxObjectEdition> read;
-        for (Entry& entry : m_entries)
+        std::vector<std::int64_t> editions;
+        for (Entry& entry : m_entries) {
             read.push_back(entry.node->GetObject()->GetObjectEdition());
+            editions.push_back(read.back().GetEdition());
+        }
+        if (editions != m_toldEditions) {
+            VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+            m_toldEditions = editions;
+        }
         if (!m_reload())
             return FALSE;
         for (std::size_t index = 0; index < read.size(); ++index)

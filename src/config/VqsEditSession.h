@@ -12,6 +12,7 @@
 #include "proxy/PxObjectEdition.h"
 #include "win/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -121,4 +122,6 @@ private:
     BOOL m_bModified = FALSE;
     BOOL m_bDeleted = FALSE;
     BOOL m_bRefused = FALSE;
+    // The editions the user was last told changed (61747).
+    std::vector<std::int64_t> m_toldEditions;
 };

@@ -8,8 +8,10 @@
 #include "model/VqsModelNodeGroups.h"
 #include "model/VqsModelNodeLink.h"
 #include "model/VqsTransactionBundle.h"
+#include "proxy/PxObjectKind.h"
 #include "proxy/PxOidLists.h"
 #include "proxy/VqException.h"
+#include "shell/VqsEndAsGone.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsRedrawSwitch.h"
 #include "shell/VqsSysApp.h"
@@ -241,6 +243,15 @@ void VqsOptIspecBundleDlg::EndWithError(UINT messageId, const VqException* error
     else
         VqsErrorBoxId(messageId);
     EndDialog(IDCANCEL);
+    m_bEnded = TRUE;
+}
+
+void VqsOptIspecBundleDlg::EndGone(const PxObjectPtr& gone)
+{
+    m_update.UnlockAll();
+    m_linkBag.UnlockAll();
+    VqsEndAsGone(this, gone ? gone->GetObjectKind() : PxKindNone);
+    m_bEnded = TRUE;
 }
 
 // The segment's link ranks before everything the moves lock: it is held from the first move on.
@@ -289,8 +300,10 @@ BOOL VqsOptIspecBundleDlg::CollectEditNodes(const IspecList& ispecs, CObList& no
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         const PxVQIspecSoftLinkPtr& ispec = list.GetNext(pos);
         VqsModelNode* link = model->FindElementLinkNode(ispec);
-        if (!link)
+        if (!link) {
+            EndGone(ispec);
             return FALSE;
+        }
         nodes.AddTail(link);
         if (PxHoldsOid(m_initialMembers, ispec) && !CollectEntryNode(ispec, nodes))
             return FALSE;
@@ -308,8 +321,10 @@ BOOL VqsOptIspecBundleDlg::CollectEntryNode(const PxVQIspecSoftLinkPtr& ispec, C
         if (!entry->GetBundleInformation()->IsSameOid(m_pBundle))
             continue;
         VqsModelNode* node = m_pBundleNode->GetModel()->FindIspecBundleDataNode(entry);
-        if (!node)
+        if (!node) {
+            EndWithError(IDS_CANNOT_COLLECT_ISPECS, nullptr);
             return FALSE;
+        }
         nodes.AddTail(node);
     }
     return TRUE;
@@ -428,6 +443,7 @@ BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& adde
         return FALSE;
     if (read.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pLinkNode)) {
         OnCancel();
+        m_bEnded = TRUE;
         return FALSE;
     }
     try {
@@ -439,6 +455,7 @@ BOOL VqsOptIspecBundleDlg::Write(const IspecList& removed, const IspecList& adde
             return FALSE;
         if (write.ReportDeleted(IDS_ADD_TARGET_DELETED, m_pBundleNode)) {
             OnCancel();
+            m_bEnded = TRUE;
             return FALSE;
         }
         m_pBundleNode->Refresh();
@@ -510,6 +527,8 @@ void VqsOptIspecBundleDlg::OnOK()
     }
     CWaitCursor wait;
     if (!Write(removed, added)) {
+        if (m_bEnded)
+            return;
         m_pBundleNode->Refresh();
         VqsTransaction::RereadAfterFailure([this] {
             m_pLinkNode->LoadElementLinks(VqsLoadReread);

@@ -57,7 +57,8 @@ private:
     void CollectDiffering(const IspecList& moved, BOOL removing, IspecList& differing);
     // The nodes the edit keeps locked for each Ispec whose membership differs from the stored
     // one: its element link and, for a stored member, its entry of this bundle. FALSE when one
-    // is not in the model.
+    // is not in the model, after the dialog has said why and ended: an element link another
+    // user deleted, or an entry another user made again.
     BOOL CollectEditNodes(const IspecList& ispecs, CObList& nodes);
     BOOL CollectEntryNode(const PxVQIspecSoftLinkPtr& ispec, CObList& nodes);
     // Keeps locked, with the bundle, the nodes of the Ispecs whose membership differs from the
@@ -68,6 +69,8 @@ private:
     void Move(VqsTypedListCtrl_IspecBundleDataLink& from, VqsTypedListCtrl_IspecBundleDataLink& to, BOOL all,
               BOOL removing);
     void EndWithError(UINT messageId, const VqException* error);
+    // Another user deleted the object while the edit held nothing of it.
+    void EndGone(const PxObjectPtr& gone);
     BOOL Write(const IspecList& removed, const IspecList& added);
     // Deletes the links of the candidates that no bundle of their own keeps; FALSE when one
     // was refused.
@@ -90,6 +93,8 @@ private:
     IspecList m_initialAvailable;
     BOOL m_bContainsAll = FALSE;
     BOOL m_bEditing = FALSE;
+    // The dialog was ended by what it told: nothing more is read.
+    BOOL m_bEnded = FALSE;
     BOOL m_bRemovePending = FALSE;
     BOOL m_bAddPending = FALSE;
     VqsLockBag* m_pBag;

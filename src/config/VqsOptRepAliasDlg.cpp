@@ -9,6 +9,7 @@
 #include "model/VqsTransactionGroup.h"
 #include "proxy/PxVQTypes.h"
 #include "proxy/VqException.h"
+#include "shell/VqsEndAsGone.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
@@ -147,8 +148,10 @@ BOOL VqsOptRepAliasDlg::LockAndRecheck(VqsLockBag& read, VqsLockBag& write)
         return FALSE;
     }
     VqsModelNodeElementLink* report = m_pGroupNode->GetModel()->FindElementLinkNode(m_pReport);
-    if (!report)
+    if (!report) {
+        VqsEndAsGone(this, m_pReport->GetObjectKind());
         return FALSE;
+    }
     CObList nodes;
     nodes.AddTail(report);
     nodes.AddTail(m_pGroupNode);

@@ -277,10 +277,12 @@ BOOL VqsSoftLinkOptionsDlg::FillOptionSets(VqsOptionsDlgEnvironment& environment
     const std::vector<VqsModelNodeOSet*> nodes = config->PresentOptionSetNodes(VqsLoadCached);
     m_optionSetCombo.ResetContent();
     m_optionSets.clear();
+    // The sheet shows the records of one host type: a set of another is not offered.
     for (VqsModelNodeOSet* node : nodes) {
-        if (IsGenSetNode(node) != IsGenSetNode(current))
-            continue;
         const PxVQOptionSetPtr optionSet = node->GetOptionSet();
+        if (node != current &&
+            (IsGenSetNode(node) != IsGenSetNode(current) || optionSet->GetHostType() != environment.GetHostType()))
+            continue;
         const int index = m_optionSetCombo.AddString(optionSet->GetName());
         m_optionSets.push_back(optionSet);
         if (node == current)

@@ -4,6 +4,7 @@
 #include "proxy/PxObjectKind.h"
 #include "proxy/VqException.h"
 #include "shell/VqsDisplayNames.h"
+#include "shell/VqsEndAsGone.h"
 #include "vqclient/VqClient.h"
 #include "win/CDialog.h"
 #include "win/CPropertySheet.h"
@@ -271,6 +272,14 @@ void VqsTellItemDeleted(UINT messageId, int objectKind)
 }
 
 unsigned VqsDeletionsTold() { return g_deletionsTold; }
+
+void VqsEndAsGone(CWnd* window, int objectKind)
+{
+    VqsHideLockProgress();
+    VqsTellItemDeleted(IDS_ITEM_DELETED, objectKind);
+    if (window && window->m_hWnd)
+        EndDialogOf(window->m_hWnd);
+}
 
 void ShowErrorById(UINT stringId, const VqException& error)
 {

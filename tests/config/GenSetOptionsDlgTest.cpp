@@ -187,31 +187,41 @@ TEST_F(GenSetOptionsDlgTest, AChangeByAnotherUserIsReloadedAndADeleteDisablesOK)
     EXPECT_FALSE(okEnabled);
 }
 
-// A reload whose own lock is refused (as when its wait is cancelled) shows nothing new: the next
-// change reloads, so that nothing the user changes is taken over what another user stored.
-TEST_F(GenSetOptionsDlgTest, AReloadWhoseLockIsRefusedIsMadeAgainAtTheNextChange)
+// A reload whose own lock is refused, or whose wait is cancelled, shows nothing new: the next
+// change reloads, so that nothing the user changes is taken over what another user stored. The
+// user is asked about the change once.
+TEST_F(GenSetOptionsDlgTest, AReloadWhoseLockIsRefusedOrGivenUpIsMadeAgainAtTheNextChangeAskedOnce)
 {
-    std::string shown;
-    ui.ExpectDialog(IDD_GENSET_OPTIONS)
-        .Run([&] {
-            AsOtherUser([](PxVQLink& other) {
-                other.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN")->SetDescription(
-                    "New");
-            });
-            PxFaultInjection::RefuseLock("PxVQObject::ReadLock", PxLockRefused);
-        })
-        .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "X")
-        .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "Y")
-        .Run([&] { shown = Text(IDD_GENSET_OPTIONS, VqsOptionsGenSetDlg::IDC_DESCRIPTION); })
-        .Cancel();
-    ui.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
-    ui.ExpectMessageBox("Lock failed:\nan object is currently locked by another user.\nPlease try again after some time.",
-                        IDOK);
-    ui.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
-    EditGenSet(GenSet());
-    PxFaultInjection::Reset();
-    ui.Verify();
-    EXPECT_EQ(shown, "New");
+    const struct {
+        int code;
+        const char* refusal;
+    } cases[] = {
+        {PxLockRefused, "Lock failed:\nan object is currently locked by another user.\nPlease try again after some time."},
+        {PxLockGivenUp, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string shown;
+        ui.ExpectDialog(IDD_GENSET_OPTIONS)
+            .Run([&] {
+                AsOtherUser([&](PxVQLink& other) {
+                    other.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN")->SetDescription(
+                        c.refusal ? "New" : "Newer");
+                });
+                PxFaultInjection::RefuseLock("PxVQObject::ReadLock", c.code);
+            })
+            .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "X")
+            .Replace(VqsOptionsGenSetDlg::IDC_DESCRIPTION, "Y")
+            .Run([&] { shown = Text(IDD_GENSET_OPTIONS, VqsOptionsGenSetDlg::IDC_DESCRIPTION); })
+            .Cancel();
+        ui.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
+        if (c.refusal)
+            ui.ExpectMessageBox(c.refusal, IDOK);
+        EditGenSet(GenSet());
+        PxFaultInjection::Reset();
+        ui.Verify();
+        EXPECT_EQ(shown, c.refusal ? "New" : "Newer");
+    }
 }
 
 // Another user locked the set by hand: the first change is refused with one box, and the rest

@@ -3,7 +3,11 @@
 #include "config/VqsOptIspecBundleDlg.h"
 #include "model/VqsModelNodeGroups.h"
 #include "proxy/PxFaultInjection.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQIspecSoftLink.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/PgTestServer.h"
 #include "win/ListView.h"
 
 #include <algorithm>
@@ -206,3 +210,67 @@ TEST_F(IspecBundleDlgTest, AFirstMoveWhoseLockIsRefusedIsTriedAgainAtTheNext)
     EXPECT_EQ(membersAfterRefusal, "CUSTOMER of SALES ORDER of SALES ");
     EXPECT_TRUE(Members("ORDERS").empty());
 }
+
+namespace {
+
+// The dialog of this session beside a second session on a sample of their own: a file or a
+// database of the suite's server.
+struct IspecBundleStoresTest : IspecBundleDlgTest, ::testing::WithParamInterface<bool> {
+    std::string repository;
+
+    IspecBundleStoresTest() { sessionAtStart = false; }
+
+    void SetUp() override
+    {
+        IspecBundleDlgTest::SetUp();
+        repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+    }
+
+    void AsSecondSession(const std::function<void(PxVQLink&)>& change) const
+    {
+        PxVQLink other;
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        other.BeginTransaction();
+        change(other);
+        other.CommitTransaction();
+    }
+};
+
+std::string StoreName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Server" : "File"; }
+
+} // namespace
+
+// CUSTOMER taken out of ORDERS; the next move's wait is given up, which leaves the edit holding
+// nothing, and meanwhile another user deletes CUSTOMER's element link. OK says so once and the
+// dialog ends: what it shows is no longer stored, and nothing is written.
+TEST_P(IspecBundleStoresTest, AnOKAfterAnotherUserDeletedAMovedIspecSaysSoOnceAndEnds)
+{
+    std::vector<std::string> storedBeforeOK;
+    ui.ExpectDialog(IDD_ISPEC_BUNDLE)
+        .Run(Pick(VqsOptIspecBundleDlg::IDC_MEMBERS, "CUSTOMER of SALES"))
+        .Wait()
+        .Click(VqsOptIspecBundleDlg::IDC_REMOVE)
+        .Run([] { PxFaultInjection::RefuseLock("PxLink::FutureUpdateLock", PxLockGivenUp); })
+        .Run(Pick(VqsOptIspecBundleDlg::IDC_AVAILABLE, "NOTES of SALES"))
+        .Wait()
+        .Click(VqsOptIspecBundleDlg::IDC_ADD)
+        .Run([&] {
+            AsSecondSession([](PxVQLink& other) {
+                other.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")
+                    ->GetElementSoftLink("CUSTOMER")->DeleteObject();
+            });
+            storedBeforeOK = Members("ORDERS");
+        })
+        .OK();
+    // Left open, the dialog would wait for a user whose script has ended.
+    ui.ExpectMessageBox("Ispec entry item has been deleted.", IDOK);
+    EditIspecs("ORDERS");
+    PxFaultInjection::Reset();
+    ui.Verify();
+    EXPECT_EQ(Members("ORDERS"), storedBeforeOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, IspecBundleStoresTest, ::testing::Bool(), StoreName);

@@ -66,7 +66,16 @@ PxVQObjectPtr OptionSetOf(PxVQLink& link, const char* name)
 
 PxVQObjectPtr NtSet(PxVQLink& link) { return OptionSetOf(link, "NTGEN"); }
 
-PxVQObjectPtr QsrSet(PxVQLink& link) { return OptionSetOf(link, "QSRGEN"); }
+PxVQObjectPtr SecondNtSet(PxVQLink& link) { return OptionSetOf(link, "NTGEN2"); }
+
+// A second NT generate set, with ORDER's record in it: the sets the options dialog offers are
+// those of its record's platform.
+void AddSecondNtSet(PxVQLink& link)
+{
+    const PxVQCurConfigPtr config = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig();
+    config->CreateOptionSet("NTGEN2", 0);
+    config->GetBSSoftLink("SALES")->GetElementSoftLink("ORDER")->CreateBlankOptions();
+}
 
 // After a switch whose wait was cancelled, the combo shows the choice before it.
 std::function<void()> ComboShows(int comboId, const char* shown)
@@ -211,18 +220,18 @@ const SweepRow kRows[] = {
             test.Command(ID_OPTIONS);
         },
         true, [](PxVQLink& link) { NtRecordOf(link)->SetEnableOLTP(1); }},
-    // The QSR set chosen while another user holds it, after a change left unsaved.
+    // The second NT set chosen while another user holds it, after a change left unsaved.
     {"OptionSetSwitch", OrderOptions,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            SwitchOrderOptions(test, user, cancelled, kOptionSetCombo, "QSRGEN", "NTGEN", IDNO);
+            SwitchOrderOptions(test, user, cancelled, kOptionSetCombo, "NTGEN2", "NTGEN", IDNO);
         },
-        true, nullptr, false, nullptr, QsrSet},
+        true, AddSecondNtSet, false, nullptr, SecondNtSet},
     // The same once the change is saved at the switch's question.
     {"OptionSetSwitchAfterSave", OrderOptions,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            SwitchOrderOptions(test, user, cancelled, kOptionSetCombo, "QSRGEN", "NTGEN", IDYES);
+            SwitchOrderOptions(test, user, cancelled, kOptionSetCombo, "NTGEN2", "NTGEN", IDYES);
         },
-        true, nullptr, false, nullptr, QsrSet},
+        true, AddSecondNtSet, false, nullptr, SecondNtSet},
     // CUSTOMER chosen while another user holds the NT set, which ranks after CUSTOMER's link.
     {"ElementSwitch", OrderOptions,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {

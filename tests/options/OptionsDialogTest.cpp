@@ -9,6 +9,8 @@
 #include "proxy/PxVQConfig.h"
 #include "win/ImageList.h"
 
+#include <algorithm>
+
 using namespace optionstest;
 
 namespace {
@@ -223,19 +225,56 @@ TEST_F(OptionsDialogTest, AnElementChoiceWhoseLockIsRefusedKeepsTheUnsavedChange
     EXPECT_TRUE(stored->IsUpdatedSeparateCompile() && stored->GetSeparateCompile() == 1);
 }
 
-TEST_F(OptionsDialogTest, ChoosingAnotherOptionSetOfTheSamePlatformKindShowsItsRecord)
+// The sheet shows the records of one platform: a generate set of another is not offered, and the
+// sets of the same platform are.
+TEST_F(OptionsDialogTest, OnlyGenerateSetsOfTheRecordsPlatformAreOffered)
 {
-    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("NTGEN"));
+    Commit(*app.GetLink(), [&] {
+        System("SYS1")->GetCurConfig()->CreateOptionSet("TARSK2", 2);
+        Element("SYS1", "SALES", "STARTUP")->CreateBlankOptions();
+    });
+    const struct {
+        const char* shown;
+        Strings offered;
+    } cases[] = {{"NTGEN", {"NTGEN"}}, {"QSRGEN", {"QSRGEN"}}, {"TARSKGEN", {"TARSK2", "TARSKGEN"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet(c.shown));
+        VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+        Strings offered;
+        ui.ExpectDialog(kOptionsDialog)
+            .Run([&] {
+                CComboBox* combo = static_cast<CComboBox*>(dialog.GetDlgItem(kOptionSetCombo));
+                for (int index = 0; index < combo->GetCount(); ++index) {
+                    CString text;
+                    combo->GetLBText(index, text);
+                    offered.emplace_back(text.GetString());
+                }
+                std::sort(offered.begin(), offered.end());
+            })
+            .Cancel();
+        opened.DoModal();
+        ui.Verify();
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
+// A generate set another user renamed since the dialog filled its list is shown by its name now.
+TEST_F(OptionsDialogTest, AGenerateSetRenamedMeanwhileIsShownByItsNewName)
+{
+    Commit(*app.GetLink(), [&] {
+        System("SYS1")->GetCurConfig()->CreateOptionSet("TARSK2", 2);
+        Element("SYS1", "SALES", "STARTUP")->CreateBlankOptions();
+    });
+    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
     VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+    auto other = OtherUser();
     ui.ExpectDialog(kOptionsDialog)
+        .Run([&] { Commit(*other, [&] { OthersOptionSet(*other, "TARSK2")->SetName("TARSK3"); }); })
+        .SelectText(kOptionSetCombo, "TARSK2")
         .Run([&] {
-            EXPECT_EQ(ComboText(dialog, kOptionSetCombo), "NTGEN");
-            EXPECT_EQ(dialog.GetSheet()->GetOptions()->GetOptionsType(), 0);
-        })
-        .SelectText(kOptionSetCombo, "UNIXGEN")
-        .Run([&] {
-            EXPECT_EQ(ComboText(dialog, kOptionSetCombo), "NTGEN");
-            EXPECT_EQ(dialog.GetSheet()->GetOptions()->GetOptionsType(), 0);
+            EXPECT_EQ(ComboText(dialog, kOptionSetCombo), "TARSK3");
+            EXPECT_TRUE(dialog.GetSheet()->GetOptions()->IsSameOid(Options<PxTarskGLGOptionsPtr>("STARTUP", "TARSK3")));
         })
         .Cancel();
     opened.DoModal();
