@@ -10,6 +10,7 @@
 #include "options/VqsOptionsSheet.h"
 #include "options/VqsSheetRegister.h"
 #include "proxy/PxList.h"
+#include "proxy/PxObjectKind.h"
 #include "proxy/PxVQIspecSoftLink.h"
 #include "shell/VqsDisplayNames.h"
 #include "shell/VqsMsgBox.h"
@@ -126,8 +127,11 @@ VqsModelNodeOption* LockSwitchTarget(VqsLockBag& bag, VqsModelNodeLink* linkNode
     linkNode->Refresh();
     const PxOptionsPtr options = linkNode->GetSoftLink()->GetOptions(optionSet);
     VqsModelNodeOption* optionNode = options ? linkNode->GetModel()->FindOptionNode(options) : nullptr;
-    if (!optionNode)
+    if (!optionNode) {
+        // Another user deleted the link's record in that set since the lists were filled.
+        VqsTellItemDeleted(IDS_ITEM_DELETED, options ? options->GetObjectKind() : PxKindEnvironmentalOptions);
         return nullptr;
+    }
     VqsModelNode* optionSetNode = optionNode->GetParent();
     CObList setAndRecord;
     setAndRecord.AddTail(optionSetNode);

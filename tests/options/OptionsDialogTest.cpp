@@ -280,6 +280,31 @@ TEST_F(OptionsDialogTest, AGenerateSetRenamedMeanwhileIsShownByItsNewName)
     opened.DoModal();
 }
 
+// The element's record in the chosen set, deleted by another user since the list was filled:
+// the switch says why it cannot be made and the dialog stays with what it showed.
+TEST_F(OptionsDialogTest, ASwitchToASetWhoseRecordAnotherUserDeletedSaysSo)
+{
+    Commit(*app.GetLink(), [&] {
+        System("SYS1")->GetCurConfig()->CreateOptionSet("TARSK2", 2);
+        Element("SYS1", "SALES", "STARTUP")->CreateBlankOptions();
+    });
+    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
+    VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+    auto other = OtherUser();
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            Commit(*other, [&] {
+                PxVQObjectPtr(OthersElement(*other, "STARTUP")->GetOptions(OthersOptionSet(*other, "TARSK2")))
+                    ->DeleteObject();
+            });
+        })
+        .SelectText(kOptionSetCombo, "TARSK2")
+        .Run([&] { EXPECT_EQ(ComboText(dialog, kOptionSetCombo), "TARSKGEN"); })
+        .Cancel();
+    ui.ExpectMessageBox("Environmental options item has been deleted.", IDOK);
+    opened.DoModal();
+}
+
 TEST_F(OptionsDialogTest, ChoosingAnotherGenerateSetOfThePlatformShowsItsOptions)
 {
     Commit(*app.GetLink(), [&] {
