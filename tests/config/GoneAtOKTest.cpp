@@ -18,6 +18,7 @@
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQReportSoftLink.h"
+#include "support/DeleteInGap.h"
 #include "win/ListView.h"
 
 #include <memory>
@@ -50,32 +51,12 @@ struct Row {
 struct GoneAtOKTest : EditDialogTest, ::testing::WithParamInterface<Row> {
     std::unique_ptr<PxVQLink> other;
 
-    // Another user deletes the object as the module's Delete does, under his write lock: at the
-    // first of OK's lock calls that finds it free, once.
+    // Another user deletes the object as the module's Delete does, at the first of OK's lock
+    // calls that finds it free.
     void DeleteInOKsGap()
     {
         other = OtherUser();
-        // Set while the other user acts too, whose own lock calls come here as well.
-        auto deleted = std::make_shared<bool>(false);
-        const auto remove = [this, deleted] {
-            if (std::exchange(*deleted, true))
-                return;
-            const PxVQObjectPtr object = GetParam().gone(*other);
-            if (!object->WriteLock(0).Succeeded()) {
-                *deleted = false;
-                return;
-            }
-            other->BeginTransaction();
-            object->DeleteObject();
-            other->CommitTransaction();
-            object->UnLock();
-        };
-        for (int skip = 0; skip < 4; ++skip) {
-            for (const char* call : {"PxLink::ReadLock", "PxLink::LongReadLock", "PxLink::FutureUpdateLock",
-                                     "PxLink::WriteLock", "PxVQObject::ReadLock", "PxVQObject::LongReadLock",
-                                     "PxVQObject::FutureUpdateLock", "PxVQObject::WriteLock"})
-                PxFaultInjection::Run(call, remove, skip);
-        }
+        vqtest::DeleteInGap(*other, GetParam().gone);
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include "hosts/VqsFTPPasswordDlg.h"
 #include "hosts/VqsHostSpecDlg.h"
+#include "proxy/PxFaultInjection.h"
 #include "support/ChildProcess.h"
+#include "support/DeleteInGap.h"
 #include "win/CButton.h"
 
 #include <unistd.h>
@@ -267,4 +269,24 @@ TEST_F(HostSpecDlgTest, AChangedHostLeftOpenLeavesTheEnterpriseToOtherUsers)
     OpenHost("UNIXHOST");
     ui.Verify();
     EXPECT_EQ(enterpriseLock, PxLockGranted);
+}
+
+// OK gives back the edit's lock to take the enterprise first; another user who deletes the host
+// in that gap is told of, once, and nothing is written.
+TEST_F(HostSpecDlgTest, AHostDeletedWhileOKLocksAgainIsToldOnce)
+{
+    auto other = OtherUser();
+    ui.ExpectDialog(IDD_HOST_SPEC)
+        .Replace(VqsHostSpecDlg::IDC_ADDRESS, "ntserver2")
+        .Run([&] {
+            vqtest::DeleteInGap(*other, [](PxVQLink& link) {
+                return PxVQObjectPtr(link.GetLVQEnterprise()->GetHostInformation("NTHOST"));
+            });
+        })
+        .OK()
+        .Cancel();
+    ui.ExpectMessageBox("Host item has been deleted.", IDOK);
+    OpenHost("NTHOST");
+    PxFaultInjection::Reset();
+    ui.Verify();
 }

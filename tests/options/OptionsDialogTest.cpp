@@ -7,6 +7,7 @@
 #include "proxy/PxNTGLGOptions.h"
 #include "proxy/PxTarskGLGOptions.h"
 #include "proxy/PxVQConfig.h"
+#include "support/DeleteInGap.h"
 #include "win/ImageList.h"
 
 #include <algorithm>
@@ -163,6 +164,27 @@ TEST_F(OptionsDialogTest, AnElementDeletedByAnotherUserClosesTheDialogAtTheFirst
     ui.ExpectMessageBox("Environmental options item has been deleted.\nRefresh the view and open the dialog again.",
                         IDOK);
     EXPECT_EQ(opened.DoModal(), IDCANCEL);
+    EXPECT_FALSE(dialog.IsEditLocked());
+}
+
+// OK gives back the edit lock to take the link from the top when its raise finds something held;
+// another user who deletes the element in that gap is told of, once, and the dialog ends.
+TEST_F(OptionsDialogTest, AnElementDeletedWhileOKLocksAgainIsToldOnceAndEndsTheDialog)
+{
+    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("NTGEN"));
+    VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+    auto other = OtherUser();
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            ClickOnPage(dialog, kSeparateCompile);
+            vqtest::DeleteInGap(*other, [](PxVQLink& link) { return PxVQObjectPtr(OthersElement(link, "STARTUP")); });
+            PxFaultInjection::RefuseLock("PxLink::WriteLock", PxLockHeldByOther);
+        })
+        .OK();
+    ui.ExpectMessageBox("Environmental options item has been deleted.\nRefresh the view and open the dialog again.",
+                        IDOK);
+    EXPECT_EQ(opened.DoModal(), IDCANCEL);
+    PxFaultInjection::Reset();
     EXPECT_FALSE(dialog.IsEditLocked());
 }
 
