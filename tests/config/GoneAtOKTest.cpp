@@ -88,45 +88,50 @@ PxVQReportSoftLinkAliasPtr MonthlyOf(PxVQLink& other)
     return PxVQReportSoftLinkAliasPtr();
 }
 
-void EditSystem(GoneAtOKTest& test)
+// The user opens the dialog on the node `lock` finds under the opener's read locks, as the
+// views do.
+template <class Lock, class Edit>
+void OpenOn(Lock lock, Edit edit)
 {
     VqsModel model;
     VqsLockBag bag(VqsReadLock);
-    VqsModelNodeSystem* node = model.LockSystemNode(bag, test.System("SYS1"));
+    auto* node = lock(model, bag);
     ASSERT_NE(node, nullptr);
-    VqsOptionsSystemDlg dialog(&bag, node, node->GetSystem()->GetObjectEdition(), nullptr);
-    dialog.DoModal();
+    edit(model, bag, node);
+}
+
+void EditSystem(GoneAtOKTest& test)
+{
+    OpenOn([&](VqsModel& model, VqsLockBag& bag) { return model.LockSystemNode(bag, test.System("SYS1")); },
+           [](VqsModel&, VqsLockBag& bag, VqsModelNodeSystem* node) {
+               VqsOptionsSystemDlg dialog(&bag, node, node->GetSystem()->GetObjectEdition(), nullptr);
+               dialog.DoModal();
+           });
 }
 
 void EditGenSet(GoneAtOKTest& test)
 {
-    VqsModel model;
-    VqsLockBag bag(VqsReadLock);
-    VqsModelNodeGenSet* node = model.LockGenSetNode(bag, PxVQGenSetPtr(test.CurConfig()->GetOptionSet("NTGEN")));
-    ASSERT_NE(node, nullptr);
-    model.EditGenSet(bag, node);
+    OpenOn([&](VqsModel& model, VqsLockBag& bag) {
+        return model.LockGenSetNode(bag, PxVQGenSetPtr(test.CurConfig()->GetOptionSet("NTGEN")));
+    }, [](VqsModel& model, VqsLockBag& bag, VqsModelNodeGenSet* node) { model.EditGenSet(bag, node); });
 }
 
 void EditGroup(GoneAtOKTest& test)
 {
-    VqsModel model;
-    VqsLockBag bag(VqsReadLock);
-    VqsModelNodeRepGroup* node = model.LockReportGroupNode(bag, test.Group("MONTHEND"));
-    ASSERT_NE(node, nullptr);
-    model.EditReportGroup(bag, node);
+    OpenOn([&](VqsModel& model, VqsLockBag& bag) { return model.LockReportGroupNode(bag, test.Group("MONTHEND")); },
+           [](VqsModel& model, VqsLockBag& bag, VqsModelNodeRepGroup* node) { model.EditReportGroup(bag, node); });
 }
 
 void EditAlias(GoneAtOKTest& test)
 {
-    VqsModel model;
-    VqsLockBag bag(VqsReadLock);
     const PxVQReportSoftLinkAliasPtr alias = MonthlyOf(*test.app.GetLink());
-    VqsModelNodeRepAlias* node = model.LockRepAliasNode(bag, alias);
-    auto* link =
-        dynamic_cast<VqsModelNodeElementLink*>(model.LockElementLinkNode(bag, PxVQSoftLinkPtr(alias->GetSoftLink())));
-    ASSERT_NE(node, nullptr);
-    ASSERT_NE(link, nullptr);
-    model.EditReportAlias(bag, node, link);
+    OpenOn([&](VqsModel& model, VqsLockBag& bag) { return model.LockRepAliasNode(bag, alias); },
+           [&](VqsModel& model, VqsLockBag& bag, VqsModelNodeRepAlias* node) {
+               auto* report = dynamic_cast<VqsModelNodeElementLink*>(
+                   model.LockElementLinkNode(bag, PxVQSoftLinkPtr(alias->GetSoftLink())));
+               ASSERT_NE(report, nullptr);
+               model.EditReportAlias(bag, node, report);
+           });
 }
 
 // DAILY's entry dropped first, so that the dialog has a report to offer.
@@ -143,29 +148,20 @@ void AddEntry(GoneAtOKTest& test)
             alias->DeleteObject();
     }
     link.CommitTransaction();
-    VqsModel model;
-    VqsLockBag bag(VqsReadLock);
-    VqsModelNodeRepGroup* group = model.LockReportGroupNode(bag, test.Group("MONTHEND"));
-    ASSERT_NE(group, nullptr);
-    model.EditRepAlias(bag, group);
+    OpenOn([&](VqsModel& model, VqsLockBag& bag) { return model.LockReportGroupNode(bag, test.Group("MONTHEND")); },
+           [](VqsModel& model, VqsLockBag& bag, VqsModelNodeRepGroup* node) { model.EditRepAlias(bag, node); });
 }
 
 void EditBundle(GoneAtOKTest& test)
 {
-    VqsModel model;
-    VqsLockBag bag(VqsReadLock);
-    VqsModelNodeBundle* node = model.LockBundleNode(bag, test.Bundle("ORDERS"));
-    ASSERT_NE(node, nullptr);
-    model.EditBundle(bag, node);
+    OpenOn([&](VqsModel& model, VqsLockBag& bag) { return model.LockBundleNode(bag, test.Bundle("ORDERS")); },
+           [](VqsModel& model, VqsLockBag& bag, VqsModelNodeBundle* node) { model.EditBundle(bag, node); });
 }
 
 void EditIspecs(GoneAtOKTest& test)
 {
-    VqsModel model;
-    VqsLockBag bag(VqsReadLock);
-    VqsModelNodeBundle* node = model.LockBundleNode(bag, test.Bundle("ORDERS"));
-    ASSERT_NE(node, nullptr);
-    model.EditIspecBundle(bag, node);
+    OpenOn([&](VqsModel& model, VqsLockBag& bag) { return model.LockBundleNode(bag, test.Bundle("ORDERS")); },
+           [](VqsModel& model, VqsLockBag& bag, VqsModelNodeBundle* node) { model.EditIspecBundle(bag, node); });
 }
 
 void RemoveCustomer(GoneAtOKTest& test, Script& script)

@@ -38,6 +38,15 @@ struct OptionsDialogTest : OptionsTest {
         return other.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet(name);
     }
 
+    // TARSK2, a second Tarsk generate set, with STARTUP's record in it.
+    void AddSecondTarskSet()
+    {
+        Commit(*app.GetLink(), [&] {
+            System("SYS1")->GetCurConfig()->CreateOptionSet("TARSK2", 2);
+            Element("SYS1", "SALES", "STARTUP")->CreateBlankOptions();
+        });
+    }
+
     static CString ComboText(VqsSoftLinkOptionsDlg& dialog, int id)
     {
         CString text;
@@ -251,10 +260,7 @@ TEST_F(OptionsDialogTest, AnElementChoiceWhoseLockIsRefusedKeepsTheUnsavedChange
 // sets of the same platform are.
 TEST_F(OptionsDialogTest, OnlyGenerateSetsOfTheRecordsPlatformAreOffered)
 {
-    Commit(*app.GetLink(), [&] {
-        System("SYS1")->GetCurConfig()->CreateOptionSet("TARSK2", 2);
-        Element("SYS1", "SALES", "STARTUP")->CreateBlankOptions();
-    });
+    AddSecondTarskSet();
     const struct {
         const char* shown;
         Strings offered;
@@ -284,10 +290,7 @@ TEST_F(OptionsDialogTest, OnlyGenerateSetsOfTheRecordsPlatformAreOffered)
 // A generate set another user renamed since the dialog filled its list is shown by its name now.
 TEST_F(OptionsDialogTest, AGenerateSetRenamedMeanwhileIsShownByItsNewName)
 {
-    Commit(*app.GetLink(), [&] {
-        System("SYS1")->GetCurConfig()->CreateOptionSet("TARSK2", 2);
-        Element("SYS1", "SALES", "STARTUP")->CreateBlankOptions();
-    });
+    AddSecondTarskSet();
     OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
     VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
     auto other = OtherUser();
@@ -306,10 +309,7 @@ TEST_F(OptionsDialogTest, AGenerateSetRenamedMeanwhileIsShownByItsNewName)
 // the switch says why it cannot be made and the dialog stays with what it showed.
 TEST_F(OptionsDialogTest, ASwitchToASetWhoseRecordAnotherUserDeletedSaysSo)
 {
-    Commit(*app.GetLink(), [&] {
-        System("SYS1")->GetCurConfig()->CreateOptionSet("TARSK2", 2);
-        Element("SYS1", "SALES", "STARTUP")->CreateBlankOptions();
-    });
+    AddSecondTarskSet();
     OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
     VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
     auto other = OtherUser();
