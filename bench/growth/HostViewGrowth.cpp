@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -188,44 +189,24 @@ void DeleteAllHosts(benchmark::State& state, bool server)
     }
 }
 
+// The sizes of the opening and the Refresh: hosts x packs, and 2 hosts beside the same packs
+// to compare with.
+void HostViewSizes(benchmark::internal::Benchmark* run)
+{
+    const std::pair<int, int> sizes[] = {{2, 301}, {2, 1001}, {7, 101}, {7, 301}, {52, 301}, {52, 1001}};
+    for (const auto& [hosts, packs] : sizes)
+        run->Args({hosts, packs});
+    run->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 void BM_HostViewOpenFile(benchmark::State& state) { Open(state, false); }
-BENCHMARK(BM_HostViewOpenFile)
-    ->Args({2, 301})
-    ->Args({7, 301})
-    ->Args({52, 301})
-    ->Args({2, 1001})
-    ->Args({52, 1001})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_HostViewOpenFile)->Apply(HostViewSizes);
 void BM_HostViewOpenServer(benchmark::State& state) { Open(state, true); }
-BENCHMARK(BM_HostViewOpenServer)
-    ->Args({2, 301})
-    ->Args({7, 301})
-    ->Args({52, 301})
-    ->Args({2, 1001})
-    ->Args({52, 1001})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_HostViewOpenServer)->Apply(HostViewSizes);
 void BM_HostViewRefreshFile(benchmark::State& state) { Refresh(state, false); }
-BENCHMARK(BM_HostViewRefreshFile)
-    ->Args({2, 301})
-    ->Args({2, 1001})
-    ->Args({7, 101})
-    ->Args({7, 301})
-    ->Args({52, 301})
-    ->Args({52, 1001})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_HostViewRefreshFile)->Apply(HostViewSizes);
 void BM_HostViewRefreshServer(benchmark::State& state) { Refresh(state, true); }
-BENCHMARK(BM_HostViewRefreshServer)
-    ->Args({2, 301})
-    ->Args({2, 1001})
-    ->Args({7, 101})
-    ->Args({7, 301})
-    ->Args({52, 301})
-    ->Args({52, 1001})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_HostViewRefreshServer)->Apply(HostViewSizes);
 void BM_DeleteAllHostsFile(benchmark::State& state) { DeleteAllHosts(state, false); }
 BENCHMARK(BM_DeleteAllHostsFile)->Args({7, 301})->Args({52, 1001})->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_DeleteAllHostsServer(benchmark::State& state) { DeleteAllHosts(state, true); }

@@ -34,7 +34,7 @@ bool AssociationsHoldData(const PxVQHostPackData::Associations& associations)
 
 // The packs whose data are looked at together: what is held at once stays about this many data
 // (each with its four associations), whatever the hosts.
-constexpr long kDataAtOnce = 1024;
+constexpr long kDataAtOnce = 512;
 
 // The packs in chunks, each of one pack at least and, past its first, of kDataAtOnce data at
 // most, as `counts` counts them.
