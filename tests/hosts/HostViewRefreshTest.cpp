@@ -145,7 +145,8 @@ TEST_P(HostViewRefreshTest, ALostConnectionWhileTheAssociationsAreReadIsToldOnce
     } cases[] = {{"PxVQHostPackData::AssociationsOf", 0, stepLost},
                  {"PxVQHostPackData::AssociationsOf", 4, kLost},
                  {"PxVQPackInformation::HostPackDataOf", 0, stepLost},
-                 {"PxVQPackInformation::HostPackDataOf", 1, kLost}};
+                 {"PxVQPackInformation::HostPackDataOf", 1, kLost},
+                 {"PxVQPackInformation::HostPackDataCountsOf", 0, kLost}};
     for (const auto& each : cases) {
         SCOPED_TRACE(std::string(each.operation) + " after " + std::to_string(each.skip));
         ui.ExpectMessageBox(each.told, IDOK);
