@@ -1,5 +1,7 @@
 // The host view beside H hosts and N packs, every pack with its data on every host (the first
 // host's association of every other pack holds a path), on a file and on the test server:
+// - BM_HostViewOpen{File,Server}/H/N: the frame's opening, with the memory it took at its
+//   highest ("peakMB"), to be within 1.5x of that of 2 hosts beside the same packs;
 // - BM_HostViewRefresh{File,Server}/H/N: the frame's Refresh;
 // - BM_DeleteAllHosts{File,Server}/H/N: every host selected and deleted at once (the question
 //   about changed options answered No), on a fresh copy.
@@ -29,6 +31,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -129,6 +132,28 @@ void Refresh(benchmark::State& state, bool server)
     state.counters["rows"] = rows;
 }
 
+void Open(benchmark::State& state, bool server)
+{
+    const int hosts = static_cast<int>(state.range(0));
+    const int packs = static_cast<int>(state.range(1));
+    vqgrowth::OpenSession(Repository(hosts, packs, server));
+    int rows = 0;
+    std::int64_t peak = 0;
+    for (auto _ : state) {
+        Counted(state, server, [&] {
+            peak = vqgrowth::PeakMemoryRise([&] {
+                const OpenHostView open;
+                state.PauseTiming();
+                rows = open.Rows();
+                state.ResumeTiming();
+            });
+        });
+    }
+    vqgrowth::CloseSession();
+    state.counters["rows"] = rows;
+    state.counters["peakMB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+}
+
 void DeleteAllHosts(benchmark::State& state, bool server)
 {
     const int hosts = static_cast<int>(state.range(0));
@@ -164,24 +189,24 @@ void DeleteAllHosts(benchmark::State& state, bool server)
     }
 }
 
+// The sizes of the opening and the Refresh: hosts x packs, and 2 hosts beside the same packs
+// to compare with.
+void HostViewSizes(benchmark::internal::Benchmark* run)
+{
+    const std::pair<int, int> sizes[] = {{2, 301}, {2, 1001}, {7, 101}, {7, 301}, {52, 301}, {52, 1001}};
+    for (const auto& [hosts, packs] : sizes)
+        run->Args({hosts, packs});
+    run->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+void BM_HostViewOpenFile(benchmark::State& state) { Open(state, false); }
+BENCHMARK(BM_HostViewOpenFile)->Apply(HostViewSizes);
+void BM_HostViewOpenServer(benchmark::State& state) { Open(state, true); }
+BENCHMARK(BM_HostViewOpenServer)->Apply(HostViewSizes);
 void BM_HostViewRefreshFile(benchmark::State& state) { Refresh(state, false); }
-BENCHMARK(BM_HostViewRefreshFile)
-    ->Args({2, 301})
-    ->Args({7, 101})
-    ->Args({7, 301})
-    ->Args({52, 301})
-    ->Args({52, 1001})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_HostViewRefreshFile)->Apply(HostViewSizes);
 void BM_HostViewRefreshServer(benchmark::State& state) { Refresh(state, true); }
-BENCHMARK(BM_HostViewRefreshServer)
-    ->Args({2, 301})
-    ->Args({7, 101})
-    ->Args({7, 301})
-    ->Args({52, 301})
-    ->Args({52, 1001})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_HostViewRefreshServer)->Apply(HostViewSizes);
 void BM_DeleteAllHostsFile(benchmark::State& state) { DeleteAllHosts(state, false); }
 BENCHMARK(BM_DeleteAllHostsFile)->Args({7, 301})->Args({52, 1001})->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_DeleteAllHostsServer(benchmark::State& state) { DeleteAllHosts(state, true); }

@@ -2,6 +2,7 @@
 
 #include "proxy/PxException.h"
 #include "proxy/PxObjectKind.h"
+#include "proxy/PxStore.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQPackInformation.h"
 
@@ -115,6 +116,13 @@ std::vector<PxVQHostPackData::Associations> PxVQHostPackData::AssociationsOf(con
     for (std::size_t index = 0; index < data.size(); ++index)
         associations[index] = {first(0, index), first(1, index), first(2, index), first(3, index)};
     return associations;
+}
+
+void PxVQHostPackData::AskAheadBelowPacks(const std::vector<std::vector<PxObjectPtr>>& packChunks)
+{
+    // An association owns no list: the lists below it that a branch names are empty.
+    constexpr const char* kNone = "";
+    AskBranchesAheadOf({kRole, {{kNT, kNone}, {kUnix, kNone}, {kTarsk, kNone}, {kA, kNone}}}, packChunks);
 }
 
 void PxVQKeshPackAssociationNT::SetPath(const char* path)

@@ -29,6 +29,10 @@ class PxVQHostPackData : public PxVQObject {
     // The associations of each data, as the four getters answer them: the four lists of all of
     // them read together, in one read.
     static std::vector<Associations> AssociationsOf(const std::vector<PxObjectPtr>& data);
+    // The data of each chunk of packs, their associations and what those hold, are read next, a
+    // chunk at a time, by HostPackDataOf of the chunk and AssociationsOf of its data: on a
+    // server the branches below the packs are asked together, and no statement names the data.
+    static void AskAheadBelowPacks(const std::vector<std::vector<PxObjectPtr>>& packChunks);
 
     // Makes the data of a pack on a host, with its four associations.
     static PxVQHostPackDataPtr Create(const PxVQPackInformationPtr& pack, const PxVQHostInformationPtr& host);

@@ -18,3 +18,8 @@ std::vector<std::vector<PxObjectPtr>> PxVQPackInformation::HostPackDataOf(const 
 {
     return ReadMembersOf("PxVQPackInformation::HostPackDataOf", packs, PxVQHostPackData::kRole);
 }
+
+std::vector<int> PxVQPackInformation::HostPackDataCountsOf(const std::vector<PxObjectPtr>& packs)
+{
+    return ReadListSizes("PxVQPackInformation::HostPackDataCountsOf", packs, PxVQHostPackData::kRole);
+}

@@ -14,6 +14,8 @@ class PxVQPackInformation : public PxVQObject {
     void GetListOfHostPackData(PxTypedList<PxVQHostPackDataPtr>& entries) const;
     // The host-pack data of each of these packs, read together.
     static std::vector<std::vector<PxObjectPtr>> HostPackDataOf(const std::vector<PxObjectPtr>& packs);
+    // How many host-pack data each of these packs has, read together.
+    static std::vector<int> HostPackDataCountsOf(const std::vector<PxObjectPtr>& packs);
 
 protected:
     PxVQPackInformation() = default;

@@ -5,6 +5,7 @@
 #include "model/VqsLockBag.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeHost.h"
+#include "proxy/PxException.h"
 #include "proxy/PxObjectKind.h"
 #include "proxy/VqException.h"
 #include "shell/StatusMessage.h"
@@ -15,6 +16,7 @@
 #include "win/ListView.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -35,7 +37,15 @@ BEGIN_MESSAGE_MAP(VqsKeshPackView, VqsHostFrameListView)
     ON_COMMAND(VqsKeshPackView::ID_ADD_PACK, &VqsKeshPackView::OnAddPack)
 END_MESSAGE_MAP()
 
-void VqsKeshPackView::PackItem::LoadTogether(const std::vector<PackItem*>& items)
+void VqsKeshPackView::PackItem::LoadTogether(const std::vector<PackItem*>& items) { Load(items, false); }
+
+std::vector<VqsKeshPackView::PackItem*> VqsKeshPackView::PackItem::LoadPresent(const std::vector<PackItem*>& items)
+{
+    return Load(items, true);
+}
+
+std::vector<VqsKeshPackView::PackItem*> VqsKeshPackView::PackItem::Load(const std::vector<PackItem*>& items,
+                                                                      bool leaveOutGone)
 {
     std::vector<PxObjectPtr> objects;
     std::vector<PxVQPackInformationPtr> packs;
@@ -43,14 +53,28 @@ void VqsKeshPackView::PackItem::LoadTogether(const std::vector<PackItem*>& items
         objects.push_back(item->m_pPack);
         packs.push_back(item->m_pPack);
     }
-    PxObject::ReadAttributesAhead(objects);
     const std::vector<bool> haveData = PacksHaveAssociationData(packs);
+    // What another user deleted while the images were worked out is asked after them.
+    const std::vector<bool> present =
+        leaveOutGone ? PxObject::ArePresent(objects) : std::vector<bool>(objects.size(), true);
+    PxObject::ReadAttributesAhead(objects);
+    std::vector<PackItem*> loaded;
     for (std::size_t index = 0; index < items.size(); ++index) {
         PackItem* item = items[index];
-        item->m_strName = item->m_pPack->GetName();
-        item->m_nPackType = item->m_pPack->GetPackType();
+        if (!present[index])
+            continue;
+        try {
+            item->m_strName = item->m_pPack->GetName();
+            item->m_nPackType = item->m_pPack->GetPackType();
+        } catch (const PxException& error) {
+            if (!leaveOutGone || !error.IsObjectDeleted())
+                throw;
+            continue;
+        }
         item->m_bHasAssociationData = haveData[index] ? 1 : 0;
+        loaded.push_back(item);
     }
+    return loaded;
 }
 
 BOOL VqsKeshPackView::PackItem::GetOverlayImage(VqsImageRef& image)
@@ -88,9 +112,13 @@ void VqsKeshPackView::OnInitialUpdate()
     std::vector<PackItem*> loading;
     for (const std::unique_ptr<PackItem>& item : items)
         loading.push_back(item.get());
-    PackItem::LoadTogether(loading);
-    for (std::unique_ptr<PackItem>& item : items)
-        AppendItem(item.release());
+    // A pack another user deleted while the view opens is not shown.
+    const std::vector<PackItem*> loaded = PackItem::LoadPresent(loading);
+    std::unordered_set<const PackItem*> shown(loaded.begin(), loaded.end());
+    for (std::unique_ptr<PackItem>& item : items) {
+        if (shown.contains(item.get()))
+            AppendItem(item.release());
+    }
     SortRows();
 }
 

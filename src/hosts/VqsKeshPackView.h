@@ -22,6 +22,9 @@ public:
         // Reads the name, the type and whether some association holds data of each item, the
         // items' packs, their data and associations read together.
         static void LoadTogether(const std::vector<PackItem*>& items);
+        // The same, leaving out the items whose packs another user deleted meanwhile: answers
+        // those loaded.
+        static std::vector<PackItem*> LoadPresent(const std::vector<PackItem*>& items);
         const char* GetText() override { return m_strName.GetString(); }
         BOOL IsTreeItem() override { return FALSE; }
         // Image 1 with association data, else image 0.
@@ -31,6 +34,11 @@ public:
         CString m_strName;
         int m_nPackType = 0;
         int m_bHasAssociationData = 0;
+
+    private:
+        // Loads the items; one whose pack is gone is left out or, unless `leaveOutGone`, tells
+        // so.
+        static std::vector<PackItem*> Load(const std::vector<PackItem*>& items, bool leaveOutGone);
     };
 
     static constexpr UINT ID_ADD_PACK = 32819;

@@ -13,6 +13,8 @@
 #include "shell/VqsMsgBox.h"
 #include "win/ListView.h"
 
+#include <vector>
+
 namespace {
 
 constexpr UINT IDS_REFRESHING_VIEWS = 61524;
@@ -159,11 +161,15 @@ PxVQHostPackDataPtr VqsPackAssocView::FindHostPackData(const PxVQPackInformation
         PxTypedList<PxVQHostPackDataPtr> entries;
         pack->GetListOfHostPackData(entries);
         const CList<PxVQHostPackDataPtr, const PxVQHostPackDataPtr&>& list = entries;
-        for (POSITION pos = list.GetHeadPosition(); pos;) {
-            const PxVQHostPackDataPtr& entry = list.GetNext(pos);
-            if (entry->GetHostInformation()->IsSameOid(host)) {
+        std::vector<PxObjectPtr> data;
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+            data.push_back(list.GetNext(pos));
+        // The hosts of the pack's data read together; a data another user deleted meanwhile has none.
+        const std::vector<PxObjectPtr> hosts = PxVQHostPackData::HostsOf(data);
+        for (std::size_t index = 0; index < data.size(); ++index) {
+            if (hosts[index] && hosts[index]->IsSameOid(host)) {
                 *hostType = host->GetHostType();
-                return entry;
+                return PxVQHostPackDataPtr(data[index]);
             }
         }
     } catch (const VqReportableException& error) {

@@ -1,5 +1,6 @@
 #include "model/VqsModelNodeEnterprise.h"
 
+#include "model/VqsListsAhead.h"
 #include "model/VqsLockBag.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeHost.h"
@@ -191,8 +192,8 @@ bool NamesNoEditedPacks(const VqsModelNodeOSet& optionSet)
     return hostType == 1 || hostType == 2;
 }
 
-// Locks the nodes of one rank in one call; `held` answers those still there, each read again
-// under its lock. 0 when refused.
+// Locks the nodes of one rank in one call and reads them again in one read; `held` answers
+// those still there. Only those another user changed tell the views. 0 when refused.
 int LockRank(VqsLockBag& bag, CObList& nodes, std::vector<VqsModelNode*>& held)
 {
     held.clear();
@@ -202,23 +203,61 @@ int LockRank(VqsLockBag& bag, CObList& nodes, std::vector<VqsModelNode*>& held)
         return 0;
     for (POSITION pos = nodes.GetHeadPosition(); pos;) {
         auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
-        if (bag.Contains(node)) {
-            node->Refresh();
+        if (bag.Contains(node))
             held.push_back(node);
+    }
+    VqsModelNode::RefreshTogether(held);
+    return 1;
+}
+
+std::vector<PxObjectPtr> ObjectsOf(const std::vector<VqsModelNode*>& nodes)
+{
+    std::vector<PxObjectPtr> objects;
+    for (const VqsModelNode* node : nodes) {
+        if (const PxVQObjectPtr object = node->GetObject())
+            objects.push_back(object);
+    }
+    return objects;
+}
+
+// Gathers the children of a list of each held node (`collect` loads the list and appends its
+// children to `out`), the lists of the nodes read together and from the store, under the locks
+// the nodes were just given.
+template <class Node, class Collect>
+void CollectChildrenOfRank(VqsModel* model, const std::vector<VqsModelNode*>& held, CObList& out, Collect collect)
+{
+    VqsListsAhead ahead = VqsListsAhead::ReadingAgain(held);
+    const VqsListsAheadScope scope(model, ahead);
+    for (VqsModelNode* node : held)
+        collect(*static_cast<Node*>(node), out);
+}
+
+// Whether one of the records names one of the packs; it stops at the first that does.
+bool RecordsNamePack(const std::vector<VqsModelNode*>& records, const VqsPackSpecList& packSpecs)
+{
+    PxObject::ReadAttributesAhead(ObjectsOf(records));
+    for (VqsModelNode* record : records) {
+        VqsPackSpecList named;
+        static_cast<VqsModelNodeOption*>(record)->CollectPacks(named);
+        for (POSITION pos = named.GetHeadPosition(); pos;) {
+            if (VqsPackSpecsName(packSpecs, named.GetNext(pos).name.GetString()))
+                return true;
         }
     }
-    return 1;
+    return false;
 }
 
 } // namespace
 
-// A rank of the lock order at a time, each list read under the locks of the rank above it:
-// a walk down one system's options would hold an option record while it waits for the next
-// option set.
+// A rank of the lock order at a time, each rank's lists read together under the locks of the
+// rank above it: a walk down one system's options would hold an option record while it waits
+// for the next option set, and a read a list would cost a round trip an object.
 int VqsModelNodeEnterprise::LockSystemsForPack(int& found, VqsLockBag& bag, const VqsPackSpecList& packSpecs)
 {
     found = 0;
     try {
+        // The views told of what another user changed sort once, after the last notice.
+        const VqsViewsSortBatch sorts;
         if (!bag.LockNode(this))
             return 0;
         Refresh();
@@ -229,36 +268,28 @@ int VqsModelNodeEnterprise::LockSystemsForPack(int& found, VqsLockBag& bag, cons
         if (!LockRank(bag, systems, held))
             return 0;
         CObList configs;
-        for (VqsModelNode* system : held)
-            static_cast<VqsModelNodeSystem*>(system)->AppendCurConfig(configs);
+        CollectChildrenOfRank<VqsModelNodeSystem>(m_pModel, held, configs, [](VqsModelNodeSystem& system, CObList& out) {
+            system.AppendCurConfig(out);
+        });
         if (!LockRank(bag, configs, held))
             return 0;
         CObList optionSets;
-        for (VqsModelNode* node : held) {
-            auto* config = static_cast<VqsModelNodeConfig*>(node);
-            config->LoadOptionSets(VqsLoadReread);
-            config->GetOptionSetNodes(optionSets);
-        }
+        CollectChildrenOfRank<VqsModelNodeConfig>(m_pModel, held, optionSets, [](VqsModelNodeConfig& config, CObList& out) {
+            config.LoadOptionSets(VqsLoadCached);
+            config.GetOptionSetNodes(out);
+        });
         if (!LockRank(bag, optionSets, held))
             return 0;
+        PxObject::ReadAttributesAhead(ObjectsOf(held));
+        std::erase_if(held, [](VqsModelNode* node) { return NamesNoEditedPacks(*static_cast<VqsModelNodeOSet*>(node)); });
         CObList records;
-        for (VqsModelNode* node : held) {
-            auto* optionSet = static_cast<VqsModelNodeOSet*>(node);
-            if (NamesNoEditedPacks(*optionSet))
-                continue;
-            optionSet->BuildOptionNodes(VqsLoadReread);
-            optionSet->GetOptionNodes(records);
-        }
+        CollectChildrenOfRank<VqsModelNodeOSet>(m_pModel, held, records, [](VqsModelNodeOSet& optionSet, CObList& out) {
+            optionSet.BuildOptionNodes(VqsLoadCached);
+            optionSet.GetOptionNodes(out);
+        });
         if (!LockRank(bag, records, held))
             return 0;
-        for (VqsModelNode* record : held) {
-            VqsPackSpecList named;
-            static_cast<VqsModelNodeOption*>(record)->CollectPacks(named);
-            for (POSITION pos = named.GetHeadPosition(); pos && !found;) {
-                if (VqsPackSpecsName(packSpecs, named.GetNext(pos).name.GetString()))
-                    found = 1;
-            }
-        }
+        found = RecordsNamePack(held, packSpecs) ? 1 : 0;
         return 1;
     } catch (const VqReportableException& error) {
         bag.Release();

@@ -3,6 +3,7 @@
 #include "model/VqsLockBag.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeLocks.h"
+#include "proxy/PxException.h"
 
 namespace {
 
@@ -17,11 +18,59 @@ std::vector<Node*> NodesOf(const VqsNodeList<Node>& list)
     return nodes;
 }
 
+// An association another user deleted since its data was listed holds nothing: the data went
+// with it.
 bool AssociationsHoldData(const PxVQHostPackData::Associations& associations)
 {
-    return PackAssociationNTHasData(associations.forNT) || PackAssociationUnixHasData(associations.forUnix) ||
-           PackAssociationTarskHasData(associations.forTarsk);
+    try {
+        return PackAssociationNTHasData(associations.forNT) || PackAssociationUnixHasData(associations.forUnix) ||
+               PackAssociationTarskHasData(associations.forTarsk);
+    } catch (const PxException& error) {
+        if (error.IsObjectDeleted())
+            return false;
+        throw;
+    }
 }
+
+// The packs whose data are looked at together: what is held at once stays about this many data
+// (each with its four associations), whatever the hosts.
+constexpr long kDataAtOnce = 512;
+
+// The packs in chunks, each of one pack at least and, past its first, of kDataAtOnce data at
+// most, as `counts` counts them.
+std::vector<std::vector<PxObjectPtr>> ChunksOf(const std::vector<PxObjectPtr>& packs, const std::vector<int>& counts)
+{
+    std::vector<std::vector<PxObjectPtr>> chunks;
+    long data = 0;
+    for (std::size_t index = 0; index < packs.size(); ++index) {
+        if (chunks.empty() || (data + counts[index] > kDataAtOnce && !chunks.back().empty())) {
+            chunks.emplace_back();
+            data = 0;
+        }
+        chunks.back().push_back(packs[index]);
+        data += counts[index];
+    }
+    return chunks;
+}
+
+// What a read asked ahead and left unread is forgotten however the reads end.
+class AskedAhead {
+public:
+    explicit AskedAhead(const std::vector<std::vector<PxObjectPtr>>& chunks) : m_chunks(chunks)
+    {
+        PxVQHostPackData::AskAheadBelowPacks(chunks);
+    }
+    ~AskedAhead()
+    {
+        if (!m_chunks.empty())
+            PxObject::DropBranchesAheadOf(m_chunks.front().front());
+    }
+    AskedAhead(const AskedAhead&) = delete;
+    AskedAhead& operator=(const AskedAhead&) = delete;
+
+private:
+    const std::vector<std::vector<PxObjectPtr>>& m_chunks;
+};
 
 } // namespace
 
@@ -304,17 +353,24 @@ std::vector<bool> PacksHaveAssociationData(const std::vector<PxVQPackInformation
     std::vector<bool> have(packs.size(), false);
     if (present.empty())
         return have;
-    const std::vector<std::vector<PxObjectPtr>> lists = PxVQPackInformation::HostPackDataOf(present);
-    std::vector<PxObjectPtr> data;
-    std::vector<std::size_t> packOf;
-    for (std::size_t index = 0; index < lists.size(); ++index) {
-        data.insert(data.end(), lists[index].begin(), lists[index].end());
-        packOf.insert(packOf.end(), lists[index].size(), places[index]);
-    }
-    const std::vector<bool> hold = DataHoldAssociations(data);
-    for (std::size_t index = 0; index < data.size(); ++index) {
-        if (hold[index])
-            have[packOf[index]] = true;
+    const std::vector<std::vector<PxObjectPtr>> chunks =
+        ChunksOf(present, PxVQPackInformation::HostPackDataCountsOf(present));
+    const AskedAhead ahead(chunks);
+    std::size_t first = 0;
+    for (const std::vector<PxObjectPtr>& chunk : chunks) {
+        const std::vector<std::vector<PxObjectPtr>> lists = PxVQPackInformation::HostPackDataOf(chunk);
+        std::vector<PxObjectPtr> data;
+        std::vector<std::size_t> packOf;
+        for (std::size_t index = 0; index < lists.size(); ++index) {
+            data.insert(data.end(), lists[index].begin(), lists[index].end());
+            packOf.insert(packOf.end(), lists[index].size(), places[first + index]);
+        }
+        const std::vector<bool> hold = DataHoldAssociations(data);
+        for (std::size_t index = 0; index < data.size(); ++index) {
+            if (hold[index])
+                have[packOf[index]] = true;
+        }
+        first += chunk.size();
     }
     return have;
 }

@@ -5,10 +5,7 @@
 
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxVQHostPackData.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
-#include "support/PgTestServer.h"
 #include "win/Messages.h"
 
 #include <functional>
@@ -64,9 +61,7 @@ struct HostViewRefreshTest : HostsTest, ::testing::WithParamInterface<bool> {
     void SetUp() override
     {
         HostsTest::SetUp();
-        const std::string repository =
-            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        const std::string repository = SharedSample(GetParam());
         auto link = std::make_shared<PxVQLink>();
         const auto write = [link](const std::function<void()>& change) {
             link->BeginTransaction();
@@ -150,7 +145,8 @@ TEST_P(HostViewRefreshTest, ALostConnectionWhileTheAssociationsAreReadIsToldOnce
     } cases[] = {{"PxVQHostPackData::AssociationsOf", 0, stepLost},
                  {"PxVQHostPackData::AssociationsOf", 4, kLost},
                  {"PxVQPackInformation::HostPackDataOf", 0, stepLost},
-                 {"PxVQPackInformation::HostPackDataOf", 1, kLost}};
+                 {"PxVQPackInformation::HostPackDataOf", 1, kLost},
+                 {"PxVQPackInformation::HostPackDataCountsOf", 0, kLost}};
     for (const auto& each : cases) {
         SCOPED_TRACE(std::string(each.operation) + " after " + std::to_string(each.skip));
         ui.ExpectMessageBox(each.told, IDOK);

@@ -1,5 +1,8 @@
 #include "HostsTestSupport.h"
 
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/PgTestServer.h"
 #include "win/ListView.h"
 #include "win/MessageQueue.h"
 
@@ -86,6 +89,13 @@ void HostsTest::Idle()
 }
 
 PxVQPackInformationPtr HostsTest::Pack(const char* name) const { return Enterprise()->GetPackInformation(name); }
+
+std::string HostsTest::SharedSample(bool server) const
+{
+    const std::string repository = server ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
+    vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+    return repository;
+}
 
 std::unique_ptr<PxVQLink> HostsTest::OtherUser() const
 {

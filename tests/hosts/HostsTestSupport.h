@@ -57,6 +57,9 @@ struct HostsTest : ShellTest {
     PxVQEnterprisePtr Enterprise() const { return app.GetEnterprise(); }
     PxVQHostInformationPtr Host(const char* name) const { return Enterprise()->GetHostInformation(name); }
     PxVQPackInformationPtr Pack(const char* name) const;
+    // A sample of the test's own that another process may share: a database of the suite's
+    // server, or a file in the test's folder.
+    std::string SharedSample(bool server) const;
     // A second user's link on the same repository.
     std::unique_ptr<PxVQLink> OtherUser() const;
 };
