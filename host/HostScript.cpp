@@ -587,13 +587,16 @@ extern "C" __attribute__((used, visibility("default"))) int __lsan_is_turned_off
 // A child of the host's process that ends at once, as a host's child whose exec failed does:
 // with exit(127), or by unloading the module first (its automation object released before, as
 // at the host's own end); given a script line after the ending, the child runs it first (a call
-// of the module's exports, say). The host waits for the child as
-// long as a machine several times slower than the slowest seen needs for it (a sanitizer's
-// build under load took two seconds), so that only a child that waits for something never
-// ends in time; one that has not ended by then is killed.
+// of the module's exports, say), and ends with 1 when that line failed. The host waits for the
+// child as long as a machine several times slower than the slowest seen needs for it (a
+// sanitizer's build under load took two seconds), so that only a child that waits for something
+// never ends in time; one that has not ended by then is killed. A child that ends otherwise than
+// with 127 fails the line.
 void HostScript::ForkChild(const Args& args)
 {
     constexpr int kChildEndMilliseconds = 30'000;
+    constexpr int kChildEnded = 127;
+    constexpr int kChildLineFailed = 1;
     const bool unload = args[0] == "unload";
     if (!unload && args[0] != "exit")
         throw BadLine("\"" + Escaped(args[0]) + "\" is neither exit nor unload");
@@ -603,11 +606,12 @@ void HostScript::ForkChild(const Args& args)
         throw BadLine(std::string("cannot fork: ") + std::strerror(errno));
     if (child == 0) {
         g_forkedChild = true;
+        const int errorsBefore = m_errors;
         if (args.size() > 1)
             RunLine(Joined(Args(args.begin() + 1, args.end())));
         if (unload)
             UnloadModule();
-        std::exit(127);
+        std::exit(m_errors > errorsBefore ? kChildLineFailed : kChildEnded);
     }
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
     pollfd wait{ended, POLLIN, 0};
@@ -625,6 +629,9 @@ void HostScript::ForkChild(const Args& args)
         PrintLine("fork-child: the child ended with " + std::to_string(WEXITSTATUS(status)));
     else
         PrintLine("fork-child: the child died of signal " + std::to_string(WTERMSIG(status)));
+    // The child's failed line, or a child that did not end as asked, fails the run.
+    if (!gone || !WIFEXITED(status) || WEXITSTATUS(status) != kChildEnded)
+        Error(m_line, "fork-child: the child did not end as asked");
 }
 
 // What the module printed so far, each job as text, one "print:" line per line.

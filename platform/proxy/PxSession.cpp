@@ -404,6 +404,10 @@ void PxSession::JoinEndedGiveBackThreads() noexcept
     if (!g_open)
         return;
     for (PxSession* session : *g_open) {
+        // A thread of the parent may have held a parent's session as the process forked: the
+        // child never takes its mutex, nor joins its thread.
+        if (!session->m_madeBy.Here())
+            continue;
         auto guard = session->Guard();
         if (!session->m_retryingGiveBacks && session->m_giveBackThreadMade.Here())
             session->LetGiveBackThreadGo();

@@ -35,7 +35,9 @@ public:
     // process that started it.
     static void StopGiveBackThreadsOfOpenSessions() noexcept;
     // The process forks (the open sessions' registry held): each give-back thread that ended
-    // is joined first, so that the child finds none of its parent's to be joined.
+    // is joined first, so that the child finds none of its parent's to be joined. Only the
+    // calling process's own sessions are looked at: in a forked child, a thread of the parent
+    // may have held a session of the parent's as it forked.
     static void JoinEndedGiveBackThreads() noexcept;
     ~PxSession();
     PxSession(const PxSession&) = delete;
@@ -236,6 +238,7 @@ private:
     void LetGiveBackThreadGo() noexcept;
 
     mutable std::recursive_mutex m_mutex;
+    vqwin::ProcessMade m_madeBy; // a forked child finds the mutex as its parent's threads left it
     std::string m_repository;
     std::unique_ptr<PxStore> m_store;
     std::unique_ptr<PxLockStore> m_locks;

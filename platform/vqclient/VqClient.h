@@ -57,6 +57,9 @@ BOOL PostMsgToMainThread(unsigned long number, UINT message, WPARAM wParam, LPAR
 // by the receiver (VqcTakeEventText).
 LPARAM VqcMakeEventText(const char* text);
 CString VqcTakeEventText(LPARAM text);
+// At the module's end: frees the texts no receiver took (their messages waited in a queue that
+// went first, or still wait); a message taken later finds its text empty.
+void VqcFreeEventTextsNotTaken();
 
 // Writes "<bundle>.dif" in the output directory (the work path when empty): the bundle's
 // Ispecs, each "in step" or "missing from the design" of the business segment, with the

@@ -14,6 +14,8 @@
 #include "win/TemporaryFolder.h"
 #include "win/UiDriver.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +28,8 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,7 +94,19 @@ bool g_failNextStart = false;
 // The repository's failure that kept the last start from claiming what it runs on.
 std::exception_ptr g_startFailure;
 std::string g_logPath;
-std::atomic<long> g_eventTexts{0};
+
+// The event texts made and not yet taken: a receiver that ends first (its window gone with its
+// thread's queue, say) leaves its texts here, and the module's end frees them. Made with the
+// first text and given back with the last, a plain pointer (no static's destructor runs after the
+// module's end). The process forks holding the mutex, so that a child finds it free.
+std::mutex g_eventTextsMutex;
+std::unordered_set<const char*>* g_eventTexts = nullptr;
+
+void BeforeFork() noexcept { g_eventTextsMutex.lock(); }
+void AfterFork() noexcept { g_eventTextsMutex.unlock(); }
+struct EventTextsForkHandlers {
+    EventTextsForkHandlers() { pthread_atfork(&BeforeFork, &AfterFork, &AfterFork); }
+} g_eventTextsForkHandlers;
 
 // The generations that make a recovery record of their own: reports, system, system with
 // reports and bundle.
@@ -838,18 +854,41 @@ LPARAM VqcMakeEventText(const char* text)
     if (length)
         std::memcpy(copy, text, length);
     copy[length] = '\0';
-    ++g_eventTexts;
+    std::lock_guard lock(g_eventTextsMutex);
+    if (!g_eventTexts)
+        g_eventTexts = new std::unordered_set<const char*>;
+    g_eventTexts->insert(copy);
     return reinterpret_cast<LPARAM>(copy);
 }
 
+// A text the module's end freed already (its message waited past the end) is no longer made.
 CString VqcTakeEventText(LPARAM text)
 {
     char* owned = reinterpret_cast<char*>(text);
-    CString result(owned ? owned : "");
-    if (owned)
-        --g_eventTexts;
+    {
+        std::lock_guard lock(g_eventTextsMutex);
+        if (!owned || !g_eventTexts || g_eventTexts->erase(owned) == 0)
+            return CString();
+        if (g_eventTexts->empty())
+            delete std::exchange(g_eventTexts, nullptr);
+    }
+    CString result(owned);
     delete[] owned;
     return result;
+}
+
+void VqcFreeEventTextsNotTaken()
+{
+    std::unordered_set<const char*>* texts = nullptr;
+    {
+        std::lock_guard lock(g_eventTextsMutex);
+        texts = std::exchange(g_eventTexts, nullptr);
+    }
+    if (!texts)
+        return;
+    for (const char* text : *texts)
+        delete[] text;
+    delete texts;
 }
 
 CString VqcEndGenerationsWithoutClaim()
@@ -872,7 +911,11 @@ CString VqcEndGenerationsWithoutClaim()
 
 namespace vqclient {
 
-long EventTextsNotTaken() { return g_eventTexts; }
+long EventTextsNotTaken()
+{
+    std::lock_guard lock(g_eventTextsMutex);
+    return g_eventTexts ? static_cast<long>(g_eventTexts->size()) : 0;
+}
 
 int RunningGenerations()
 {

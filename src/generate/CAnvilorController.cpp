@@ -195,6 +195,19 @@ HRESULT CAnvilorController::Invoke(DISPID id, LCID, WORD, DISPPARAMS* params, VA
 {
     if (id < 1 || id > static_cast<DISPID>(std::size(kMethodNames)))
         return DISP_E_MEMBERNOTFOUND;
+    const VqsHostCallScope call;
+    if (!call.Admitted())
+        return E_ABORT;
+    try {
+        return InvokeMethod(id, params, result);
+    } catch (const VqsModuleEnded&) {
+        // Cancelled by the module's end: nothing more is touched.
+        return E_ABORT;
+    }
+}
+
+HRESULT CAnvilorController::InvokeMethod(DISPID id, DISPPARAMS* params, VARIANT* result)
+{
     const UINT count = params ? params->cArgs : 0;
     if (count != static_cast<UINT>(kArgumentCounts[id - 1]))
         return DISP_E_BADPARAMCOUNT;
@@ -264,6 +277,8 @@ HRESULT CAnvilorController::RunStart(Body body)
         return ReportError(error.GetText());
     } catch (const VqReportableException& error) {
         return ReportError(error.GetErrorMessage());
+    } catch (const VqsModuleEnded&) {
+        throw;
     } catch (...) {
         if (!m_nGenerateNumber)
             SuspendResponder();
@@ -285,6 +300,8 @@ HRESULT CAnvilorController::RunPropertyCall(Body body)
         return ReportError(failure.text);
     } catch (const VqcScriptPropertyException& error) {
         return ReportError(error.GetText());
+    } catch (const VqsModuleEnded&) {
+        throw;
     } catch (...) {
         return E_UNEXPECTED;
     }

@@ -49,7 +49,8 @@ public:
     void FinalRelease();
 
     // Dispatch by name: the methods below, in this order, DISPIDs 1 to 12. Each argument is
-    // converted to text; an out argument comes back as the result.
+    // converted to text; an out argument comes back as the result. A call the module's end
+    // cancels (VqsHostCallScope) answers E_ABORT.
     HRESULT GetIDsOfNames(const char* name, DISPID* id) override;
     HRESULT Invoke(DISPID id, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result) override;
 
@@ -90,6 +91,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    HRESULT InvokeMethod(DISPID id, DISPPARAMS* params, VARIANT* result);
     void ResumeResponder();
     void SuspendResponder();
     HRESULT ReportError(const CString& text);

@@ -2,6 +2,7 @@
 
 #include "model/VqsLockManager.h"
 #include "proxy/PxLockErrorInfo.h"
+#include "shell/VqsModuleStartup.h"
 #include "shell/VqsSysApp.h"
 
 namespace {
@@ -25,6 +26,7 @@ int GiveUpOnUnknownCode(int code)
 
 int VqsLockRetryCallback(PxLockErrorInfo& info)
 {
+    VqsThrowIfCallEnds();
     const int code = info.GetErrorCode();
     if (code == PxLockGivenUp)
         return 0;

@@ -17,6 +17,7 @@
 #include "proxy/PxSessionEnds.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
+#include "vqclient/VqClient.h"
 #include "win/CWinThread.h"
 #include "win/Handlers.h"
 #include "win/ProcessMade.h"
@@ -24,6 +25,8 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <span>
 #include <utility>
@@ -41,36 +44,55 @@ VqsSysApp* g_app = nullptr;
 CComModule* g_comModule = nullptr;
 bool g_started = false;
 vqwin::ProcessMade g_startedBy; // the process whose module this is
-// The objects that keep the module loaded, and the library's own handle while any does (null
-// where the module is no library of its own, as in a program that links it). The mutex guards
-// the enrolled threads of held objects as well.
+// The objects that keep the module loaded, and whether the library is kept to the process's end
+// already. The mutex guards the enrolled threads of held objects as well.
 std::mutex g_holdsMutex;
 int g_holds = 0;
-void* g_heldLibrary = nullptr;
+bool g_libraryKept = false;
 bool g_forkHandlersMade = false;
 // How long the module's end waits for a thread of a held object that it told to end: what a
 // machine several times slower than the slowest seen needs for it.
 constexpr DWORD kHeldThreadEndMilliseconds = 10'000;
 
+// The calls of the host running in the module (VqsHostCallScope), under the holds' mutex: a
+// list through their scopes, whether the module ends, and what the end waits on for them to
+// leave (a plain pointer, made with the module and destroyed by its end).
+VqsHostCallScope* g_firstCall = nullptr;
+bool g_callsEnd = false;
+std::condition_variable* g_callsLeft = nullptr;
+// How long the module's end waits for a call it told to end: it gives up its wait at its next
+// try, a fraction of a second on, and unwinds; several times what a slow machine needs.
+constexpr auto kCallEndWait = std::chrono::seconds(10);
+
 // The process forks holding the holds, so that a child finds them between two steps of its
-// parent's threads and their mutex free.
+// parent's threads and their mutex free. The calls are the parent's threads': none runs in the
+// child.
 void BeforeFork() noexcept { g_holdsMutex.lock(); }
-void AfterFork() noexcept { g_holdsMutex.unlock(); }
+void AfterForkInParent() noexcept { g_holdsMutex.unlock(); }
+void AfterForkInChild() noexcept
+{
+    g_firstCall = nullptr;
+    g_holdsMutex.unlock();
+}
 
 // Once a load: the handlers go with the library at its unload.
 void MakeForkHandlers()
 {
     if (std::exchange(g_forkHandlersMade, true))
         return;
-    pthread_atfork(&BeforeFork, &AfterFork, &AfterFork);
+    pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
 }
 
-void* OpenOwnLibrary()
+// Marks the library as one no unload takes away (nothing where the module is no library of its
+// own, as in a program that links it): the process's end ends and unmaps it. The mark is all
+// the handle is opened for.
+void KeepOwnLibraryToTheEnd()
 {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&VqsHoldModuleLoaded), &info) || !info.dli_fname)
-        return nullptr;
-    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+        return;
+    if (void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+        dlclose(library);
 }
 
 // At the starter's end: the objects still alive, which keep the module loaded to the process's
@@ -291,6 +313,88 @@ private:
     static inline VqsThreadOfAHeldObject* s_pFirst = nullptr;
 };
 
+class VqsHostCallsInModule {
+public:
+    static void Enter(VqsHostCallScope& call)
+    {
+        std::lock_guard lock(g_holdsMutex);
+        if (g_callsEnd || !g_callsLeft)
+            return;
+        call.m_admitted = true;
+        call.m_thread = pthread_self();
+        call.m_pNext = std::exchange(g_firstCall, &call);
+    }
+
+    static void Leave(VqsHostCallScope& call)
+    {
+        std::lock_guard lock(g_holdsMutex);
+        if (!call.m_admitted)
+            return;
+        for (VqsHostCallScope** link = &g_firstCall; *link; link = &(*link)->m_pNext) {
+            if (*link == &call) {
+                *link = call.m_pNext;
+                break;
+            }
+        }
+        if (g_callsLeft)
+            g_callsLeft->notify_all();
+    }
+
+    static bool EndsOnThisThread()
+    {
+        std::lock_guard lock(g_holdsMutex);
+        return g_callsEnd && AnyOn([](pthread_t thread) { return pthread_equal(thread, pthread_self()) != 0; });
+    }
+
+    static void Open()
+    {
+        std::lock_guard lock(g_holdsMutex);
+        g_callsEnd = false;
+        g_callsLeft = new std::condition_variable;
+    }
+
+    // Tells the calls to end and waits for those of other threads (a call of the ending thread
+    // itself returns after the end); no call is admitted any more.
+    static void EndAll()
+    {
+        std::unique_lock lock(g_holdsMutex);
+        g_callsEnd = true;
+        const auto noneElsewhere = [] {
+            return !AnyOn([](pthread_t thread) { return pthread_equal(thread, pthread_self()) == 0; });
+        };
+        if (g_callsLeft->wait_for(lock, kCallEndWait, noneElsewhere))
+            return;
+        g_VquLogCntrl.Write("WARNING", "A call of the host still ran in the module 10 seconds after the module's end "
+                                       "told it to end.");
+    }
+
+    static void Close()
+    {
+        std::lock_guard lock(g_holdsMutex);
+        delete std::exchange(g_callsLeft, nullptr);
+    }
+
+private:
+    template <class Which>
+    static bool AnyOn(Which which)
+    {
+        for (const VqsHostCallScope* call = g_firstCall; call; call = call->m_pNext)
+            if (which(call->m_thread))
+                return true;
+        return false;
+    }
+};
+
+VqsHostCallScope::VqsHostCallScope() { VqsHostCallsInModule::Enter(*this); }
+
+VqsHostCallScope::~VqsHostCallScope() { VqsHostCallsInModule::Leave(*this); }
+
+void VqsThrowIfCallEnds()
+{
+    if (VqsHostCallsInModule::EndsOnThisThread())
+        throw VqsModuleEnded();
+}
+
 void VqsEnrolThreadOfAHeldObject(VqsThreadOfAHeldObject& thread) { VqsThreadsOfHeldObjects::Enrol(thread); }
 
 void VqsWithdrawThreadOfAHeldObject(VqsThreadOfAHeldObject& thread) { VqsThreadsOfHeldObjects::Withdraw(thread); }
@@ -302,6 +406,7 @@ void VqsStartModule()
     g_started = true;
     g_startedBy = vqwin::ProcessMade();
     MakeForkHandlers();
+    VqsHostCallsInModule::Open();
     PxSessionEnds::OweLaterAgain();
     for (std::span<const VqsStartupStep> table : kStartupOrder)
         for (const VqsStartupStep& step : table)
@@ -313,6 +418,8 @@ void VqsEndModule()
 {
     if (!g_started)
         return;
+    if (g_startedBy.Here())
+        VqsHostCallsInModule::EndAll();
     VqsThreadsOfHeldObjects::EndAll();
     if (!g_startedBy.Here()) {
         EndWhatThisProcessMade();
@@ -326,31 +433,28 @@ void VqsEndModule()
             step->end();
     // None of the module's threads may still be ending when its code is unloaded.
     vqwin::JoinEndedThreads();
+    VqcFreeEventTextsNotTaken();
     PxSessionEnds::LastTriesMade();
+    VqsHostCallsInModule::Close();
     g_started = false;
 }
 
 CComModule* VqsGetComModule() { return g_comModule; }
 
+// A release can come after the host's unload, and a release that unloaded the library would
+// return into code no longer there: the first hold keeps the library to the process's end
+// instead, and no release unloads it.
 void VqsHoldModuleLoaded()
 {
     std::lock_guard lock(g_holdsMutex);
-    if (g_holds++ == 0)
-        g_heldLibrary = OpenOwnLibrary();
+    ++g_holds;
+    if (!std::exchange(g_libraryKept, true))
+        KeepOwnLibraryToTheEnd();
 }
 
-// While the host holds the library itself (it releases before it unloads), the last release
-// leaves it loaded until the host's unload, which ends the module.
 void VqsReleaseModuleHold()
 {
-    void* library = nullptr;
-    {
-        std::lock_guard lock(g_holdsMutex);
-        if (g_holds == 0)
-            return;
-        if (--g_holds == 0)
-            library = std::exchange(g_heldLibrary, nullptr);
-    }
-    if (library)
-        dlclose(library);
+    std::lock_guard lock(g_holdsMutex);
+    if (g_holds > 0)
+        --g_holds;
 }

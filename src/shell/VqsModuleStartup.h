@@ -5,6 +5,8 @@
 
 #include "win/Types.h"
 
+#include <pthread.h>
+
 class CComModule;
 
 // Makes the globals, then runs the application's InitInstance. Once per load; a second
@@ -25,13 +27,47 @@ void VqsEndModule();
 // The module's COM module object while the module is started; null otherwise.
 CComModule* VqsGetComModule();
 
-// An object of the module that its host holds (an automation controller, made and released on
-// the host's thread) keeps the module's code loaded while it lives, as a library answers that it
-// cannot be unloaded yet while its objects live: a host that unloads the library meanwhile leaves
-// it in place until the last hold goes. The module's end names in the log the holds still
-// standing. A hold is released once, by the object that took it.
+// An object of the module that its host holds (an automation controller) keeps the module's code
+// loaded: the host may release it after its own unload of the library, on any of its threads or
+// as its process ends, and the release runs the module's code. The first hold keeps the library
+// to the process's end, which ends the module and unmaps it; a host's unload after it leaves the
+// module loaded and running, and no release unloads it (the module is never unmapped under its
+// own code). The module's end names in the log the holds still standing. A hold is released
+// once, by the object that took it.
 void VqsHoldModuleLoaded();
 void VqsReleaseModuleHold();
+
+// A call of the host into an object of the module (an automation controller's method), from
+// any of the host's threads, that may wait inside the module: a lock wait with its progress box,
+// for a set another session holds, has no bound the host knows of. The module's end, before
+// anything else, tells each such call to end and waits for it, no longer than a bound: the wait
+// inside it gives up by throwing VqsModuleEnded, which the call's method answers as cancelled,
+// so that the call returns without touching views or anything the end takes down; what the
+// call's step held goes back as it unwinds, the rest with its session at the end. A call that
+// comes while the module ends is cancelled at once (Admitted is false).
+class VqsHostCallScope {
+public:
+    VqsHostCallScope();
+    ~VqsHostCallScope();
+    VqsHostCallScope(const VqsHostCallScope&) = delete;
+    VqsHostCallScope& operator=(const VqsHostCallScope&) = delete;
+
+    bool Admitted() const { return m_admitted; }
+
+private:
+    friend class VqsHostCallsInModule;
+
+    bool m_admitted = false;
+    pthread_t m_thread;
+    VqsHostCallScope* m_pNext = nullptr;
+};
+
+struct VqsModuleEnded {};
+
+// Throws VqsModuleEnded when the module ends and the calling thread runs a call of the host
+// (VqsHostCallScope): a wait inside the module asks this at each turn. On any other thread (the
+// one that ends the module, above all) it does nothing.
+void VqsThrowIfCallEnds();
 
 // A thread that an object the host holds runs (an automation controller's responder), and so one
 // that may still run as the module ends: at the process's exit, the holds keeping the module

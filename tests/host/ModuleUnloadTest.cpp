@@ -4,7 +4,9 @@
 // child process of its own, which loads the module as a host does. A host that is a program of
 // its own (live_controller/, named by $LIVE_CONTROLLER_HOST) ends with the controller alive,
 // after an unload or without: the process's exit, which ends the module and then the window
-// layer, ends with the host's own code every time.
+// layer, ends with the host's own code every time; so does one that unloads the module and then
+// releases its controllers, on its main thread, on another or as its process ends: a release
+// never unloads the module under its own code.
 #include "com/ComAutomation.h"
 #include "com/ComBase.h"
 #include "support/TempDir.h"
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -139,7 +142,12 @@ TEST_P(LiveControllerHostTest, EveryRunEndsWithTheHostsOwnCodeAndOnlyTheLogOnIts
 }
 
 INSTANTIATE_TEST_SUITE_P(ModuleUnloadTest, LiveControllerHostTest,
-                         ::testing::Values(HostEnd{"unload", 127}, HostEnd{"exit", 0}),
-                         [](const ::testing::TestParamInfo<HostEnd>& info) { return std::string(info.param.how); });
+                         ::testing::Values(HostEnd{"unload", 127}, HostEnd{"exit", 0}, HostEnd{"release-main", 126},
+                                           HostEnd{"release-thread", 126}, HostEnd{"release-at-exit", 126}),
+                         [](const ::testing::TestParamInfo<HostEnd>& info) {
+                             std::string name = info.param.how;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace

@@ -24,7 +24,19 @@ constexpr int kLongestSilenceMilliseconds = 60'000;
 } // namespace
 
 RunningHost::RunningHost(const std::string& folder, const std::string& repository, const std::string& user)
+    : RunningHost(folder, user, std::getenv("VQSHOST"), {"--repo", repository, "--user", user, "--script", "-"})
 {
+}
+
+RunningHost::RunningHost(const std::string& folder, const std::string& user, const std::string& program,
+                         const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command{program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : command)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int input[2];
     int output[2];
     if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
@@ -44,11 +56,8 @@ RunningHost::RunningHost(const std::string& folder, const std::string& repositor
         unsetenv("VQ_GENERATION_LOG");
         const std::string registry = folder + "/" + user + "-com-registry.ini";
         setenv("VQ_COM_REGISTRY", registry.c_str(), 1);
-        if (chdir(folder.c_str()) == 0) {
-            const char* host = std::getenv("VQSHOST");
-            execl(host, host, "--repo", repository.c_str(), "--user", user.c_str(), "--script", "-",
-                  static_cast<char*>(nullptr));
-        }
+        if (chdir(folder.c_str()) == 0)
+            execv(argv[0], argv.data());
         _exit(127);
     }
     close(input[0]);

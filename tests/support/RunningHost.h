@@ -14,6 +14,9 @@ namespace vqtest {
 class RunningHost {
 public:
     RunningHost(const std::string& folder, const std::string& repository, const std::string& user);
+    // Another host program, run as the stand-in host is: its path and arguments.
+    RunningHost(const std::string& folder, const std::string& user, const std::string& program,
+                const std::vector<std::string>& arguments);
     ~RunningHost();
     RunningHost(const RunningHost&) = delete;
     RunningHost& operator=(const RunningHost&) = delete;

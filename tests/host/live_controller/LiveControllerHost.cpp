@@ -1,8 +1,13 @@
 // A host in a process of its own: it loads the module (libvqsys.so, named by $VQSYS), makes
-// automation controllers (one, or as many as its second argument says) and ends with them alive,
-// as a host that never releases them does. With "unload" it unloads the module first and ends
-// with 127; with "exit" it ends with 0. Any other code is its own failure: 2 a wrong call, 3 a
-// module that does not load, 4 no controller.
+// automation controllers (one, or as many as its second argument says) and ends as its first
+// argument says:
+//   exit             with them alive, as a host that never releases them does: 0;
+//   unload           the same after unloading the module: 127;
+//   release-main     unloads the module, then releases them on its main thread: 126;
+//   release-thread   the same on another thread of its own: 126;
+//   release-at-exit  unloads the module and ends, a static object's destructor releasing them: 126.
+// Any other code is its own failure: 2 a wrong call, 3 a module that does not load, 4 no
+// controller, 5 no thread.
 #include "com/ComAutomation.h"
 #include "com/ComBase.h"
 
@@ -10,13 +15,35 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace {
 
 constexpr int kMostControllers = 16;
+constexpr int kReleased = 126;
 
 // Reachable to the end, as a host keeps what it did not release.
 IDispatch* g_controllers[kMostControllers] = {};
+
+void ReleaseControllers()
+{
+    for (IDispatch*& controller : g_controllers)
+        if (controller)
+            std::exchange(controller, nullptr)->Release();
+}
+
+// Released as the process ends, when asked to.
+struct ReleasedAtExit {
+    bool asked = false;
+    ~ReleasedAtExit()
+    {
+        if (asked)
+            ReleaseControllers();
+    }
+} g_releasedAtExit;
 
 bool MakeControllers(int count)
 {
@@ -40,9 +67,9 @@ int main(int argc, char** argv)
     const char* modulePath = std::getenv("VQSYS");
     if (!modulePath || argc < 2 || argc > 3)
         return 2;
-    const bool unload = std::strcmp(argv[1], "unload") == 0;
+    const std::string how = argv[1];
     const int count = argc == 3 ? std::atoi(argv[2]) : 1;
-    if ((!unload && std::strcmp(argv[1], "exit") != 0) || count < 1 || count > kMostControllers)
+    if ((how != "exit" && how != "unload" && how.rfind("release-", 0) != 0) || count < 1 || count > kMostControllers)
         return 2;
     void* module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
     if (!module)
@@ -51,8 +78,23 @@ int main(int argc, char** argv)
     auto setResourceModule = reinterpret_cast<SetResourceModule>(dlsym(module, "VqsSetResourceModule"));
     if (!setResourceModule || !setResourceModule("vqsysres") || !MakeControllers(count))
         return 4;
-    if (!unload)
+    if (how == "exit")
         return 0;
     dlclose(module);
-    return 127;
+    if (how == "unload")
+        return 127;
+    if (how == "release-main") {
+        ReleaseControllers();
+    } else if (how == "release-thread") {
+        try {
+            std::thread(&ReleaseControllers).join();
+        } catch (const std::system_error&) {
+            return 5;
+        }
+    } else if (how == "release-at-exit") {
+        g_releasedAtExit.asked = true;
+    } else {
+        return 2;
+    }
+    return kReleased;
 }

@@ -1,0 +1,107 @@
+// A host that ends while a thread of its own waits inside the module: its automation
+// controller's Generate System waits with the lock-progress box for SALES's segment links, which
+// another host (a stand-in host) holds in its host transaction. The waiting host
+// (waiting_controller/, named by $WAITING_CONTROLLER_HOST) ends by unloading the module, by
+// returning from main or by exit() on another thread: the module's end cancels the waiting call,
+// which returns without touching what the end takes down, and closes the session. The host ends
+// with its own code, and nothing of its session stays in the lock store. So does a host that ends
+// after its controller started a generation whose first event no message loop took.
+#include "support/RunningHost.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using vqtest::RunningHost;
+
+// One number the lock store of the repository file answers.
+long long CountInLockStore(const std::string& repository, const char* query)
+{
+    sqlite3* store = nullptr;
+    long long count = -1;
+    if (sqlite3_open_v2((repository + "-locks").c_str(), &store, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(store, 60'000);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(store, query, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(store);
+    return count;
+}
+
+// Nothing of any session but the holder's (none when `holder` is empty) stays in the store.
+void ExpectOnlyTheHoldersRows(const std::string& repository, const std::string& holder)
+{
+    const std::string others = "(SELECT id FROM px_session WHERE user_code = '" + holder + "')";
+    EXPECT_EQ(CountInLockStore(repository, ("SELECT count(*) FROM px_session WHERE user_code <> '" + holder + "'").c_str()),
+              0);
+    EXPECT_EQ(CountInLockStore(repository, ("SELECT count(*) FROM px_lock WHERE session NOT IN " + others).c_str()), 0);
+    EXPECT_EQ(CountInLockStore(repository, ("SELECT count(*) FROM px_lock_wait WHERE session NOT IN " + others).c_str()),
+              0);
+}
+
+const char* WaitingHost()
+{
+    const char* program = std::getenv("WAITING_CONTROLLER_HOST");
+    return program && std::getenv("VQSHOST") && std::getenv("VQSREPO") ? program : nullptr;
+}
+
+std::string SampleIn(const vqtest::TempDir& folder)
+{
+    const std::string repository = folder.File("sample.vqr");
+    const std::string command = "'" + std::string(std::getenv("VQSREPO")) + "' sample '" + repository + "'";
+    return std::system(command.c_str()) == 0 ? repository : std::string();
+}
+
+class HostEndsDuringLockWaitTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostEndsDuringLockWaitTest, TheWaitingCallIsCancelledAndTheSessionGoesWithTheHost)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder);
+    ASSERT_FALSE(repository.empty());
+
+    RunningHost holder(folder.Path(), repository, "HOLDER");
+    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
+    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+
+    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {GetParam(), repository});
+    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
+    waiter.Send("end\n");
+    EXPECT_EQ(waiter.Finish(), 0) << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
+
+    ExpectOnlyTheHoldersRows(repository, "HOLDER");
+    holder.Send("transaction-closed\nclose-session\n");
+    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+}
+
+// Under the leak sanitizer: the text of the generation's first progress event, which no message
+// loop took, goes with the module's end.
+TEST(HostEndsAfterStartingAGenerationTest, TheHostEndsWithItsOwnCodeAndLeavesNothingBehind)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder);
+    ASSERT_FALSE(repository.empty());
+    RunningHost host(folder.Path(), "WAITER", WaitingHost(), {"started", repository});
+    ASSERT_TRUE(host.ReadUntil("started")) << host.Printed() << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
+    host.Send("end\n");
+    EXPECT_EQ(host.Finish(), 0) << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
+    ExpectOnlyTheHoldersRows(repository, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HostEnds, HostEndsDuringLockWaitTest, ::testing::Values("unload", "return", "exit"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace
