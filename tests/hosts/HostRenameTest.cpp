@@ -1,6 +1,7 @@
 #include "HostsTestSupport.h"
 
 #include "hosts/VqsHostSpecDlg.h"
+#include "model/VqsLockProgressDlg.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeEnterprise.h"
 #include "model/VqsModelNodeHost.h"
@@ -10,8 +11,12 @@
 #include "proxy/PxVQSystem.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "shell/VqsSysApp.h"
 #include "support/ChildProcess.h"
 #include "support/PgTestServer.h"
+#include "win/Clock.h"
+
+#include "../shell/ShownWaitGate.h"
 
 #include <strings.h>
 
@@ -71,14 +76,16 @@ StoredHosts StoredHostsOf(PxVQLink& link)
 // The host options of this process and another process on a sample of their own, a file or a
 // database of the suite's server. The other process first takes SYS2's NTGEN off NTHOST; told
 // to, it names the host again in that set, in lower case, as its options' OK would, the set
-// written and let go at once.
+// written and let go at once; told again, it takes SYS1's NTGEN for write, and then lets go.
 struct HostRenameTest : HostsTest, ::testing::WithParamInterface<bool> {
+    vqclock::ManualClock clock;
+    vqclock::ScopedClock scopedClock{clock};
     std::unique_ptr<vqtest::ChildProcess> other;
     std::string repository;
 
     HostRenameTest() { sessionAtStart = false; }
 
-    static void NameHostInSys2(PxVQLink& link, const char* host)
+    static PxVQGenSetPtr NtGenOf(PxVQLink& link, const char* systemName)
     {
         PxVQSystemPtr system;
         PxTypedList<PxVQSystemPtr> systems;
@@ -86,10 +93,15 @@ struct HostRenameTest : HostsTest, ::testing::WithParamInterface<bool> {
         const CList<PxVQSystemPtr, const PxVQSystemPtr&>& list = systems;
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const PxVQSystemPtr& each = list.GetNext(pos);
-            if (each->GetName() == "SYS2")
+            if (each->GetName() == systemName)
                 system = each;
         }
-        const PxVQGenSetPtr genSet{system->GetCurConfig()->GetOptionSet("NTGEN")};
+        return PxVQGenSetPtr(system->GetCurConfig()->GetOptionSet("NTGEN"));
+    }
+
+    static void NameHostInSys2(PxVQLink& link, const char* host)
+    {
+        const PxVQGenSetPtr genSet = NtGenOf(link, "SYS2");
         if (!genSet->WriteLock(0).Succeeded())
             throw std::runtime_error("the other process could not lock SYS2's NTGEN");
         link.BeginTransaction();
@@ -109,8 +121,15 @@ struct HostRenameTest : HostsTest, ::testing::WithParamInterface<bool> {
                 link->AttachSession(repository.c_str(), "other/dev", nullptr);
                 NameHostInSys2(*link, "");
             },
-            [=] { NameHostInSys2(*link, "nthost"); }});
+            [=] { NameHostInSys2(*link, "nthost"); },
+            [=] {
+                if (!NtGenOf(*link, "SYS1")->WriteLock(0).Succeeded())
+                    throw std::runtime_error("the other process could not lock SYS1's NTGEN");
+            },
+            [=] { NtGenOf(*link, "SYS1")->UnLock(); }});
         ASSERT_TRUE(other->WaitReady());
+        // The lock-progress box opens with the session; the user leaves it alone while a wait goes on.
+        ui.WheneverDialog(hoststest::kLockProgressDialog).Wait().Wait().Wait().Wait();
         ASSERT_TRUE(app.SetResourceModule("vqsysres"));
         ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
         ASSERT_NE(OpenHostView(), nullptr);
@@ -179,6 +198,47 @@ TEST_P(HostRenameTest, OKRewritesEveryGenerateSetThatNamesTheHostAsStoredThen)
     EXPECT_GE(current, 2);
     EXPECT_EQ(Describe("NTHOST2"), "Host NTHOST2\r\nis used in " + std::to_string(current) +
                                        " generate sets\r\nand is found to be referenced in 1 previous configurations.");
+    other->Finish();
+}
+
+// The other process holds SYS1's NTGEN, which names the host. OK waits for it with the
+// lock-progress box, and the user cancels the wait: nothing is written and the dialog stays
+// open. Once the other process lets go, OK again writes the host and every set.
+TEST_P(HostRenameTest, ACancelledWaitForASetWritesNothingAndTheNextOKWritesAll)
+{
+    ASSERT_TRUE(other->RunNextStep());
+    const StoredHosts before = Stored();
+    ASSERT_TRUE(other->RunNextStep());
+    vqtest::ShownWaitGate gate(*app.GetLink(), [] {
+        const HWND progress =
+            VqsLockManager::GetInstance()->FindThreadOfLink(VqsGetApp()->GetLink())->GetProgressDlg().m_hWnd;
+        ::PostMessage(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    StoredHosts afterCancel;
+    bool letGo = false;
+    ui.ExpectDialog(IDD_HOST_SPEC)
+        .Replace(VqsHostSpecDlg::IDC_NAME, "NTHOST2")
+        .OK()
+        .Run([&] {
+            afterCancel = Stored();
+            letGo = other->RunNextStep();
+        })
+        .OK();
+    ui.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    ui.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    Click(Hosts(), "NTHOST");
+    Hosts()->SendMessage(WM_COMMAND, ID_OPEN_SELECTED, 0);
+    Idle();
+    ui.Verify();
+    EXPECT_TRUE(vqtest::ShownWaitGate::Ran());
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(afterCancel, before) << "the cancelled OK wrote nothing";
+    EXPECT_TRUE(Host("NTHOST2"));
+    const StoredHosts after = Stored();
+    for (const auto& [place, was] : before) {
+        if (strcasecmp(was.host.c_str(), "NTHOST") == 0)
+            EXPECT_EQ(after.at(place).host, "NTHOST2") << place;
+    }
     other->Finish();
 }
 
