@@ -7,6 +7,7 @@
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeGroups.h"
 #include "model/VqsModelNodeLink.h"
+#include "model/VqsModelNodeLocks.h"
 #include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeOption.h"
 #include "model/VqsModelNodeSystem.h"
@@ -40,15 +41,6 @@ constexpr int kClassLength = 120;
 constexpr int kValidatorJavaVariableNoCase = 7;
 constexpr int kValidatorJavaEmbeddedNoCase = 8;
 constexpr int kUserDefined = 1;
-
-bool HoldsAll(const VqsLockBag& bag, CObList& nodes)
-{
-    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-        if (!bag.Contains(static_cast<VqsModelNode*>(nodes.GetNext(pos))))
-            return false;
-    }
-    return true;
-}
 
 void Trim(VqsOptCtrlString& binder)
 {
@@ -748,16 +740,8 @@ void VqsOptBundleEditDlg::CollectRenamedOptionSets(PxTypedList<PxVQOptionSetPtr>
 BOOL VqsOptBundleEditDlg::LockRenamedOptionSets(VqsLockBag& bag, PxTypedList<PxVQOptionSetPtr>& optionSets)
 {
     try {
-        for (;;) {
-            CObList nodes;
-            CollectRenamedOptionSets(optionSets, nodes);
-            if (HoldsAll(bag, nodes))
-                return TRUE;
-            bag.UnlockAll();
-            VqsLockScope scope(VqsSessionLink());
-            if (!bag.LockNodesTogether(nodes))
-                break;
-        }
+        if (VqsLockGathered(bag, [&](CObList& nodes) { CollectRenamedOptionSets(optionSets, nodes); }))
+            return TRUE;
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_BUNDLES, error);
     }

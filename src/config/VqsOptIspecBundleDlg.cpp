@@ -7,6 +7,7 @@
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeGroups.h"
 #include "model/VqsModelNodeLink.h"
+#include "model/VqsModelNodeLocks.h"
 #include "model/VqsTransactionBundle.h"
 #include "proxy/PxObjectKind.h"
 #include "proxy/PxOidLists.h"
@@ -37,15 +38,6 @@ int LockInOrder(VqsLockBag& bag, CObList& nodes)
     for (POSITION pos = nodes.GetHeadPosition(); pos;)
         planned.push_back({static_cast<VqsModelNode*>(nodes.GetNext(pos)), &bag});
     return VqsLockInOrder(planned, [](VqsLockBag& into, CObList& run) { return into.LockNodesTogether(run); });
-}
-
-bool HoldsAll(const VqsLockBag& bag, CObList& nodes)
-{
-    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-        if (!bag.Contains(static_cast<VqsModelNode*>(nodes.GetNext(pos))))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -150,7 +142,7 @@ BOOL VqsOptIspecBundleDlg::LockShown()
             return FALSE;
         nodes.RemoveAll();
         CollectShown(nodes);
-        if (HoldsAll(*m_pBag, nodes))
+        if (VqsHoldsAll(*m_pBag, nodes))
             return TRUE;
     }
 }
@@ -350,7 +342,7 @@ BOOL VqsOptIspecBundleDlg::LockMovedIspecs(const IspecList& moved, BOOL removing
             return FALSE;
         for (POSITION pos = given.GetHeadPosition(); pos;)
             m_update.Drop(static_cast<VqsModelNode*>(given.GetNext(pos)));
-        return HoldsAll(m_update, kept) || LockEdit(kept);
+        return VqsHoldsAll(m_update, kept) || LockEdit(kept);
     } catch (const VqReportableException& error) {
         EndWithError(IDS_CANNOT_COLLECT_ISPECS, &error);
         return FALSE;

@@ -1,12 +1,15 @@
 #include "hosts/VqsHostSpecDlg.h"
 
 #include "hosts/VqsFTPPasswordDlg.h"
+#include "model/VqsGenSetsOfHost.h"
 #include "model/VqsLockBag.h"
 #include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeEnterprise.h"
 #include "model/VqsModelNodeHost.h"
+#include "model/VqsModelNodeLocks.h"
 #include "model/VqsTransactionHostInfo.h"
+#include "proxy/PxVQOptionSet.h"
 #include "proxy/VqException.h"
 #include "shell/VqsDisplayNames.h"
 #include "shell/VqsMsgBox.h"
@@ -216,6 +219,31 @@ BOOL VqsHostSpecDlg::LockAndCheck(VqsLockBag& bag, const CString& name)
         if (!bag.LockNode(m_pEnterprise) || !bag.LockNode(m_pHost))
             return FALSE;
     }
+    return CheckLocked(bag, name);
+}
+
+BOOL VqsHostSpecDlg::LockForSave(VqsLockBag& write, const CString& name, PxTypedList<PxVQGenSetPtr>& namingSets)
+{
+    const bool renamed = std::strcmp(name.GetString(), m_strLoadedName.GetString()) != 0;
+    try {
+        const bool locked = VqsLockGathered(write, [&](CObList& nodes) {
+            nodes.AddTail(m_pEnterprise);
+            nodes.AddTail(m_pHost);
+            if (renamed)
+                VqsCollectGenSetsOfHost(*m_pHost->GetModel(), m_strLoadedName, namingSets, nodes);
+        });
+        if (!locked)
+            return FALSE;
+    } catch (const VqReportableException& error) {
+        write.ReleaseAll();
+        ShowErrorById(IDS_CANNOT_ACCESS_HOSTS, error);
+        return FALSE;
+    }
+    return CheckLocked(write, name);
+}
+
+BOOL VqsHostSpecDlg::CheckLocked(VqsLockBag& bag, const CString& name)
+{
     if (!bag.Contains(m_pHost)) {
         bag.ReleaseAll();
         bag.ReportDeleted(IDS_ITEM_DELETED, m_pHost);
@@ -262,20 +290,32 @@ BOOL VqsHostSpecDlg::ConfirmUpdate()
     return m_pHost->GetModel()->DeleteNodes(nothingHeld, nodes, false) ? TRUE : FALSE;
 }
 
-BOOL VqsHostSpecDlg::Save(const CString& name, const CString& address)
+BOOL VqsHostSpecDlg::Save(const CString& name, const CString& address, const PxTypedList<PxVQGenSetPtr>& namingSets)
 {
+    VqsModel* model = m_pHost->GetModel();
+    const auto eachSetNode = [&](const auto& act) {
+        const CList<PxVQGenSetPtr, const PxVQGenSetPtr&>& sets = namingSets;
+        for (POSITION pos = sets.GetHeadPosition(); pos;) {
+            if (VqsModelNode* node = model->LookupNode(sets.GetNext(pos)))
+                act(node);
+        }
+    };
     {
         VqsTransactionHostInfo transaction(m_pHost->GetHostInformation());
-        transaction.SetHostName(name);
+        transaction.SetHostName(name, namingSets);
         // A password the user did not change is left exactly as stored.
         transaction.SetHostSpec(address, m_port.GetValue(), m_userId.GetValue(),
                                 m_bPasswordChosen ? m_strPassword.GetString() : nullptr, m_kanaMode.m_nValue);
     }
     if (!VqsTransaction::IsOk()) {
-        VqsTransaction::RereadAfterFailure([this] { m_pHost->Refresh(); });
+        VqsTransaction::RereadAfterFailure([&] {
+            m_pHost->Refresh();
+            eachSetNode([](VqsModelNode* node) { node->Refresh(); });
+        });
         return FALSE;
     }
     m_pHost->NotifyChanged();
+    eachSetNode([](VqsModelNode* node) { node->NotifyChanged(); });
     return TRUE;
 }
 
@@ -316,6 +356,7 @@ void VqsHostSpecDlg::OnOK()
     if (!ConfirmUpdate())
         return;
     VqsLockBag write(VqsWriteLock);
-    if (LockAndCheck(write, name) && Save(name, address))
+    PxTypedList<PxVQGenSetPtr> namingSets;
+    if (LockForSave(write, name, namingSets) && Save(name, address, namingSets))
         CDialog::OnOK();
 }

@@ -4,7 +4,9 @@
 // meanwhile. OK checks the name against the other hosts and writes in one transaction.
 #pragma once
 
+#include "proxy/PxForward.h"
 #include "proxy/PxObjectEdition.h"
+#include "proxy/PxTypedList.h"
 #include "shell/VqsDialog.h"
 #include "shell/VqsOptCtrlInt.h"
 #include "shell/VqsOptCtrlRadio.h"
@@ -51,16 +53,24 @@ private:
     BOOL BeginEdit(BOOL* reloaded);
     void OnFieldChanged(VqsOptCtrl& binder);
     // Locks the enterprise, then the host, in the bag with its kind, and checks under those
-    // locks what OK relies on: the host still there and as loaded, and no other host of the
-    // name. FALSE after telling the user, the bag's locks given back first.
+    // locks what OK relies on (CheckLocked).
     BOOL LockAndCheck(VqsLockBag& bag, const CString& name);
+    // OK's write locks, in one call in the one lock order: the enterprise, the host and, for a
+    // rename, every generate set that names the host as stored, read under those locks
+    // (`namingSets`); then CheckLocked. FALSE after telling the user, or when a lock was
+    // refused or given up; the bag then holds nothing.
+    BOOL LockForSave(VqsLockBag& write, const CString& name, PxTypedList<PxVQGenSetPtr>& namingSets);
+    // Under the bag's locks: the host still there and as loaded, and no other host of the
+    // name. FALSE after telling the user, the bag's locks given back first.
+    BOOL CheckLocked(VqsLockBag& bag, const CString& name);
     // Whether no other host has the name, the enterprise held in `held`; FALSE after telling
     // the user.
     BOOL IsNameFree(const CString& name, VqsLockBag& held);
     // The changed-options check of the model's delete, for an update.
     BOOL ConfirmUpdate();
-    // Writes the host in one transaction, under the caller's locks.
-    BOOL Save(const CString& name, const CString& address);
+    // Writes the host, and the new name into the generate sets that name it, in one
+    // transaction, under the caller's locks.
+    BOOL Save(const CString& name, const CString& address, const PxTypedList<PxVQGenSetPtr>& namingSets);
     void Refuse(UINT messageId, int controlId);
 
     VqsOptCtrlString m_name;

@@ -140,6 +140,39 @@ bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::f
     }
 }
 
+bool VqsHoldsAll(const VqsLockBag& bag, CObList& nodes)
+{
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        if (!bag.Contains(static_cast<VqsModelNode*>(nodes.GetNext(pos))))
+            return false;
+    }
+    return true;
+}
+
+bool VqsLockGathered(VqsLockBag& bag, const std::function<void(CObList&)>& gather)
+{
+    // A node the last call asked for that the bag does not hold was found gone: it is the
+    // caller's to tell, not a reason to lock again.
+    std::unordered_set<VqsModelNode*> asked;
+    for (;;) {
+        CObList nodes;
+        gather(nodes);
+        bool further = false;
+        for (POSITION pos = nodes.GetHeadPosition(); pos && !further;) {
+            auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
+            further = !bag.Contains(node) && !asked.count(node);
+        }
+        if (!further)
+            return true;
+        asked.clear();
+        for (POSITION pos = nodes.GetHeadPosition(); pos;)
+            asked.insert(static_cast<VqsModelNode*>(nodes.GetNext(pos)));
+        bag.UnlockAll();
+        if (!bag.LockNodesTogether(nodes))
+            return false;
+    }
+}
+
 bool VqsPackSpecsName(const VqsPackSpecList& specs, const char* name)
 {
     for (POSITION pos = specs.GetHeadPosition(); pos;) {

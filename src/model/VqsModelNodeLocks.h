@@ -79,5 +79,16 @@ bool VqsGoneFromPath(const VqsLockBag& bag, VqsModelNode* node);
 // turn starts over. False when a walk fails or the lock is refused.
 bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk);
 
+// Whether the bag holds every node of the list.
+bool VqsHoldsAll(const VqsLockBag& bag, CObList& nodes);
+// Locks into `bag` the nodes `gather` lists, read under the locks the bag holds, until it lists
+// none the bag does not hold: each time it does, everything the bag holds goes back and the
+// whole list is locked in one call, in the one lock order, and gathered again under it. So what
+// a step writes because of what it read (a rename's references) is read under the locks it
+// writes with. A node the last call was granted whose object was gone is left out, for the
+// caller to tell. False when a lock was refused or given up; the bag then holds nothing. A
+// repository failure of the gather goes to the caller.
+bool VqsLockGathered(VqsLockBag& bag, const std::function<void(CObList&)>& gather);
+
 // Whether a pack list names `name`, in any case.
 bool VqsPackSpecsName(const VqsPackSpecList& specs, const char* name);

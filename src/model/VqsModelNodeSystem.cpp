@@ -1,5 +1,6 @@
 #include "model/VqsModelNodeSystem.h"
 
+#include "model/VqsGenSetsOfHost.h"
 #include "model/VqsLockBag.h"
 #include "model/VqsModelNodeEnterprise.h"
 #include "model/VqsModelNodeLink.h"
@@ -338,7 +339,7 @@ void VqsModelNodeConfig::CountHostUsage(const char* hostName, int& inGenSets, in
     int& count = dynamic_cast<VqsModelNodeOldConfig*>(this) ? inOldConfigs : inGenSets;
     for (POSITION pos = m_optionSets.GetHeadPosition(); pos;) {
         auto* genSet = dynamic_cast<VqsModelNodeGenSet*>(m_optionSets.GetNext(pos));
-        if (genSet && _mbsicmp(genSet->GetGenSet()->GetHostName().GetString(), hostName) == 0)
+        if (genSet && VqsGenSetNamesHost(genSet->GetGenSet()->GetHostName().GetString(), hostName))
             ++count;
     }
 }

@@ -1,6 +1,7 @@
 #include "model/VqsTransactionHostInfo.h"
 
 #include "model/VqsTransactionEnterprise.h"
+#include "proxy/PxVQOptionSet.h"
 #include "shell/VqsSysApp.h"
 
 namespace {
@@ -9,10 +10,17 @@ constexpr UINT IDS_CANNOT_SAVE_HOST = 61656;
 
 } // namespace
 
-void VqsTransactionHostInfo::SetHostName(LPCTSTR name)
+void VqsTransactionHostInfo::SetHostName(LPCTSTR name, const PxTypedList<PxVQGenSetPtr>& namingSets)
 {
     Write<int>({m_pHost}, IDS_CANNOT_SAVE_HOST, [&] {
         m_pHost->SetName(name);
+        const CList<PxVQGenSetPtr, const PxVQGenSetPtr&>& sets = namingSets;
+        for (POSITION pos = sets.GetHeadPosition(); pos;) {
+            const PxVQGenSetPtr& genSet = sets.GetNext(pos);
+            // Writing the stored name again is no write.
+            if (genSet->GetHostName() != name)
+                genSet->SetHostName(name);
+        }
         return 1;
     });
 }

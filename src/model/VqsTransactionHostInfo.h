@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/VqsTransaction.h"
+#include "proxy/PxTypedList.h"
 #include "proxy/PxVQHostInformation.h"
 
 #include <cstdint>
@@ -10,7 +11,8 @@ class VqsTransactionHostInfo : public VqsTransaction {
 public:
     explicit VqsTransactionHostInfo(const PxVQHostInformationPtr& host) : m_pHost(host) {}
 
-    void SetHostName(LPCTSTR name);
+    // The host's name, and the host name of each of the generate sets that name it.
+    void SetHostName(LPCTSTR name, const PxTypedList<PxVQGenSetPtr>& namingSets = PxTypedList<PxVQGenSetPtr>());
     // The port also becomes the default port of the host's type, where that can be stored.
     // A null password keeps the stored one as it is, enciphered or not.
     void SetHostSpec(LPCTSTR address, std::int64_t port, LPCTSTR ftpUserid, LPCTSTR ftpPassword, int kanaMode);

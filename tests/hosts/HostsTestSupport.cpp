@@ -24,6 +24,15 @@ void HostsTest::StartSession()
     ASSERT_TRUE(app.OpenSession(sample.Path().c_str(), "ABC", nullptr));
 }
 
+void HostsTest::StartSessionWithHostView(const std::string& repository)
+{
+    // The lock-progress box opens with the session; the user leaves it alone while a wait goes on.
+    ui.WheneverDialog(kLockProgressDialog).Wait().Wait().Wait().Wait();
+    ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+    ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+    ASSERT_NE(OpenHostView(), nullptr);
+}
+
 void HostsTest::TearDown()
 {
     if (window && window->m_hWnd)

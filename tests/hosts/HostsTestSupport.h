@@ -37,6 +37,8 @@ struct HostsTest : ShellTest {
     void TearDown() override;
     // Names the resource library and opens the session (SetUp does, unless told otherwise).
     void StartSession();
+    // Opens the session on that repository, a user's lock waits left alone, and the host view.
+    void StartSessionWithHostView(const std::string& repository);
 
     bool sessionAtStart = true;
 

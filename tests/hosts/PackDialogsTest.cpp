@@ -532,11 +532,7 @@ struct PackDialogsTwoProcessTest : HostsTest, ::testing::WithParamInterface<bool
             },
             [=] { host()->UnLock(); }});
         ASSERT_TRUE(other->WaitReady());
-        // The lock-progress box opens with the session; the user leaves it alone while a wait goes on.
-        ui.WheneverDialog(hoststest::kLockProgressDialog).Wait().Wait().Wait().Wait();
-        ASSERT_TRUE(app.SetResourceModule("vqsysres"));
-        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
-        ASSERT_NE(OpenHostView(), nullptr);
+        StartSessionWithHostView(repository);
     }
 
     void TearDown() override

@@ -67,6 +67,17 @@ const SweepRow kRows[] = {
                 user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
             Send(test.Hosts(), ID_OPEN_SELECTED);
         }},
+    // A rename of the host that the generate sets name: OK locks them with the enterprise and
+    // the host in one call, gathered under its write locks.
+    {"HostOptionsRename", [](LockPathSweepTest& test) { test.Click(test.Hosts(), "NTHOST"); },
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            OKUnlessCancelled(
+                user.ExpectDialog(IDD_HOST_SPEC).Run(test.HoldLate()).Replace(VqsHostSpecDlg::IDC_NAME, "X"),
+                cancelled);
+            if (!cancelled)
+                user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+            Send(test.Hosts(), ID_OPEN_SELECTED);
+        }},
     {"DeleteHost", [](LockPathSweepTest& test) { test.Click(test.Hosts(), "TARSKHOST"); },
         [](LockPathSweepTest& test, SweepUser& user, bool) { DeleteIn(test, user, test.Hosts()); }},
     {"AddPack", [](LockPathSweepTest& test) { test.HostFrame(); },
