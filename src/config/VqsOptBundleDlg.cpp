@@ -593,20 +593,15 @@ void VqsOptBundleEditDlg::OnContainsAllClicked()
 // from the link down.
 BOOL VqsOptBundleEditDlg::LockForWrite(VqsLockBag& relocked)
 {
-    int raised = -1;
-    if (HoldsWhatOKWrites()) {
-        VqsLockScope scope(VqsSessionLink());
-        raised = m_edit.TryLockObjects(VqsWriteLock);
-        if (raised > 0)
-            raised = m_addedIspecs.TryLockObjects(VqsWriteLock);
-    }
-    if (raised > 0)
-        return TRUE;
-    if (raised == 0) {
-        GiveBackEdit();
-        return FALSE;
-    }
-    return RelockForWrite(relocked);
+    return VqsRaiseOrRelock(
+        [this] {
+            if (!HoldsWhatOKWrites())
+                return -1;
+            VqsLockScope scope(VqsSessionLink());
+            const int raised = m_edit.TryLockObjects(VqsWriteLock);
+            return raised > 0 ? m_addedIspecs.TryLockObjects(VqsWriteLock) : raised;
+        },
+        [&] { return RelockForWrite(relocked); }, [this] { GiveBackEdit(); });
 }
 
 void VqsOptBundleEditDlg::GiveBackEdit()

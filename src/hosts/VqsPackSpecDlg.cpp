@@ -266,42 +266,43 @@ void VqsPackSpecDlg::OnAssociationsApplied()
 BOOL VqsPackSpecDlg::BeginEdit(BOOL* reloaded)
 {
     *reloaded = FALSE;
-    if (!m_bEditLocksHeld) {
-        // The pack and its association are the edit's, with an update lock: long-read by the
-        // opener's bag too, their update lock would raise a read this session holds. The
-        // enterprise is left to Apply's own locks: long-read from the first change it would
-        // keep every other user's step that writes the enterprise waiting while the dialog
-        // stays open.
-        m_pCallerBag->Drop(m_pPack->GetRoot());
-        for (VqsModelNode* edited : {static_cast<VqsModelNode*>(m_pPack), static_cast<VqsModelNode*>(m_pAssociation)}) {
-            m_pCallerBag->Drop(edited);
-            m_ownBag.LockNode(edited);
-        }
-        {
-            VqsLockScope scope(SessionLink());
-            if (!m_pCallerBag->LockObjects(VqsLongReadLock))
-                return FALSE;
-            if (!m_ownBag.LockObjects(VqsFutureUpdateLock)) {
-                m_pCallerBag->Release();
-                return FALSE;
-            }
-        }
-        m_bEditLocksHeld = TRUE;
-        if (m_ownBag.ReportDeleted(IDS_ITEM_DELETED_REOPEN, m_pPack) ||
-            (m_pHost && m_pCallerBag->ReportDeleted(IDS_ITEM_DELETED_REOPEN, m_pHost)) ||
-            (m_pAssociation && m_ownBag.ReportDeleted(IDS_ITEM_DELETED_REOPEN, m_pAssociation))) {
-            EndDialog(IDCANCEL);
-            return FALSE;
-        }
-        if (!m_pAssociation) {
-            const BOOL stop = TakeOverAssociationCreatedMeanwhile(reloaded);
-            if (stop)
-                return FALSE;
-        }
-    }
+    if (!m_bEditLocksHeld && !TakeEditLocks(false, reloaded))
+        return FALSE;
     if (m_packEdition.IsLatestEdition() && (!m_pAssociationEdition || m_pAssociationEdition->IsLatestEdition()))
         return TRUE;
     return ReloadChanged(reloaded);
+}
+
+BOOL VqsPackSpecDlg::TakeEditLocks(bool forWrite, BOOL* reloaded)
+{
+    // The pack and its association are the edit's, with an update lock: long-read by the
+    // opener's bag too, their update lock would raise a read this session holds. The
+    // enterprise is left to Apply's own locks: long-read from the first change it would
+    // keep every other user's step that writes the enterprise waiting while the dialog
+    // stays open.
+    m_pCallerBag->Drop(m_pPack->GetRoot());
+    for (VqsModelNode* edited : {static_cast<VqsModelNode*>(m_pPack), static_cast<VqsModelNode*>(m_pAssociation)}) {
+        m_pCallerBag->Drop(edited);
+        m_ownBag.LockNode(edited);
+    }
+    {
+        VqsLockScope scope(SessionLink());
+        if (!m_pCallerBag->LockObjects(VqsLongReadLock))
+            return FALSE;
+        if ((forWrite && !m_ownBag.LockObjects(VqsWriteLock)) || !m_ownBag.LockObjects(VqsFutureUpdateLock)) {
+            m_ownBag.ReleaseAll();
+            m_pCallerBag->Release();
+            return FALSE;
+        }
+    }
+    m_bEditLocksHeld = TRUE;
+    if (m_ownBag.ReportDeleted(IDS_ITEM_DELETED_REOPEN, m_pPack) ||
+        (m_pHost && m_pCallerBag->ReportDeleted(IDS_ITEM_DELETED_REOPEN, m_pHost)) ||
+        (m_pAssociation && m_ownBag.ReportDeleted(IDS_ITEM_DELETED_REOPEN, m_pAssociation))) {
+        EndDialog(IDCANCEL);
+        return FALSE;
+    }
+    return m_pAssociation || !TakeOverAssociationCreatedMeanwhile(reloaded);
 }
 
 // A host made by another user since the dialog opened brings an association with it: the
@@ -451,7 +452,7 @@ BOOL VqsPackSpecDlg::Apply()
         if (!BeginEdit(&reloaded))
             return FALSE;
     }
-    if (!m_ownBag.LockObjects(VqsWriteLock))
+    if (!RaiseEditLocks())
         return FALSE;
     {
         VqsTransaction transaction;
@@ -483,6 +484,33 @@ BOOL VqsPackSpecDlg::Apply()
         m_pAssociationEdition =
             std::make_unique<PxObjectEdition>(m_pAssociation->GetHostPackData()->GetObjectEdition());
     return TRUE;
+}
+
+// Another user's Refresh or Open read-holds the pack for a moment: a raise that waited for it
+// would hold the pack's data on the host, ranked after the pack. The raise is tried without
+// waiting; where a reader is in the way, the edit's locks go back and are taken again from the
+// host down, the pack and its data for write in one call, and what the dialog shows is read
+// again as at a first change.
+BOOL VqsPackSpecDlg::RaiseEditLocks()
+{
+    return VqsRaiseOrRelock([this] { return m_ownBag.TryLockObjects(VqsWriteLock); },
+                            [this] { return RelockForWrite(); }, [this] { ReleaseEditLocks(); });
+}
+
+BOOL VqsPackSpecDlg::RelockForWrite()
+{
+    ReleaseEditLocks();
+    BOOL reloaded = FALSE;
+    if (!TakeEditLocks(true, &reloaded)) {
+        ReleaseEditLocks();
+        return FALSE;
+    }
+    if (m_packEdition.IsLatestEdition() && (!m_pAssociationEdition || m_pAssociationEdition->IsLatestEdition()))
+        return TRUE;
+    // Changed meanwhile: the dialog shows it again, holding nothing until the next change.
+    ReleaseEditLocks();
+    ReloadChanged(&reloaded);
+    return FALSE;
 }
 
 BOOL VqsPackSpecDlg::HasChanges() { return IsPackTypeChanged() || (m_pSheet && m_pSheet->AnyPageModified()); }

@@ -85,8 +85,15 @@ private:
     // Makes the new objects of `bag` the caller's and loads the dialog on them; on a failure
     // the previous pack, host and objects come back.
     BOOL LoadSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsModelNodeHost* host);
+    // Locks the edit: the caller's objects for long read, the pack and its association for
+    // future update, and for write at once too when `forWrite`. FALSE when refused or the edit
+    // stops (after a message, or reloaded).
+    BOOL TakeEditLocks(bool forWrite, BOOL* reloaded);
     BOOL TakeOverAssociationCreatedMeanwhile(BOOL* reloaded);
     BOOL ReloadChanged(BOOL* reloaded);
+    // OK's write locks: the edit's raised, or taken again from the host down.
+    BOOL RaiseEditLocks();
+    BOOL RelockForWrite();
 
     VqsTypedComboBox_Pack m_packList{0};
     VqsTypedComboBox_Host m_hostList{0};

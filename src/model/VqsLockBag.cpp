@@ -690,6 +690,17 @@ int VqsLockBag::LockObjects(int kind, std::source_location where) { return LockO
 
 int VqsLockBag::TryLockObjects(int kind, std::source_location where) { return LockObjectsOnce(kind, false, where); }
 
+int VqsRaiseOrRelock(const std::function<int()>& tryRaise, const std::function<int()>& relock,
+                     const std::function<void()>& giveBack)
+{
+    const int raised = tryRaise();
+    if (raised < 0)
+        return relock();
+    if (raised == 0)
+        giveBack();
+    return raised;
+}
+
 // Which objects are still there is read once the lock is granted: an object another user
 // deleted just before the grant is forgotten then, with every hold of it, as one deleted
 // earlier is.

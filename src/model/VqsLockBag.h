@@ -167,6 +167,15 @@ private:
     std::vector<int> m_setAside;
 };
 
+// An edit's raise of what it holds for future update to the write its OK needs, tried without
+// waiting (`tryRaise`: TryLockObjects): a reader of one of them (another user's Refresh) would
+// keep the raise waiting while the edit holds what ranks after it. Where one is in the way,
+// `relock` gives the edit's locks back and takes what OK writes again from the top of the one
+// lock order, reading again what the edit judged; a refusal runs `giveBack`. 1 when OK holds
+// what it writes.
+int VqsRaiseOrRelock(const std::function<int()>& tryRaise, const std::function<int()>& relock,
+                     const std::function<void()>& giveBack);
+
 // Locks of one kind that a step takes outside any bag on a list of objects: held from the
 // moment they are granted until the step gives them back, or until the holder ends, however
 // the step ends (a refusal, a thrown failure, a lost connection).

@@ -220,11 +220,28 @@ bool Contains(const ElementNodes& nodes, const VqsModelNodeElementLink* node)
     return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
 }
 
-void Remove(ElementNodes& nodes, const ElementNodes& gone)
+// The links that match nothing, by the mode: those the user chooses, or all of them, deleted;
+// or those in use marked unused. 0 on Cancel or a failure.
+int DisposeOfUnmatched(VqsModelNodeBSLink* segmentNode, const ElementNodes& unmatched, VqsLockBag& readBag,
+                       VqsLockBag& updateBag, int syncMode)
 {
-    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
-                               [&](VqsModelNodeElementLink* node) { return Contains(gone, node); }),
-                nodes.end());
+    if (syncMode == VqsSyncInteractive && !unmatched.empty()) {
+        ElementNodes chosen;
+        if (!AskWhichToDelete(segmentNode, unmatched, readBag, updateBag, chosen) || !LockAndDelete(chosen))
+            return 0;
+        updateBag.Release();
+        return 1;
+    }
+    if (syncMode == VqsSyncFullAuto)
+        return LockAndDelete(unmatched);
+    if (syncMode != VqsSyncDefaultAuto)
+        return 1;
+    ElementNodes inUse;
+    for (VqsModelNodeElementLink* node : unmatched) {
+        if (!IsMarkedUnused(node))
+            inUse.push_back(node);
+    }
+    return LockAndMark(inUse, 1);
 }
 
 // The next number from `from` up that no link holds; 0 when none is left.
@@ -314,6 +331,12 @@ int VqsModelNodeBSLink::SyncElements(VqsLockBag& readBag, VqsLockBag& updateBag,
             return 0;
     }
 
+    // The links that go are locked from the enterprise down through the option sets, which rank
+    // before the option records the matched links' refresh holds: they go (or are marked) first,
+    // and the question about them waits with nothing of the refresh held.
+    if (!DisposeOfUnmatched(this, unmatched, readBag, updateBag, syncMode))
+        return 0;
+
     // What the links' refresh writes is write-locked as one set before the first of them:
     // the links the design changed (or that come back into use, and profiles), their option
     // records, and what each component's profile writes.
@@ -362,28 +385,6 @@ int VqsModelNodeBSLink::SyncElements(VqsLockBag& readBag, VqsLockBag& updateBag,
         const PxVQElementSoftLinkPtr link = node->GetElementSoftLink();
         result.pairs.AddTail(VqcSyncPair{design, link});
         if (!BringUpToDate(node, design, changed[i] != 0, primaryProfiles, writeBag, profiles[i], result))
-            return 0;
-    }
-
-    if (syncMode == VqsSyncInteractive && !unmatched.empty()) {
-        ElementNodes chosen;
-        if (!AskWhichToDelete(this, unmatched, readBag, updateBag, chosen))
-            return 0;
-        if (!LockAndDelete(chosen))
-            return 0;
-        Remove(unmatched, chosen);
-        updateBag.Release();
-    } else if (syncMode == VqsSyncFullAuto) {
-        if (!LockAndDelete(unmatched))
-            return 0;
-        unmatched.clear();
-    } else if (syncMode == VqsSyncDefaultAuto) {
-        ElementNodes inUse;
-        for (VqsModelNodeElementLink* node : unmatched) {
-            if (!IsMarkedUnused(node))
-                inUse.push_back(node);
-        }
-        if (!LockAndMark(inUse, 1))
             return 0;
     }
 

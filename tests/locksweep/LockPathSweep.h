@@ -77,6 +77,12 @@ struct SweepRow {
     // The object the other session takes at the late hold, through a link of this process; by
     // default the first the held action locks that the step did not hold then.
     PxVQObjectPtr (*lateHeld)(PxVQLink& link) = nullptr;
+    // The object another session read-holds from the late hold on, through a link of this
+    // process: the held action raises a lock of it with that reader in the way.
+    PxVQObjectPtr (*readHeld)(PxVQLink& link) = nullptr;
+    // The description in tests/host the row's repository is made from (a design changed since its
+    // systems took it), without the sample's preparation; none: the sample.
+    const char* description = nullptr;
 };
 
 using SweepScript = vqtest::ScriptedUiDriver::WindowScript;
@@ -123,6 +129,7 @@ std::vector<SweepRow> AutomationRows();
 std::vector<SweepRow> ViewCommandRows();
 std::vector<SweepRow> GenerationRows();
 std::vector<SweepRow> ControlRows();
+std::vector<SweepRow> SyncRows();
 
 struct SweepCase {
     SweepRow row;
@@ -190,8 +197,9 @@ public:
     // just before the step's lock call that asks for it, and lets it go once the step waits for
     // it with the progress box. Cancel: it takes the object as the step's script asks
     // (HoldLate), the box is cancelled, and it lets go before the script goes on. Without: as
-    // Free, the cancelled script played without its held action.
-    enum class Mode { Free, Wait, Cancel, Without };
+    // Free, the cancelled script played without its held action. Reader: it read-holds the
+    // row's object from the late hold, and lets it go once the step waits for it.
+    enum class Mode { Free, Wait, Cancel, Without, Reader };
     // The step played on a fresh copy.
     Outcome Play(Mode mode, std::int64_t held = 0);
     Outcome PlayHeldInTurn(const std::vector<Grant>& held);

@@ -28,6 +28,7 @@
 #include "proxy/PxRepositoryDump.h"
 #include "proxy/PxTesting.h"
 #include "repo/RepoFile.h"
+#include "repo/RepoReader.h"
 #include "repo/RepoSample.h"
 #include "support/PgTestServer.h"
 #include "win/CListCtrl.h"
@@ -170,6 +171,12 @@ std::set<std::int64_t> Objects(const std::string& dump)
     return oids;
 }
 
+std::string HostTestFile(const char* name)
+{
+    const char* source = std::getenv("VQ_SOURCE");
+    return std::string(source ? source : "..") + "/tests/host/" + name;
+}
+
 } // namespace
 
 void ShowSalesEntries(LockPathSweepTest& test)
@@ -282,14 +289,18 @@ void LockPathSweepTest::TearDown()
 const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
 {
     static vqtest::TempDir folder;
-    static std::map<std::tuple<Store, void (*)(PxVQLink&), std::string (*)(PxVQLink&)>, Original> originals;
+    static std::map<std::tuple<Store, void (*)(PxVQLink&), std::string (*)(PxVQLink&), std::string>, Original>
+        originals;
     const SweepCase& sweepCase = GetParam();
-    Original& original = originals[{sweepCase.store, sweepCase.row.prepare, sweepCase.row.leftHeld}];
+    const char* description = sweepCase.row.description;
+    Original& original =
+        originals[{sweepCase.store, sweepCase.row.prepare, sweepCase.row.leftHeld, description ? description : ""}];
     if (original.repository.empty()) {
         const std::string repository = sweepCase.store == Store::Server
             ? vqtest::PgTestServer::Instance().NewDatabase()
             : folder.File("original" + std::to_string(originals.size()) + ".vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        vqrepo::CreateRepositoryFile(repository, description ? vqrepo::ReadDescriptionFile(HostTestFile(description))
+                                                             : vqrepo::SampleDescription());
         if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
             throw std::runtime_error("no session on the original");
         PrepareCopy();
@@ -320,11 +331,12 @@ std::string LockPathSweepTest::NewRepository()
     return server.Uri(copy);
 }
 
-// NEWSYS without links, and no Unix or QSR host, so that the creating wizards
+// The sample has NEWSYS without links, and no Unix or QSR host, so that the creating wizards
 // offer to make one.
 void LockPathSweepTest::PrepareCopy()
 {
-    {
+    const bool sample = !GetParam().row.description;
+    if (sample) {
         VqsModel model;
         PxVQSystemPtr created;
         if (!model.CreateSystem(created, "New system", "NEWSYS", "No links yet", "RT9", 0, 0))
@@ -332,8 +344,10 @@ void LockPathSweepTest::PrepareCopy()
     }
     PxVQLink* link = app.GetLink();
     link->BeginTransaction();
-    link->GetLVQEnterprise()->GetHostInformation("UNIXHOST")->RecursiveDeleteObject();
-    link->GetLVQEnterprise()->GetHostInformation("QSRHOST")->RecursiveDeleteObject();
+    if (sample) {
+        link->GetLVQEnterprise()->GetHostInformation("UNIXHOST")->RecursiveDeleteObject();
+        link->GetLVQEnterprise()->GetHostInformation("QSRHOST")->RecursiveDeleteObject();
+    }
     if (GetParam().row.prepare)
         GetParam().row.prepare(*link);
     link->CommitTransaction();
@@ -390,7 +404,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     Outcome outcome;
     const std::string repository = NewRepository();
     OtherSession& other = *g_other;
-    const bool otherUser = mode == Mode::Wait || mode == Mode::Cancel;
+    const bool otherUser = mode == Mode::Wait || mode == Mode::Cancel || mode == Mode::Reader;
     if (otherUser && !other.Open(repository))
         throw std::runtime_error("the other session opens nothing");
     vqclock::ManualClock clock;
@@ -413,14 +427,20 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     for (const Grant& grant : held)
         pending[grant.oid].push_back(grant.episode);
     std::set<std::int64_t> taken;
+    // The reader's object, once the views are open; the place of the step's latest lock call.
+    std::int64_t readHeld = 0;
+    std::source_location lastCall;
     m_holdLate = [&] {
         if (mode == Mode::Free && user.actionsBeforeLateHold < 0) {
             std::lock_guard lock(holdingMutex);
             for (const auto& [oid, rank] : holding)
                 outcome.heldAtLateHold.insert(oid);
             outcome.grantsBeforeLateHold = outcome.grants.size();
-        } else if (mode == Mode::Cancel && !outcome.heldLate)
+        } else if (mode == Mode::Cancel && !outcome.heldLate) {
             outcome.heldLate = other.Take({held.front().oid});
+        } else if (mode == Mode::Reader && !outcome.heldLate && (outcome.heldLate = other.TakeForRead(readHeld))) {
+            taken.insert(readHeld);
+        }
         user.NoteLateHold();
     };
     // A cancelled wait's object is let go before the user's next action in a window, or at the
@@ -453,6 +473,9 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
         outcome.waited = true;
         if (other.LetGo(oid))
             outcome.letGo.insert(oid);
+        // A reader is in the way of the calls that would wait for it alone.
+        if (oid == readHeld)
+            Reached(lastCall);
     });
     app.GetLink()->PxSetRetryFunction(&AskAboutSweptLock);
     GetParam().row.open(*this);
@@ -460,6 +483,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     outcome.before = OriginalOfRow().dump;
     if (mode == Mode::Free && GetParam().row.lateHeld)
         outcome.lateHeld = OidOf(GetParam().row.lateHeld(*app.GetLink()));
+    if (mode == Mode::Reader)
+        readHeld = OidOf(GetParam().row.readHeld(*app.GetLink()));
     PxLockRaiseCheck::WatchGrants([&](std::int64_t oid, const PxLockPlace& place, int kind) {
         std::lock_guard lock(holdingMutex);
         if (kind == kWriteLock)
@@ -480,6 +505,10 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, bool declinesWaits,
                                      const std::source_location& where) {
         callRefuses = declinesWaits && app.HostTransactionHoldsLocks();
+        lastCall = where;
+        // A try (a call that declines waits) gives way to the reader at once.
+        if (readHeld && declinesWaits && taken.count(readHeld) && std::count(oids.begin(), oids.end(), readHeld))
+            Reached(where);
         if (const std::string place = PlaceOfCall(where); !place.empty())
             g_reach.asked.emplace(place, SweepCaseName({GetParam(), 0}));
         // The held action's call asks for the object the other session took at the late hold.
@@ -683,6 +712,12 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
         EXPECT_EQ(WrittenUnlocked(waited), "") << "objects the step wrote without its write lock";
     }
+    if (GetParam().row.readHeld) {
+        SCOPED_TRACE("read-held from the late hold");
+        const Outcome read = Play(Mode::Reader);
+        EXPECT_TRUE(read.heldLate && read.waited) << "the step waited for the reader with the lock-progress box";
+        EXPECT_EQ(Difference(free.after, read.after), "") << "the step ends as it does uncontended";
+    }
     const std::optional<Grant> last = LockedAfterLateHold(free);
     EXPECT_TRUE(last || !free.lateHeld) << "the held action locks the row's late-held object";
     if (!GetParam().row.cancellable || !last)
@@ -709,7 +744,7 @@ std::vector<SweepCase> SweepCases()
     std::vector<SweepRow> rows = DirectoryViewRows();
     for (const auto& part :
          {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
-          ViewCommandRows(), GenerationRows(), ControlRows()})
+          ViewCommandRows(), GenerationRows(), ControlRows(), SyncRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})

@@ -68,7 +68,7 @@ private:
         }
         if (!m_link)
             return false;
-        if (command == "take") {
+        if (command == "take" || command == "read") {
             PxTypedList<PxVQObjectPtr> objects;
             for (std::int64_t oid = 0; in >> oid;) {
                 const PxVQObjectPtr object(PxTesting::ObjectOf(*m_link, oid));
@@ -76,7 +76,7 @@ private:
                     return false;
                 objects.AddTail(object);
             }
-            return m_link->WriteLock(objects, 0).Succeeded();
+            return (command == "take" ? m_link->WriteLock(objects, 0) : m_link->ReadLock(objects)).Succeeded();
         }
         if (command == "letgo") {
             std::int64_t oid = 0;
@@ -130,6 +130,8 @@ bool OtherSession::Take(const std::vector<std::int64_t>& oids)
         command += " " + std::to_string(oid);
     return Ask(command);
 }
+
+bool OtherSession::TakeForRead(std::int64_t oid) { return Ask("read " + std::to_string(oid)); }
 
 bool OtherSession::LetGo(std::int64_t oid) { return Ask("letgo " + std::to_string(oid)); }
 

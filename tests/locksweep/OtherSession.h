@@ -23,6 +23,8 @@ public:
     bool Open(const std::string& repository);
     // For write, in one lock call that does not wait.
     bool Take(const std::vector<std::int64_t>& oids);
+    // For read, as a Refresh or an Open of another user holds it for a moment.
+    bool TakeForRead(std::int64_t oid);
     bool LetGo(std::int64_t oid);
     // Ends the session, which gives back whatever it still holds.
     bool Close();

@@ -30,9 +30,15 @@ const char kUnderGenerationHold[] =
 const char kInsidePendingTransaction[] =
     "a step of a host's pending transaction, whose calls refuse a held object at once: no held run takes "
     "what they ask";
-const char kDesignChangeSync[] =
-    "the synchronisation of a design that changed (elements gone, links unmatched): no row's repository "
-    "has such a change";
+const char kLongReadUnderOwnUpdate[] =
+    "long-reads, for the synchronisation's question, what the step's session holds for future update: no "
+    "other session can hold it for update or write, the only locks a long read waits for";
+const char kSyncHeldForWrite[] =
+    "asks for write on what the synchronisation holds for write already (the segment's link from the "
+    "analysis, a component's profile link with the matched links' refresh): no other session can hold it";
+const char kSyncTookLinksOver[] =
+    "the analysis took every segment link of the configuration into the update bag before the element "
+    "synchronisation: the call is made for none";
 const char kOtherUserChangedMeanwhile[] =
     "taken only when another user changed or made the object since the dialog read it (a reload, an "
     "association made meanwhile): no row makes that change";
@@ -84,8 +90,7 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/generate/VqsSelectSession.cpp VqsSelectSession::SessionLocks::Lock: VqsLockBag::LockOutsideBag", kRecoverySession},
         {"src/go/VqsGoSpecPackAssoc.cpp VqsGoSpecPackAssoc::Filter: bag.LockNode", kRecordsOnly},
         {"src/hosts/VqsHostNewSheet.cpp VqsHostNewGeneralPage::OnWizardNext: bag.LockObjects", kHeldAlready},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::Apply: m_ownBag.LockObjects", kHeldAlready},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::BeginEdit: m_ownBag.LockNode", kRecordsOnly},
+        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeEditLocks: m_ownBag.LockNode", kRecordsOnly},
         {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: longRead.LockNode", kOtherUserChangedMeanwhile},
         {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: m_ownBag.LockObjects", kOtherUserChangedMeanwhile},
         {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: write.LockNode", kOtherUserChangedMeanwhile},
@@ -111,11 +116,10 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/model/VqsModelNodeLink.cpp VqsModelNodeBSLink::LockPath: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeLink.cpp VqsModelNodeElementLink::LockPathWith: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeLink.cpp VqsModelNodeElementLink::LockPathWith: bag.LockNode #2", kPathIntoGivenBag},
-        {"src/model/VqsModelNodeLinkSync.cpp AskWhichToDelete: updateBag.LockObjects", kDesignChangeSync},
-        {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncElements: updateBag.TakeOverNode", kDesignChangeSync},
-        {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncElements: writeBag.LockNode", kDesignChangeSync},
-        {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncUnmatchedLink: updateBag.TakeOverNodes", kDesignChangeSync},
-        {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeElementLink::SyncDesignParts: writeBag.LockNode", kDesignChangeSync},
+        {"src/model/VqsModelNodeLinkSync.cpp AskWhichToDelete: updateBag.LockObjects", kLongReadUnderOwnUpdate},
+        {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncElements: updateBag.TakeOverNode", kSyncTookLinksOver},
+        {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncElements: writeBag.LockNode", kSyncHeldForWrite},
+        {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeElementLink::SyncDesignParts: writeBag.LockNode", kSyncHeldForWrite},
         {"src/model/VqsModelNodeOSet.cpp VqsModelNodeOSet::LockPath: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeOSet.cpp VqsModelNodeOSet::LockPath: bag.LockNode #2", kPathIntoGivenBag},
         {"src/model/VqsModelNodeOption.cpp VqsModelNodeOption::LockForPackCollection: bag.LockNode", kPathIntoGivenBag},
@@ -126,8 +130,7 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/model/VqsModelNodeOption.cpp VqsModelNodeOption::LockPath: bag.LockNode #2", kHeldAlready},
         {"src/model/VqsModelNodeSystem.cpp VqsModelNodeConfig::LockPath: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeSystem.cpp VqsModelNodeSystem::LockPath: bag.LockNode", kPathIntoGivenBag},
-        {"src/model/VqsModelSync.cpp AskAndDeleteSegmentLinks: updateBag.LockObjects", kDesignChangeSync},
-        {"src/model/VqsModelSync.cpp VqsModel::SyncMatchedLink: writeBag.LockNode", kDesignChangeSync},
+        {"src/model/VqsModelSync.cpp AskAndDeleteSegmentLinks: updateBag.LockObjects", kLongReadUnderOwnUpdate},
         {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::Initialize: m_futureUpdateBag.LockNode", kRecordsOnly},
         {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::Initialize: m_futureUpdateBag.LockNodes", kRecordsOnly},
         {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::Initialize: m_longReadBag.LockNodes", kRecordsOnly},

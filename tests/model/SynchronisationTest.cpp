@@ -12,6 +12,8 @@
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxLSEParts.h"
 #include "proxy/PxLSERevisionId.h"
+#include "proxy/PxTesting.h"
+#include "proxy/PxVQLink.h"
 #include "proxy/PxVQGlobalLogicSoftLink.h"
 #include "support/ScriptedUiDriver.h"
 
@@ -209,6 +211,32 @@ TEST_F(SynchronisationTest, InteractiveModeAsksAboutTheLinksWithoutElements)
         if (c.deleted)
             AddStrayLink("OLDREPORT", VQSoftLinkReport);
     }
+}
+
+// The links that go are locked down through the option sets, which rank before the records the
+// matched links' refresh writes: the question comes first, and another user can still read an
+// outdated link, which the refresh write-locks, while it waits.
+TEST_F(SynchronisationTest, TheQuestionWaitsHoldingNothingOfTheMatchedLinksRefresh)
+{
+    AddStrayLink("OLDREPORT", VQSoftLinkReport);
+    Outdate("DAILY");
+    const auto daily = static_cast<std::int64_t>(Element("SYS1", "SALES", "DAILY")->GetHandle().MapKey());
+    PxVQLink other;
+    other.AttachSession(sample.Path().c_str(), "other/dev", nullptr);
+    bool readable = false;
+    vqtest::ScriptedUiDriver driver;
+    driver.ExpectDialog(199)
+        .Run([&] {
+            PxTypedList<PxVQObjectPtr> link;
+            link.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(other, daily)));
+            readable = other.ReadLock(link).Succeeded();
+            if (readable)
+                other.UnLock(link);
+        })
+        .Press(IDKEEPALL);
+    EXPECT_EQ(Synchronise(VqsSyncInteractive), 1);
+    driver.Verify();
+    EXPECT_TRUE(readable);
 }
 
 TEST_F(SynchronisationTest, TheDialogEnablesItsButtonsByTheSelection)
