@@ -8,7 +8,7 @@
 #include "proxy/PxObjectKind.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/VqException.h"
-#include "shell/VqsDisplayNames.h"
+#include "shell/VqsEndAsGone.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
@@ -48,15 +48,6 @@ PxVQHostPackDataPtr DataOnHost(const PxVQPackInformationPtr& pack, const PxVQHos
             return entry;
     }
     return PxVQHostPackDataPtr();
-}
-
-// "%1 item has been deleted." with the kind of hosts.
-void ReportHostGone()
-{
-    CString text;
-    text.LoadString(IDS_ITEM_DELETED);
-    text.Replace("%1", VqsGetObjectKindName(PxKindHost));
-    VqsErrorBox(text);
 }
 
 } // namespace
@@ -517,8 +508,8 @@ void VqsPackSpecDlg::OnPackSelEndOk()
         m_nPackListIndex = -1;
         return;
     }
-    const PxVQPackInformationPtr pack = m_packList.GetSelected();
-    if (pack && pack->ObjectPresent() && SwitchPack(pack))
+    VqsModelNodePack* pack = ChosenPackNode(m_packList.GetSelected());
+    if (pack && SwitchPack(pack))
         m_nPackListIndex = m_packList.GetCurSel();
     else
         m_packList.SetCurSel(m_nPackListIndex);
@@ -531,8 +522,8 @@ void VqsPackSpecDlg::OnHostSelEndOk()
         m_nHostListIndex = -1;
         return;
     }
-    const PxVQHostInformationPtr host = m_hostList.GetSelected();
-    if (host && host->ObjectPresent() && SwitchHost(host))
+    VqsModelNodeHost* host = ChosenHostNode(m_hostList.GetSelected());
+    if (host && SwitchHost(host))
         m_nHostListIndex = m_hostList.GetCurSel();
     else
         m_hostList.SetCurSel(m_nHostListIndex);
@@ -552,14 +543,12 @@ VqsModelNodePackAssociation* VqsPackSpecDlg::LockAssociation(VqsModelNodePack* p
                                                              VqsLockBag& bag)
 {
     const PxVQHostPackDataPtr data = DataOnHost(pack->GetPackInformation(), host->GetHostInformation());
-    if (!data) {
-        ReportHostGone();
+    VqsModelNodePackAssociation* association = data ? pack->GetModel()->FindPackAssociationNode(data) : nullptr;
+    if (!association) {
+        VqsTellItemDeleted(IDS_ITEM_DELETED, PxKindHost);
         host->NotifyViews();
         return nullptr;
     }
-    VqsModelNodePackAssociation* association = pack->GetModel()->FindPackAssociationNode(data);
-    if (!association)
-        return nullptr;
     VqsLockScope scope(SessionLink());
     if (!bag.LockNode(association) || bag.ReportDeleted(IDS_ITEM_DELETED, association))
         return nullptr;
@@ -572,8 +561,12 @@ BOOL VqsPackSpecDlg::LockSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsMo
 {
     {
         VqsLockScope scope(SessionLink());
-        if ((host && !bag.LockNode(host)) || !bag.LockNode(pack) || bag.ReportDeleted(IDS_ITEM_DELETED, pack))
+        if ((host && !bag.LockNode(host)) || !bag.LockNode(pack))
             return FALSE;
+    }
+    if (!bag.Contains(pack)) {
+        EndIfShownGone(pack);
+        return FALSE;
     }
     if (!host)
         return TRUE;
@@ -585,28 +578,63 @@ BOOL VqsPackSpecDlg::LockSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsMo
     }
 }
 
-BOOL VqsPackSpecDlg::SwitchPack(const PxVQPackInformationPtr& pack)
+VqsModelNodePack* VqsPackSpecDlg::ChosenPackNode(const PxVQPackInformationPtr& pack)
+{
+    if (!pack)
+        return nullptr;
+    VqsModelNodePack* node = ChosenIsPresent(pack) ? m_pPack->GetRoot()->FindPackNode(pack) : nullptr;
+    if (!node)
+        VqsTellItemDeleted(IDS_ITEM_DELETED, PxKindPack);
+    return node;
+}
+
+VqsModelNodeHost* VqsPackSpecDlg::ChosenHostNode(const PxVQHostInformationPtr& host)
+{
+    if (!host)
+        return nullptr;
+    VqsModelNodeHost* node = ChosenIsPresent(host) ? m_pPack->GetRoot()->FindHostNode(host) : nullptr;
+    if (!node)
+        VqsTellItemDeleted(IDS_ITEM_DELETED, PxKindHost);
+    return node;
+}
+
+BOOL VqsPackSpecDlg::ChosenIsPresent(const PxVQObjectPtr& chosen)
+{
+    try {
+        return chosen->ObjectPresent();
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_PACK_OR_HOST, error);
+        return FALSE;
+    }
+}
+
+// The pack found deleted at the switch's lock is told once; when it is the one the dialog
+// shows, nothing the dialog shows is stored any longer and it ends.
+void VqsPackSpecDlg::EndIfShownGone(VqsModelNodePack* pack)
+{
+    pack->NotifyViews();
+    if (pack == m_pPack)
+        VqsEndAsGone(this, PxKindPack);
+    else
+        VqsTellItemDeleted(IDS_ITEM_DELETED, PxKindPack);
+}
+
+BOOL VqsPackSpecDlg::SwitchPack(VqsModelNodePack* node)
 {
     if (!OfferToSave())
         return FALSE;
     ReleaseEditLocks();
-    VqsModelNodePack* node = m_pPack->GetRoot()->FindPackNode(pack);
-    if (!node)
-        return FALSE;
     VqsLockBag bag(VqsReadLock);
     if (!LockSwitched(bag, node, m_pHost))
         return FALSE;
     return LoadSwitched(bag, node, m_pHost);
 }
 
-BOOL VqsPackSpecDlg::SwitchHost(const PxVQHostInformationPtr& host)
+BOOL VqsPackSpecDlg::SwitchHost(VqsModelNodeHost* node)
 {
     if (!OfferToSave())
         return FALSE;
     ReleaseEditLocks();
-    VqsModelNodeHost* node = m_pPack->GetRoot()->FindHostNode(host);
-    if (!node)
-        return FALSE;
     VqsLockBag bag(VqsReadLock);
     if (!LockSwitched(bag, m_pPack, node))
         return FALSE;

@@ -17,6 +17,7 @@
 
 #include "../shell/ShownWaitGate.h"
 
+#include <ostream>
 #include <stdexcept>
 
 using hoststest::HostsTest;
@@ -439,6 +440,69 @@ TEST_F(PackDialogsTest, ChoosingAHostAnotherUserHoldsWaitsForItFirst)
     EXPECT_TRUE(letGo);
     EXPECT_EQ(shown, "UNIXHOST");
 }
+
+// A pack or host another user deleted after the dialog opened, chosen in its list: told once;
+// the dialog stays on what it shows. The dialog's own pack found deleted at a switch: told
+// once, and the dialog ends.
+namespace {
+
+struct GoneAtSwitchRow {
+    const char* name;
+    bool pack;
+    const char* gone;
+    int list;
+    const char* chosen;
+    const char* box;
+    bool ends;
+};
+
+const GoneAtSwitchRow kGoneAtSwitchRows[] = {
+    {"ChosenPack", true, "SALESFG", VqsPackSpecDlg::IDC_PACK_LIST, "SALESFG", "Pack item has been deleted.", false},
+    {"ChosenHost", false, "UNIXHOST", VqsPackSpecDlg::IDC_HOST_LIST, "UNIXHOST", "Host item has been deleted.", false},
+    {"ShownPack", true, "SALESPATH", VqsPackSpecDlg::IDC_HOST_LIST, "UNIXHOST", "Pack item has been deleted.", true},
+};
+
+struct PackSwitchGoneTest : PackDialogsTest, ::testing::WithParamInterface<GoneAtSwitchRow> {};
+
+void PrintTo(const GoneAtSwitchRow& row, std::ostream* out) { *out << row.name; }
+
+} // namespace
+
+TEST_P(PackSwitchGoneTest, AChoiceThatFindsItsPackOrHostDeletedSaysSoOnce)
+{
+    const GoneAtSwitchRow& row = GetParam();
+    std::string shown;
+    vqtest::ScriptedUiDriver::WindowScript& script = ui.ExpectDialog(IDD_PACK_SPEC)
+        .Run([&] {
+            std::unique_ptr<PxVQLink> other = OtherUser();
+            PxVQEnterprisePtr enterprise = other->GetLVQEnterprise();
+            const PxVQObjectPtr gone = row.pack ? PxVQObjectPtr(enterprise->GetPackInformation(row.gone))
+                                                : PxVQObjectPtr(enterprise->GetHostInformation(row.gone));
+            other->BeginTransaction();
+            gone->RecursiveDeleteObject();
+            other->CommitTransaction();
+        })
+        .SelectText(row.list, row.chosen);
+    if (!row.ends) {
+        script
+            .Run([&] {
+                for (const vqui::UiEvent& event : ui.Seen()) {
+                    if (auto* dialog = dynamic_cast<VqsPackSpecDlg*>(CWnd::FromHandle(event.window)))
+                        shown = dialog->GetPackNode()->GetName().str() + " on " +
+                                dialog->GetHostNode()->GetName().str();
+                }
+            })
+            .Cancel();
+    }
+    ui.ExpectMessageBox(row.box, IDOK);
+    OpenPack("SALESPATH", "NTHOST");
+    ui.Verify();
+    if (!row.ends)
+        EXPECT_EQ(shown, "SALESPATH on NTHOST");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PackSwitchGoneTest, ::testing::ValuesIn(kGoneAtSwitchRows),
+                         [](const ::testing::TestParamInfo<GoneAtSwitchRow>& info) { return std::string(info.param.name); });
 
 // Another pack chosen in the dialog shows its association with the same host.
 TEST_F(PackDialogsTest, ChoosingAnotherPackShowsItsAssociationWithTheSameHost)
