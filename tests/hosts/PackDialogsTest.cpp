@@ -502,7 +502,9 @@ TEST_P(PackSwitchGoneTest, AChoiceThatFindsItsPackOrHostDeletedSaysSoOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PackSwitchGoneTest, ::testing::ValuesIn(kGoneAtSwitchRows),
-                         [](const ::testing::TestParamInfo<GoneAtSwitchRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GoneAtSwitchRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Another pack chosen in the dialog shows its association with the same host.
 TEST_F(PackDialogsTest, ChoosingAnotherPackShowsItsAssociationWithTheSameHost)
