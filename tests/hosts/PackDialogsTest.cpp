@@ -5,11 +5,13 @@
 #include "hosts/VqsPackSpecDlg.h"
 #include "model/VqsLockRetryCallback.h"
 #include "model/VqsModelNodeHost.h"
+#include "proxy/PxFaultInjection.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQHostPackData.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
+#include "support/DeleteInGap.h"
 #include "support/PgTestServer.h"
 #include "win/CPropertySheet.h"
 #include "win/Clock.h"
@@ -505,6 +507,31 @@ INSTANTIATE_TEST_SUITE_P(Lists, PackSwitchGoneTest, ::testing::ValuesIn(kGoneAtS
                          [](const ::testing::TestParamInfo<GoneAtSwitchRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// A changed type's use is read with the pack's edit locks given back: another user who deletes
+// the pack in that gap is told of once, and the dialog ends.
+TEST_F(PackDialogsTest, APackDeletedWhileOKChecksItsTypesUseIsToldOnce)
+{
+    ui.ExpectDialog(IDD_PACK_SPEC).Click(VqsPackSpecDlg::IDC_TABLESPACE).OK();
+    OpenPack("TARSKPACK", "NTHOST");
+    ui.Verify();
+
+    std::unique_ptr<PxVQLink> other = OtherUser();
+    ui.ExpectDialog(IDD_PACK_SPEC)
+        .Click(VqsPackSpecDlg::IDC_DISK_PATH)
+        .Run([&] {
+            vqtest::DeleteInGap(*other, [](PxVQLink& link) {
+                return PxVQObjectPtr(link.GetLVQEnterprise()->GetPackInformation("TARSKPACK"));
+            });
+        })
+        .OK();
+    ui.ExpectMessageBoxId(IDS_CHECK_PACK_TYPE_USE, IDYES);
+    ui.ExpectMessageBox("Pack item has been deleted.\nRefresh the view and open the dialog again.", IDOK);
+    OpenPack("TARSKPACK", "NTHOST");
+    PxFaultInjection::Reset();
+    ui.Verify();
+    EXPECT_FALSE(Pack("TARSKPACK"));
+}
 
 // Another pack chosen in the dialog shows its association with the same host.
 TEST_F(PackDialogsTest, ChoosingAnotherPackShowsItsAssociationWithTheSameHost)
