@@ -580,32 +580,31 @@ BOOL VqsPackSpecDlg::LockSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsMo
 
 VqsModelNodePack* VqsPackSpecDlg::ChosenPackNode(const PxVQPackInformationPtr& pack)
 {
-    if (!pack)
-        return nullptr;
-    VqsModelNodePack* node = ChosenIsPresent(pack) ? m_pPack->GetRoot()->FindPackNode(pack) : nullptr;
-    if (!node)
-        VqsTellItemDeleted(IDS_ITEM_DELETED, PxKindPack);
-    return node;
+    return ChosenNode(pack, PxKindPack, &VqsModelNodeEnterprise::FindPackNode);
 }
 
 VqsModelNodeHost* VqsPackSpecDlg::ChosenHostNode(const PxVQHostInformationPtr& host)
 {
-    if (!host)
-        return nullptr;
-    VqsModelNodeHost* node = ChosenIsPresent(host) ? m_pPack->GetRoot()->FindHostNode(host) : nullptr;
-    if (!node)
-        VqsTellItemDeleted(IDS_ITEM_DELETED, PxKindHost);
-    return node;
+    return ChosenNode(host, PxKindHost, &VqsModelNodeEnterprise::FindHostNode);
 }
 
-BOOL VqsPackSpecDlg::ChosenIsPresent(const PxVQObjectPtr& chosen)
+template <class Node>
+Node* VqsPackSpecDlg::ChosenNode(const PxObjectPtr& chosen, int objectKind,
+                                 Node* (VqsModelNodeEnterprise::*find)(const PxObjectPtr&) const)
 {
+    if (!chosen)
+        return nullptr;
+    Node* node = nullptr;
     try {
-        return chosen->ObjectPresent();
+        if (chosen->ObjectPresent())
+            node = (m_pPack->GetRoot()->*find)(chosen);
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_PACK_OR_HOST, error);
-        return FALSE;
+        return nullptr;
     }
+    if (!node)
+        VqsTellItemDeleted(IDS_ITEM_DELETED, objectKind);
+    return node;
 }
 
 // The pack found deleted at the switch's lock is told once; when it is the one the dialog

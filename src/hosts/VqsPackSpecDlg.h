@@ -80,7 +80,9 @@ private:
     // it since the lists were filled: the dialog stays with what it shows.
     VqsModelNodePack* ChosenPackNode(const PxVQPackInformationPtr& pack);
     VqsModelNodeHost* ChosenHostNode(const PxVQHostInformationPtr& host);
-    BOOL ChosenIsPresent(const PxVQObjectPtr& chosen);
+    template <class Node>
+    Node* ChosenNode(const PxObjectPtr& chosen, int objectKind,
+                     Node* (VqsModelNodeEnterprise::*find)(const PxObjectPtr&) const);
     void EndIfShownGone(VqsModelNodePack* pack);
     BOOL SwitchPack(VqsModelNodePack* node);
     BOOL SwitchHost(VqsModelNodeHost* node);
