@@ -2,6 +2,7 @@
 
 #include "config/VqsHostWizard.h"
 #include "model/VqsLockBag.h"
+#include "model/VqsModel.h"
 #include "model/VqsModelNodeEnterprise.h"
 #include "model/VqsModelNodeHost.h"
 #include "proxy/PxLSEEnterprise.h"
@@ -183,6 +184,7 @@ void VqsTargetHostPage::FillHostCombo()
 void VqsTargetHostPage::OnTypeClicked(int hostType)
 {
     m_nHostType = hostType;
+    m_pickedHost = PxVQHostInformationPtr();
     m_strHostName.Empty();
     FillHostCombo();
 }
@@ -192,6 +194,7 @@ void VqsTargetHostPage::OnHostChanged()
 {
     const PxVQHostInformationPtr host = m_hostCombo.GetSelected();
     if (!host) {
+        m_pickedHost = PxVQHostInformationPtr();
         m_strHostName.Empty();
         return;
     }
@@ -200,6 +203,7 @@ void VqsTargetHostPage::OnHostChanged()
         m_nHostType = host->GetHostType();
         ShowHostType();
         m_strHostName = host->GetName();
+        m_pickedHost = host;
         PostWizardButtons(GetWizardButtons(m_nHostType));
     } catch (const VqException& error) {
         ShowErrorById(IDS_CANNOT_COLLECT_HOSTS, error);
@@ -263,6 +267,13 @@ BOOL VqsTargetHostPage::CreatesHost(const VqsHostPage& hostPage) const
 {
     return m_strHostName.IsEmpty() && !m_bHostsOfTypeExist && !hostPage.m_doNotCreate.m_bValue;
 }
+
+int VqsTargetHostPage::LockPickedHost(VqsModel& model, VqsLockBag& readBag) const
+{
+    return !m_pickedHost || model.LockHostNode(readBag, m_pickedHost) ? 1 : 0;
+}
+
+CString VqsTargetHostPage::PickedHostName() const { return m_pickedHost ? m_pickedHost->GetName() : CString(); }
 
 // ---------------------------------------------------------------- host page
 

@@ -16,6 +16,8 @@
 
 class VqsHostPage;
 class VqsHostWizard;
+class VqsLockBag;
+class VqsModel;
 
 struct VqsTargetHostPageTraits {
     UINT dialogId;
@@ -64,10 +66,18 @@ public:
     // Finish on this page or on the pack page, offered while hosts of the type exist, never
     // makes one, whether a host was picked or not.
     BOOL CreatesHost(const VqsHostPage& hostPage) const;
+    // The picked host read-locked for the creation of the generate set that names it, so that
+    // no other user deletes it before the set is stored; 1 when none is picked. 0 when the
+    // lock is refused or the host is gone (told with the host's "item has been deleted").
+    int LockPickedHost(VqsModel& model, VqsLockBag& readBag) const;
+    // The picked host's name as the store holds it now, for a creation that holds the host;
+    // empty when none is picked.
+    CString PickedHostName() const;
 
     VqsHostWizard* m_pWizard = nullptr;
     int m_nHostType = VQHostNT;
-    // The existing host picked in the list; empty when none is.
+    // The existing host picked in the list and its name as picked; empty when none is.
+    PxVQHostInformationPtr m_pickedHost;
     CString m_strHostName;
     int m_bHostsOfTypeExist = 0;
 

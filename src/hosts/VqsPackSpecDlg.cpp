@@ -8,7 +8,7 @@
 #include "proxy/PxObjectKind.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/VqException.h"
-#include "shell/VqsDisplayNames.h"
+#include "shell/VqsEndAsGone.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
@@ -48,15 +48,6 @@ PxVQHostPackDataPtr DataOnHost(const PxVQPackInformationPtr& pack, const PxVQHos
             return entry;
     }
     return PxVQHostPackDataPtr();
-}
-
-// "%1 item has been deleted." with the kind of hosts.
-void ReportHostGone()
-{
-    CString text;
-    text.LoadString(IDS_ITEM_DELETED);
-    text.Replace("%1", VqsGetObjectKindName(PxKindHost));
-    VqsErrorBox(text);
 }
 
 } // namespace
@@ -545,8 +536,8 @@ void VqsPackSpecDlg::OnPackSelEndOk()
         m_nPackListIndex = -1;
         return;
     }
-    const PxVQPackInformationPtr pack = m_packList.GetSelected();
-    if (pack && pack->ObjectPresent() && SwitchPack(pack))
+    VqsModelNodePack* pack = ChosenPackNode(m_packList.GetSelected());
+    if (pack && SwitchPack(pack))
         m_nPackListIndex = m_packList.GetCurSel();
     else
         m_packList.SetCurSel(m_nPackListIndex);
@@ -559,8 +550,8 @@ void VqsPackSpecDlg::OnHostSelEndOk()
         m_nHostListIndex = -1;
         return;
     }
-    const PxVQHostInformationPtr host = m_hostList.GetSelected();
-    if (host && host->ObjectPresent() && SwitchHost(host))
+    VqsModelNodeHost* host = ChosenHostNode(m_hostList.GetSelected());
+    if (host && SwitchHost(host))
         m_nHostListIndex = m_hostList.GetCurSel();
     else
         m_hostList.SetCurSel(m_nHostListIndex);
@@ -580,14 +571,12 @@ VqsModelNodePackAssociation* VqsPackSpecDlg::LockAssociation(VqsModelNodePack* p
                                                              VqsLockBag& bag)
 {
     const PxVQHostPackDataPtr data = DataOnHost(pack->GetPackInformation(), host->GetHostInformation());
-    if (!data) {
-        ReportHostGone();
+    VqsModelNodePackAssociation* association = data ? pack->GetModel()->FindPackAssociationNode(data) : nullptr;
+    if (!association) {
+        VqsTellItemDeleted(IDS_ITEM_DELETED, PxKindHost);
         host->NotifyViews();
         return nullptr;
     }
-    VqsModelNodePackAssociation* association = pack->GetModel()->FindPackAssociationNode(data);
-    if (!association)
-        return nullptr;
     VqsLockScope scope(SessionLink());
     if (!bag.LockNode(association) || bag.ReportDeleted(IDS_ITEM_DELETED, association))
         return nullptr;
@@ -600,8 +589,12 @@ BOOL VqsPackSpecDlg::LockSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsMo
 {
     {
         VqsLockScope scope(SessionLink());
-        if ((host && !bag.LockNode(host)) || !bag.LockNode(pack) || bag.ReportDeleted(IDS_ITEM_DELETED, pack))
+        if ((host && !bag.LockNode(host)) || !bag.LockNode(pack))
             return FALSE;
+    }
+    if (!bag.Contains(pack)) {
+        EndIfShownGone(pack);
+        return FALSE;
     }
     if (!host)
         return TRUE;
@@ -613,28 +606,62 @@ BOOL VqsPackSpecDlg::LockSwitched(VqsLockBag& bag, VqsModelNodePack* pack, VqsMo
     }
 }
 
-BOOL VqsPackSpecDlg::SwitchPack(const PxVQPackInformationPtr& pack)
+VqsModelNodePack* VqsPackSpecDlg::ChosenPackNode(const PxVQPackInformationPtr& pack)
+{
+    return ChosenNode(pack, PxKindPack, &VqsModelNodeEnterprise::FindPackNode);
+}
+
+VqsModelNodeHost* VqsPackSpecDlg::ChosenHostNode(const PxVQHostInformationPtr& host)
+{
+    return ChosenNode(host, PxKindHost, &VqsModelNodeEnterprise::FindHostNode);
+}
+
+template <class Node>
+Node* VqsPackSpecDlg::ChosenNode(const PxObjectPtr& chosen, int objectKind,
+                                 Node* (VqsModelNodeEnterprise::*find)(const PxObjectPtr&) const)
+{
+    if (!chosen)
+        return nullptr;
+    Node* node = nullptr;
+    try {
+        if (chosen->ObjectPresent())
+            node = (m_pPack->GetRoot()->*find)(chosen);
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_PACK_OR_HOST, error);
+        return nullptr;
+    }
+    if (!node)
+        VqsTellItemDeleted(IDS_ITEM_DELETED, objectKind);
+    return node;
+}
+
+// The pack found deleted at the switch's lock is told once; when it is the one the dialog
+// shows, nothing the dialog shows is stored any longer and it ends.
+void VqsPackSpecDlg::EndIfShownGone(VqsModelNodePack* pack)
+{
+    pack->NotifyViews();
+    if (pack == m_pPack)
+        VqsEndAsGone(this, PxKindPack);
+    else
+        VqsTellItemDeleted(IDS_ITEM_DELETED, PxKindPack);
+}
+
+BOOL VqsPackSpecDlg::SwitchPack(VqsModelNodePack* node)
 {
     if (!OfferToSave())
         return FALSE;
     ReleaseEditLocks();
-    VqsModelNodePack* node = m_pPack->GetRoot()->FindPackNode(pack);
-    if (!node)
-        return FALSE;
     VqsLockBag bag(VqsReadLock);
     if (!LockSwitched(bag, node, m_pHost))
         return FALSE;
     return LoadSwitched(bag, node, m_pHost);
 }
 
-BOOL VqsPackSpecDlg::SwitchHost(const PxVQHostInformationPtr& host)
+BOOL VqsPackSpecDlg::SwitchHost(VqsModelNodeHost* node)
 {
     if (!OfferToSave())
         return FALSE;
     ReleaseEditLocks();
-    VqsModelNodeHost* node = m_pPack->GetRoot()->FindHostNode(host);
-    if (!node)
-        return FALSE;
     VqsLockBag bag(VqsReadLock);
     if (!LockSwitched(bag, m_pPack, node))
         return FALSE;

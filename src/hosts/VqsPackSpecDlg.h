@@ -76,8 +76,16 @@ private:
     BOOL OfferToSave();
     void ReleaseEditLocks();
     BOOL IsPackUsedByOptions(VqsLockBag& bag, BOOL& used);
-    BOOL SwitchPack(const PxVQPackInformationPtr& pack);
-    BOOL SwitchHost(const PxVQHostInformationPtr& host);
+    // The node of a pack or host chosen in a list; null, told once, when another user deleted
+    // it since the lists were filled: the dialog stays with what it shows.
+    VqsModelNodePack* ChosenPackNode(const PxVQPackInformationPtr& pack);
+    VqsModelNodeHost* ChosenHostNode(const PxVQHostInformationPtr& host);
+    template <class Node>
+    Node* ChosenNode(const PxObjectPtr& chosen, int objectKind,
+                     Node* (VqsModelNodeEnterprise::*find)(const PxObjectPtr&) const);
+    void EndIfShownGone(VqsModelNodePack* pack);
+    BOOL SwitchPack(VqsModelNodePack* node);
+    BOOL SwitchHost(VqsModelNodeHost* node);
     // The association of the pack with the host, locked with the host in `bag`; null when
     // there is none or it is refused or gone.
     VqsModelNodePackAssociation* LockAssociation(VqsModelNodePack* pack, VqsModelNodeHost* host, VqsLockBag& bag);

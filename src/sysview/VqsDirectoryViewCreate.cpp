@@ -104,6 +104,8 @@ int LockHostAndGenerateSet(VqsModel& model, Sheet& sheet, VqsCreationLocks& lock
 {
     if (sheet.m_targetHostPage.CreatesHost(sheet.m_hostPage) && !model.LockForHost(locks.write))
         return 0;
+    if (!sheet.m_targetHostPage.LockPickedHost(model, locks.read))
+        return 0;
     return model.LockForGenSet(locks.read, locks.write, config, true) != nullptr;
 }
 
@@ -130,8 +132,8 @@ int VqsDirectoryView::CreateGenerateSet(VqsModel& model, Sheet& sheet, const PxV
         hostName = host->GetName();
     }
     StatusMessage status(frame, IDS_CREATING_GENERATE_SET);
-    if (!sheet.m_targetHostPage.m_strHostName.IsEmpty())
-        hostName = sheet.m_targetHostPage.m_strHostName;
+    if (sheet.m_targetHostPage.m_pickedHost)
+        hostName = sheet.m_targetHostPage.PickedHostName();
     VqsBSPackReplacementList replacements(10);
     if (link && hostType == VQHostNT && HasReplacement(sheet.m_ntPacks))
         AppendPackReplacements(replacements, link, sheet.m_ntPacks);
@@ -188,7 +190,9 @@ BOOL VqsDirectoryView::CreateNewSystem(VqsModel& model, VqsNewSystemSheet& sheet
     creation.lock = [&](VqsCreationLocks& locks) -> int {
         if (!model.LockEnterpriseNode(locks.write, link->GetLVQEnterprise()))
             return 0;
-        return !createsHost || model.LockForHost(locks.write);
+        if (createsHost && !model.LockForHost(locks.write))
+            return 0;
+        return !wantsGenSet || sheet.m_targetHostPage.LockPickedHost(model, locks.read);
     };
     creation.findNameTaken = [&]() -> VqsNameTaken {
         VqsNameTaken taken = sheet.m_optPage.FindNameTaken();

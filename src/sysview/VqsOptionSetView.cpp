@@ -945,6 +945,8 @@ BOOL VqsOptionSetView::CreateGenerateSet(VqsModel& model, VqsNewGenSetSheet& she
     creation.lock = [&](VqsCreationLocks& locks) -> int {
         if (createsHost && !model.LockForHost(locks.write))
             return 0;
+        if (!sheet.m_typePage.LockPickedHost(model, locks.read))
+            return 0;
         return model.LockForGenSet(locks.read, locks.write, config->GetCurConfig(), false) != nullptr;
     };
     creation.findNameTaken = [&]() -> VqsNameTaken {
@@ -952,7 +954,7 @@ BOOL VqsOptionSetView::CreateGenerateSet(VqsModel& model, VqsNewGenSetSheet& she
         return taken || !createsHost ? taken : sheet.m_hostPage.FindNameTaken();
     };
     creation.steps = [&]() -> int {
-        CString hostName = sheet.m_typePage.m_strHostName;
+        CString hostName = sheet.m_typePage.PickedHostName();
         if (createsHost) {
             StatusMessage status(GetSysFrame(), IDS_CREATING_HOST);
             PxVQHostInformationPtr host;

@@ -164,6 +164,19 @@ void EditIspecs(GoneAtOKTest& test)
            [](VqsModel& model, VqsLockBag& bag, VqsModelNodeBundle* node) { model.EditIspecBundle(bag, node); });
 }
 
+// The new group and bundle dialogs hold nothing of SALES while open: OK locks it first.
+template <auto Open>
+void NewInSales(GoneAtOKTest& test)
+{
+    OpenOn(
+        [&](VqsModel& model, VqsLockBag& bag) {
+            return model.LockBSLinkNode(bag, test.CurConfig()->GetBSSoftLink("SALES"));
+        },
+        [](VqsModel& model, VqsLockBag& bag, VqsModelNodeBSLink* node) { (model.*Open)(bag, node); });
+}
+
+PxVQObjectPtr Sales(PxVQLink& other) { return PxVQObjectPtr(Sys1(other)->GetBSSoftLink("SALES")); }
+
 void RemoveCustomer(GoneAtOKTest& test, Script& script)
 {
     script
@@ -207,6 +220,14 @@ const Row kRows[] = {
     {"IspecMembership", 832, RemoveCustomer,
         [](PxVQLink& other) { return PxVQObjectPtr(Sys1(other)->GetBSSoftLink("SALES")->GetElementSoftLink("CUSTOMER")); },
         "Ispec entry item has been deleted.", true, EditIspecs},
+    {"NewReportGroup", 223,
+        [](GoneAtOKTest&, Script& script) { script.Type(VqsRepGroupDlgBase::IDC_NAME, "WEEKEND"); }, Sales,
+        "Cannot proceed with Add operation: Business Segment entry has been deleted.", true,
+        NewInSales<&VqsModel::OpenReportGroupDlg>},
+    {"NewBundle", 831,
+        [](GoneAtOKTest&, Script& script) { script.Type(VqsBundleDlgBase::IDC_NAME, "RETURNS"); }, Sales,
+        "Cannot proceed with Add operation: Business Segment entry has been deleted.", true,
+        NewInSales<&VqsModel::OpenBundleDlg>},
 };
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }

@@ -5,11 +5,13 @@
 #include "hosts/VqsPackSpecDlg.h"
 #include "model/VqsLockRetryCallback.h"
 #include "model/VqsModelNodeHost.h"
+#include "proxy/PxFaultInjection.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQHostPackData.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
+#include "support/DeleteInGap.h"
 #include "support/PgTestServer.h"
 #include "win/CPropertySheet.h"
 #include "win/Clock.h"
@@ -17,6 +19,7 @@
 
 #include "../shell/ShownWaitGate.h"
 
+#include <ostream>
 #include <stdexcept>
 
 using hoststest::HostsTest;
@@ -438,6 +441,96 @@ TEST_F(PackDialogsTest, ChoosingAHostAnotherUserHoldsWaitsForItFirst)
     ui.Verify();
     EXPECT_TRUE(letGo);
     EXPECT_EQ(shown, "UNIXHOST");
+}
+
+// A pack or host another user deleted after the dialog opened, chosen in its list: told once;
+// the dialog stays on what it shows. The dialog's own pack found deleted at a switch: told
+// once, and the dialog ends.
+namespace {
+
+struct GoneAtSwitchRow {
+    const char* name;
+    bool pack;
+    const char* gone;
+    int list;
+    const char* chosen;
+    const char* box;
+    bool ends;
+};
+
+const GoneAtSwitchRow kGoneAtSwitchRows[] = {
+    {"ChosenPack", true, "SALESFG", VqsPackSpecDlg::IDC_PACK_LIST, "SALESFG", "Pack item has been deleted.", false},
+    {"ChosenHost", false, "UNIXHOST", VqsPackSpecDlg::IDC_HOST_LIST, "UNIXHOST", "Host item has been deleted.", false},
+    {"ShownPack", true, "SALESPATH", VqsPackSpecDlg::IDC_HOST_LIST, "UNIXHOST", "Pack item has been deleted.", true},
+};
+
+struct PackSwitchGoneTest : PackDialogsTest, ::testing::WithParamInterface<GoneAtSwitchRow> {};
+
+void PrintTo(const GoneAtSwitchRow& row, std::ostream* out) { *out << row.name; }
+
+} // namespace
+
+TEST_P(PackSwitchGoneTest, AChoiceThatFindsItsPackOrHostDeletedSaysSoOnce)
+{
+    const GoneAtSwitchRow& row = GetParam();
+    std::string shown;
+    vqtest::ScriptedUiDriver::WindowScript& script = ui.ExpectDialog(IDD_PACK_SPEC)
+        .Run([&] {
+            std::unique_ptr<PxVQLink> other = OtherUser();
+            PxVQEnterprisePtr enterprise = other->GetLVQEnterprise();
+            const PxVQObjectPtr gone = row.pack ? PxVQObjectPtr(enterprise->GetPackInformation(row.gone))
+                                                : PxVQObjectPtr(enterprise->GetHostInformation(row.gone));
+            other->BeginTransaction();
+            gone->RecursiveDeleteObject();
+            other->CommitTransaction();
+        })
+        .SelectText(row.list, row.chosen);
+    if (!row.ends) {
+        script
+            .Run([&] {
+                for (const vqui::UiEvent& event : ui.Seen()) {
+                    if (auto* dialog = dynamic_cast<VqsPackSpecDlg*>(CWnd::FromHandle(event.window)))
+                        shown = dialog->GetPackNode()->GetName().str() + " on " +
+                                dialog->GetHostNode()->GetName().str();
+                }
+            })
+            .Cancel();
+    }
+    ui.ExpectMessageBox(row.box, IDOK);
+    OpenPack("SALESPATH", "NTHOST");
+    ui.Verify();
+    if (!row.ends)
+        EXPECT_EQ(shown, "SALESPATH on NTHOST");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PackSwitchGoneTest, ::testing::ValuesIn(kGoneAtSwitchRows),
+                         [](const ::testing::TestParamInfo<GoneAtSwitchRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A changed type's use is read with the pack's edit locks given back: another user who deletes
+// the pack in that gap is told of once, and the dialog ends.
+TEST_F(PackDialogsTest, APackDeletedWhileOKChecksItsTypesUseIsToldOnce)
+{
+    ui.ExpectDialog(IDD_PACK_SPEC).Click(VqsPackSpecDlg::IDC_TABLESPACE).OK();
+    OpenPack("TARSKPACK", "NTHOST");
+    ui.Verify();
+
+    std::unique_ptr<PxVQLink> other = OtherUser();
+    ui.ExpectDialog(IDD_PACK_SPEC)
+        .Click(VqsPackSpecDlg::IDC_DISK_PATH)
+        .Run([&] {
+            vqtest::DeleteInGap(*other, [](PxVQLink& link) {
+                return PxVQObjectPtr(link.GetLVQEnterprise()->GetPackInformation("TARSKPACK"));
+            });
+        })
+        .OK();
+    ui.ExpectMessageBoxId(IDS_CHECK_PACK_TYPE_USE, IDYES);
+    ui.ExpectMessageBox("Pack item has been deleted.\nRefresh the view and open the dialog again.", IDOK);
+    OpenPack("TARSKPACK", "NTHOST");
+    PxFaultInjection::Reset();
+    ui.Verify();
+    EXPECT_FALSE(Pack("TARSKPACK"));
 }
 
 // Another pack chosen in the dialog shows its association with the same host.

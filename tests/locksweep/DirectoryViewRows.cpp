@@ -86,6 +86,19 @@ const SweepRow kRows[] = {
                 cancelled);
             ToOptionSetView(test, ID_ADD_GENERATE_SET);
         }},
+    {"AddGenerateSetPickedHost", Sales,
+        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+            LeaveIfCancelled(user.ExpectWizard()
+                                 .OnPage(VqsGenSetOptPage::IDD)
+                                 .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+                                 .Next()
+                                 .OnPage(VqsGenSetTypePage::IDD)
+                                 .SelectText(VqsGenSetTypePage::IDC_HOST, "TARSKHOST")
+                                 .Run(test.HoldLate())
+                                 .Finish(),
+                cancelled);
+            ToOptionSetView(test, ID_ADD_GENERATE_SET);
+        }},
     {"NewReportGroup",
         [](LockPathSweepTest& test) {
             test.Command(ID_HIDE_ALL_FOLDERS);

@@ -7,7 +7,10 @@
 #include "proxy/PxNTGLGOptions.h"
 #include "proxy/PxTarskGLGOptions.h"
 #include "proxy/PxVQConfig.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
 #include "support/DeleteInGap.h"
+#include "support/PgTestServer.h"
 #include "win/ImageList.h"
 
 #include <algorithm>
@@ -54,6 +57,30 @@ struct OptionsDialogTest : OptionsTest {
         return text;
     }
 };
+
+// The dialog beside a second user on a repository file or a database of the suite's server.
+struct OptionsDialogStoresTest : OptionsDialogTest, ::testing::WithParamInterface<bool> {
+    std::string repository;
+
+    void SetUp() override
+    {
+        OptionsDialogTest::SetUp();
+        app.CloseSession();
+        repository =
+            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : sample.Directory().File("shared.vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+    }
+
+    std::unique_ptr<PxVQLink> SecondUser() const
+    {
+        auto link = std::make_unique<PxVQLink>();
+        link->AttachSession(repository.c_str(), "other/dev", nullptr);
+        return link;
+    }
+};
+
+std::string StoreName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Server" : "File"; }
 
 } // namespace
 
@@ -288,12 +315,12 @@ TEST_F(OptionsDialogTest, OnlyGenerateSetsOfTheRecordsPlatformAreOffered)
 }
 
 // A generate set another user renamed since the dialog filled its list is shown by its name now.
-TEST_F(OptionsDialogTest, AGenerateSetRenamedMeanwhileIsShownByItsNewName)
+TEST_P(OptionsDialogStoresTest, AGenerateSetRenamedMeanwhileIsShownByItsNewName)
 {
     AddSecondTarskSet();
     OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
     VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
-    auto other = OtherUser();
+    auto other = SecondUser();
     ui.ExpectDialog(kOptionsDialog)
         .Run([&] { Commit(*other, [&] { OthersOptionSet(*other, "TARSK2")->SetName("TARSK3"); }); })
         .SelectText(kOptionSetCombo, "TARSK2")
@@ -304,6 +331,8 @@ TEST_F(OptionsDialogTest, AGenerateSetRenamedMeanwhileIsShownByItsNewName)
         .Cancel();
     opened.DoModal();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, OptionsDialogStoresTest, ::testing::Bool(), StoreName);
 
 // The element's record in the chosen set, deleted by another user since the list was filled:
 // the switch says why it cannot be made and the dialog stays with what it showed.
