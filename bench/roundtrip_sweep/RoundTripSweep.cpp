@@ -135,8 +135,9 @@ StoreCounts RoundTripSweep::Run(const SweepRow& row, const std::string& reposito
     vqtest::ScriptedUiDriver user;
     // Each session opens the lock-progress dialog, minimised until a lock is waited for.
     user.WheneverDialog(kLockProgressDialog);
-    if (!app.OpenSession(repository.c_str(), "ABC", nullptr)) {
-        ADD_FAILURE() << "no session on " << repository;
+    const std::string played = row.writes ? SweepCopy(GetParam(), dir, repository) : repository;
+    if (!app.OpenSession(played.c_str(), "ABC", nullptr)) {
+        ADD_FAILURE() << "no session on " << played;
         return {};
     }
     row.ready(*this);
@@ -189,6 +190,16 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kAddPackLists[] =
         "the pack list's enterprise lock reads each pack's associations one pack at a time: not read "
         "together yet";
+    // Not written or locked together yet: the objects a step makes, and New Generate Set's packs.
+    static const char kObjectsMade[] =
+        "Add Pack makes the pack's data and associations on every host with a statement an object: not "
+        "written together yet";
+    static const char kPackNodeLocks[] =
+        "New Generate Set's Finish locks and reads the packs one node at a time (VqsLockBag::LockNodes): "
+        "not locked together yet";
+    static const char kDialogHosts[] =
+        "the pack dialog's OK reads and locks the pack's data on each host it lists one host at a time: not "
+        "read together yet";
     static const std::vector<KnownGrowth> known = {
         {"HostFrameRefresh", Beside::Hosts, Store::Server, kHostRowsBatched},
         {"HostFrameRefresh", Beside::Packs, Store::Server, kHostRowsBatched},
@@ -224,6 +235,16 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"SegmentOptions", Beside::GenerateSets, Store::Server, kSetsAnnounced},
         {"ElementOptions", Beside::GenerateSets, Store::File, kSetsAnnounced},
         {"ElementOptions", Beside::GenerateSets, Store::Server, kSetsAnnounced},
+        {"NewGenerateSetFinish", Beside::Packs, Store::File, kPackNodeLocks},
+        {"AddPackOK", Beside::Hosts, Store::File, kObjectsMade},
+        {"AddPackOK", Beside::Packs, Store::File, kAddPackLists},
+        {"PackOptionsOK", Beside::Hosts, Store::File, kDialogHosts},
+        {"PackOptionsOK", Beside::Packs, Store::File, kPackImages},
+        {"NewGenerateSetFinish", Beside::Packs, Store::Server, kPackNodeLocks},
+        {"AddPackOK", Beside::Hosts, Store::Server, kObjectsMade},
+        {"AddPackOK", Beside::Packs, Store::Server, kAddPackLists},
+        {"PackOptionsOK", Beside::Hosts, Store::Server, kDialogHosts},
+        {"PackOptionsOK", Beside::Packs, Store::Server, kPackImages},
     };
     return known;
 }
@@ -287,6 +308,8 @@ std::vector<SweepRow> ChosenRows()
 {
     std::vector<SweepRow> rows = ViewRows();
     for (const SweepRow& row : DialogRows())
+        rows.push_back(row);
+    for (const SweepRow& row : StepRows())
         rows.push_back(row);
     const char* chosen = std::getenv("VQ_SWEEP_ROWS");
     if (!chosen)
