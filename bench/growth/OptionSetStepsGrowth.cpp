@@ -15,17 +15,14 @@
 #include "GrowthSupport.h"
 #include "GrowthView.h"
 
-#include "support/BenchSession.h"
 #include "support/ScriptedUiDriver.h"
 
 #include "proxy/PxSqlite.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQSystem.h"
-#include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "shell/VqsSysApp.h"
-#include "support/PgTestServer.h"
 #include "sysview/VqsDirectoryView.h"
 #include "sysview/VqsOptionSetView.h"
 #include "sysview/VqsSysFrame.h"
@@ -34,7 +31,6 @@
 #include "win/Messages.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace {
@@ -62,19 +58,7 @@ vqrepo::RepoDescription Description(int sets)
 
 std::string Repository(int sets, bool server)
 {
-    static std::map<std::pair<int, bool>, std::string> made;
-    std::string& repository = made[{sets, server}];
-    if (!repository.empty())
-        return repository;
-    if (server) {
-        repository = vqtest::PgTestServer::Instance().NewDatabase();
-        vqrepo::CreateRepositoryFile(repository, Description(sets));
-    } else {
-        repository = vqbench::KeptRepository(vqbench::KeptFolder("vq_growth_bench") /
-                                                 ("optionsets-" + std::to_string(sets) + ".vqr"),
-                                             [sets] { return Description(sets); });
-    }
-    return repository;
+    return vqgrowth::KeptDescribedRepository("optionsets-" + std::to_string(sets), [sets] { return Description(sets); }, server);
 }
 
 enum class Ready { System, Segment };

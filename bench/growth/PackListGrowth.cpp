@@ -15,7 +15,6 @@
 #include "GrowthSupport.h"
 #include "GrowthView.h"
 
-#include "support/BenchSession.h"
 #include "support/ScriptedUiDriver.h"
 
 #include "hosts/VqsHostListFrame.h"
@@ -24,16 +23,13 @@
 #include "hosts/VqsPackAssociationsSheet.h"
 #include "hosts/VqsPackNewDlg.h"
 #include "proxy/PxSqlite.h"
-#include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "shell/VqsSysApp.h"
-#include "support/PgTestServer.h"
 #include "win/CListCtrl.h"
 #include "win/Messages.h"
 #include "win/UserActions.h"
 
 #include <cstdint>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -71,19 +67,7 @@ vqrepo::RepoDescription Description(int packs)
 
 std::string Repository(int packs, bool server)
 {
-    static std::map<std::pair<int, bool>, std::string> made;
-    std::string& repository = made[{packs, server}];
-    if (!repository.empty())
-        return repository;
-    if (server) {
-        repository = vqtest::PgTestServer::Instance().NewDatabase();
-        vqrepo::CreateRepositoryFile(repository, Description(packs));
-    } else {
-        repository = vqbench::KeptRepository(vqbench::KeptFolder("vq_growth_bench") /
-                                                 ("packlist-" + std::to_string(packs) + ".vqr"),
-                                             [packs] { return Description(packs); });
-    }
-    return repository;
+    return vqgrowth::KeptDescribedRepository("packlist-" + std::to_string(packs), [packs] { return Description(packs); }, server);
 }
 
 // The host view of the open session, NTHOST and P000001 selected.
