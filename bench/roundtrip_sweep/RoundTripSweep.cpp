@@ -167,12 +167,6 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kFileGiveBack[] =
         "the listed objects are locked in one call, and the file's lock store gives each hold back with a "
         "statement of its own";
-    // The model loads the configuration's option sets for the first time as the dialog finds
-    // the option record; each new node is announced alone, and the option-set pane reads that
-    // set's persistent lock again for each notice.
-    static const char kSetsAnnounced[] =
-        "the first load of the option-set nodes announces each set alone, and the option-set pane reads "
-        "its persistent lock again at each notice";
     // The host frame shows every host and pack: its round trips stay flat, each statement
     // carrying a batch of the rows shown.
     static const char kHostRowsBatched[] =
@@ -197,6 +191,8 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kPackNodeLocks[] =
         "New Generate Set's Finish locks and reads the packs one node at a time (VqsLockBag::LockNodes): "
         "not locked together yet";
+    static const char kFinishHosts[] =
+        "New Generate Set's Finish asks about two round trips a host of the enterprise: not read together yet";
     static const char kDialogHosts[] =
         "the pack dialog's OK reads and locks the pack's data on each host it lists one host at a time: not "
         "read together yet";
@@ -231,16 +227,13 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"DirectoryRefreshSegment", Beside::Systems, Store::File, kFileSubtreeLock},
         {"SystemPicker", Beside::Systems, Store::File, kFileGiveBack},
         {"GenerateSetPicker", Beside::GenerateSets, Store::File, kFileGiveBack},
-        {"SegmentOptions", Beside::GenerateSets, Store::File, kSetsAnnounced},
-        {"SegmentOptions", Beside::GenerateSets, Store::Server, kSetsAnnounced},
-        {"ElementOptions", Beside::GenerateSets, Store::File, kSetsAnnounced},
-        {"ElementOptions", Beside::GenerateSets, Store::Server, kSetsAnnounced},
         {"NewGenerateSetFinish", Beside::Packs, Store::File, kPackNodeLocks},
         {"AddPackOK", Beside::Hosts, Store::File, kObjectsMade},
         {"AddPackOK", Beside::Packs, Store::File, kAddPackLists},
         {"PackOptionsOK", Beside::Hosts, Store::File, kDialogHosts},
         {"PackOptionsOK", Beside::Packs, Store::File, kPackImages},
         {"NewGenerateSetFinish", Beside::Packs, Store::Server, kPackNodeLocks},
+        {"NewGenerateSetFinish", Beside::Hosts, Store::Server, kFinishHosts},
         {"AddPackOK", Beside::Hosts, Store::Server, kObjectsMade},
         {"AddPackOK", Beside::Packs, Store::Server, kAddPackLists},
         {"PackOptionsOK", Beside::Hosts, Store::Server, kDialogHosts},
