@@ -241,6 +241,22 @@ std::string KeptRepository(const std::string& name, const std::string& json, boo
     return server ? KeptServerRepository(name, json) : FileRepository(name, json);
 }
 
+std::string KeptDescribedRepository(const std::string& name, const std::function<vqrepo::RepoDescription()>& describe,
+                                    bool server)
+{
+    static std::map<std::pair<std::string, bool>, std::string> made;
+    std::string& repository = made[{name, server}];
+    if (!repository.empty())
+        return repository;
+    if (server) {
+        repository = vqtest::PgTestServer::Instance().NewDatabase();
+        vqrepo::CreateRepositoryFile(repository, describe());
+    } else {
+        repository = vqbench::KeptRepository(Folder() / (name + ".vqr"), describe);
+    }
+    return repository;
+}
+
 namespace {
 
 std::string ScaledSample(const vqrepo::SampleScale& scale, bool server, const std::string& fileName)

@@ -6,6 +6,8 @@
 // where a benchmark measures it). A step that grows linearly shows the sizes' ratio.
 #pragma once
 
+#include "repo/RepoDescription.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,6 +34,10 @@ std::string ServerCopy(const std::string& uri);
 std::string KeptServerRepository(const std::string& name, const std::string& json);
 // The repository of the description kept under the name, on the test server or on a file.
 std::string KeptRepository(const std::string& name, const std::string& json, bool server);
+// The repository `describe` describes, kept under the name: made once a run on the test server,
+// or kept on a file.
+std::string KeptDescribedRepository(const std::string& name, const std::function<vqrepo::RepoDescription()>& describe,
+                                    bool server);
 // The sample with that many systems (ten segments, their systems in turn), made once a run on
 // the test server or kept on a file.
 std::string SampleSystems(int systems, bool server);

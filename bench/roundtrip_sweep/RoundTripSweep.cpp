@@ -135,8 +135,9 @@ StoreCounts RoundTripSweep::Run(const SweepRow& row, const std::string& reposito
     vqtest::ScriptedUiDriver user;
     // Each session opens the lock-progress dialog, minimised until a lock is waited for.
     user.WheneverDialog(kLockProgressDialog);
-    if (!app.OpenSession(repository.c_str(), "ABC", nullptr)) {
-        ADD_FAILURE() << "no session on " << repository;
+    const std::string played = row.writes ? SweepCopy(GetParam(), dir, repository) : repository;
+    if (!app.OpenSession(played.c_str(), "ABC", nullptr)) {
+        ADD_FAILURE() << "no session on " << played;
         return {};
     }
     row.ready(*this);
@@ -166,12 +167,6 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kFileGiveBack[] =
         "the listed objects are locked in one call, and the file's lock store gives each hold back with a "
         "statement of its own";
-    // The model loads the configuration's option sets for the first time as the dialog finds
-    // the option record; each new node is announced alone, and the option-set pane reads that
-    // set's persistent lock again for each notice.
-    static const char kSetsAnnounced[] =
-        "the first load of the option-set nodes announces each set alone, and the option-set pane reads "
-        "its persistent lock again at each notice";
     // The host frame shows every host and pack: its round trips stay flat, each statement
     // carrying a batch of the rows shown.
     static const char kHostRowsBatched[] =
@@ -189,6 +184,18 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kAddPackLists[] =
         "the pack list's enterprise lock reads each pack's associations one pack at a time: not read "
         "together yet";
+    // Not written or locked together yet: the objects a step makes, and New Generate Set's packs.
+    static const char kObjectsMade[] =
+        "Add Pack makes the pack's data and associations on every host with a statement an object: not "
+        "written together yet";
+    static const char kPackNodeLocks[] =
+        "New Generate Set's Finish locks and reads the packs one node at a time (VqsLockBag::LockNodes): "
+        "not locked together yet";
+    static const char kFinishHosts[] =
+        "New Generate Set's Finish asks about two round trips a host of the enterprise: not read together yet";
+    static const char kDialogHosts[] =
+        "the pack dialog's OK reads and locks the pack's data on each host it lists one host at a time: not "
+        "read together yet";
     static const std::vector<KnownGrowth> known = {
         {"HostFrameRefresh", Beside::Hosts, Store::Server, kHostRowsBatched},
         {"HostFrameRefresh", Beside::Packs, Store::Server, kHostRowsBatched},
@@ -220,10 +227,17 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"DirectoryRefreshSegment", Beside::Systems, Store::File, kFileSubtreeLock},
         {"SystemPicker", Beside::Systems, Store::File, kFileGiveBack},
         {"GenerateSetPicker", Beside::GenerateSets, Store::File, kFileGiveBack},
-        {"SegmentOptions", Beside::GenerateSets, Store::File, kSetsAnnounced},
-        {"SegmentOptions", Beside::GenerateSets, Store::Server, kSetsAnnounced},
-        {"ElementOptions", Beside::GenerateSets, Store::File, kSetsAnnounced},
-        {"ElementOptions", Beside::GenerateSets, Store::Server, kSetsAnnounced},
+        {"NewGenerateSetFinish", Beside::Packs, Store::File, kPackNodeLocks},
+        {"AddPackOK", Beside::Hosts, Store::File, kObjectsMade},
+        {"AddPackOK", Beside::Packs, Store::File, kAddPackLists},
+        {"PackOptionsOK", Beside::Hosts, Store::File, kDialogHosts},
+        {"PackOptionsOK", Beside::Packs, Store::File, kPackImages},
+        {"NewGenerateSetFinish", Beside::Packs, Store::Server, kPackNodeLocks},
+        {"NewGenerateSetFinish", Beside::Hosts, Store::Server, kFinishHosts},
+        {"AddPackOK", Beside::Hosts, Store::Server, kObjectsMade},
+        {"AddPackOK", Beside::Packs, Store::Server, kAddPackLists},
+        {"PackOptionsOK", Beside::Hosts, Store::Server, kDialogHosts},
+        {"PackOptionsOK", Beside::Packs, Store::Server, kPackImages},
     };
     return known;
 }
@@ -287,6 +301,8 @@ std::vector<SweepRow> ChosenRows()
 {
     std::vector<SweepRow> rows = ViewRows();
     for (const SweepRow& row : DialogRows())
+        rows.push_back(row);
+    for (const SweepRow& row : StepRows())
         rows.push_back(row);
     const char* chosen = std::getenv("VQ_SWEEP_ROWS");
     if (!chosen)

@@ -64,14 +64,20 @@ struct SweepRow {
     // The step, counted until it ends or until a dialog it opens shows (Shown), which is then
     // cancelled.
     void (*step)(RoundTripSweep& sweep, vqtest::ScriptedUiDriver& user);
+    // The step writes: it is played on a copy of the repository of its own.
+    bool writes = false;
 };
 
 std::vector<SweepRow> ViewRows();
 std::vector<SweepRow> DialogRows();
+// The OKs, Finishes, generations and Synchronize, each played to its end.
+std::vector<SweepRow> StepRows();
 
 // The sample with SYS1's generate sets, the hosts, the packs and the systems at their small
 // sizes, but `large` (when given) at its large size.
 std::string SweepRepository(Store store, const vqtest::TempDir& dir, const Beside* large);
+// A copy of the repository a writing row changes.
+std::string SweepCopy(Store store, const vqtest::TempDir& dir, const std::string& repository);
 
 // A row allowed to grow with what stands beside on a store, and why.
 struct KnownGrowth {

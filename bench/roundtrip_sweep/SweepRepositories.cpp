@@ -7,6 +7,7 @@
 #include "support/PgTestServer.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -137,4 +138,19 @@ std::string SweepRepository(Store store, const vqtest::TempDir& dir, const Besid
         : dir.File("sweep" + std::to_string(large ? static_cast<int>(*large) : -1) + ".vqr");
     vqrepo::CreateRepositoryFile(repository, description);
     return repository;
+}
+
+std::string SweepCopy(Store store, const vqtest::TempDir& dir, const std::string& repository)
+{
+    static int copies = 0;
+    const std::string copy = "sweepcopy" + std::to_string(++copies);
+    if (store == Store::Server) {
+        vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
+        server.Run("postgres", "CREATE DATABASE " + copy + " TEMPLATE " +
+                                   vqtest::PgTestServer::DatabaseOf(repository) + " STRATEGY FILE_COPY");
+        return server.Uri(copy);
+    }
+    const std::string file = dir.File(copy + ".vqr");
+    std::filesystem::copy_file(repository, file);
+    return file;
 }

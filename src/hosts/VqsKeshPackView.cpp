@@ -122,16 +122,10 @@ void VqsKeshPackView::OnInitialUpdate()
     SortRows();
 }
 
-void VqsKeshPackView::AddItem(const PxVQPackInformationPtr& pack)
-{
-    auto item = std::make_unique<PackItem>(pack);
-    PackItem::LoadTogether({item.get()});
-    AppendItem(item.release());
-}
-
 void VqsKeshPackView::AppendItem(PackItem* item)
 {
     m_items.AddTail(item);
+    m_itemsByOid[item->m_pPack->GetHandle().MapKey()] = item;
     if (vqshosts::AppendRow(this, item) >= 0)
         item->SetListed(true);
 }
@@ -148,18 +142,8 @@ void VqsKeshPackView::OnObjectChanged(int hint, const PxVQObjectPtr* object, con
 
 void VqsKeshPackView::OnNoticesTaken()
 {
-    if (!m_bReloadAllPending && m_reloadPending.empty())
-        return;
-    std::vector<PackItem*> items;
-    for (POSITION pos = m_items.GetHeadPosition(); pos;) {
-        PackItem* item = m_items.GetNext(pos);
-        if (m_bReloadAllPending || m_reloadPending.contains(item))
-            items.push_back(item);
-    }
-    m_bReloadAllPending = false;
-    m_reloadPending.clear();
     try {
-        ReloadItems(items);
+        TakePendingRows();
     } catch (const VqReportableException& error) {
         VqsErrorBoxOf(error);
     }
@@ -168,57 +152,82 @@ void VqsKeshPackView::OnNoticesTaken()
 // Removing a host may have taken the only association data of a pack with it.
 void VqsKeshPackView::ReloadAllItems()
 {
-    if (VqsSortBatch::IsOpen(this)) {
-        m_bReloadAllPending = true;
-        return;
-    }
-    std::vector<PackItem*> items;
-    for (POSITION pos = m_items.GetHeadPosition(); pos;)
-        items.push_back(m_items.GetNext(pos));
-    ReloadItems(items);
+    m_bReloadAllPending = true;
+    if (!VqsSortBatch::IsOpen(this))
+        TakePendingRows();
 }
 
-void VqsKeshPackView::ReloadItems(const std::vector<PackItem*>& items)
+void VqsKeshPackView::TakePendingRows()
 {
-    if (items.empty())
+    if (!m_bReloadAllPending && m_reloadPending.empty() && m_addedPending.empty())
+        return;
+    std::vector<PackItem*> items;
+    for (POSITION pos = m_items.GetHeadPosition(); pos;) {
+        PackItem* item = m_items.GetNext(pos);
+        if (m_bReloadAllPending || m_reloadPending.contains(item))
+            items.push_back(item);
+    }
+    std::vector<std::unique_ptr<PackItem>> added;
+    for (const PxVQPackInformationPtr& pack : m_addedPending)
+        added.push_back(std::make_unique<PackItem>(pack));
+    m_bReloadAllPending = false;
+    m_reloadPending.clear();
+    m_addedPending.clear();
+    m_addedPendingOids.clear();
+    ReloadItems(items, added);
+}
+
+void VqsKeshPackView::ReloadItems(const std::vector<PackItem*>& items, std::vector<std::unique_ptr<PackItem>>& added)
+{
+    if (items.empty() && added.empty())
         return;
     CWaitCursor wait;
-    PackItem::LoadTogether(items);
-    if (items.size() == 1) {
+    std::vector<PackItem*> loading = items;
+    for (const std::unique_ptr<PackItem>& item : added)
+        loading.push_back(item.get());
+    PackItem::LoadTogether(loading);
+    for (std::unique_ptr<PackItem>& item : added)
+        AppendItem(item.release());
+    if (loading.size() == 1 && !items.empty()) {
         if (const int row = FindItemIndex(items.front()); row >= 0)
             RedrawItems(row, row);
     } else {
         RedrawAllItems();
         UpdateWindow();
     }
-    SortRows();
+    // A pack added is shown at the end of the list, where the user finds it.
+    if (!items.empty())
+        SortRows();
     if (VqsListFrame* frame = GetListFrame())
         frame->PostUpdateAllCommands();
 }
 
 void VqsKeshPackView::RemovePackItem(const PxVQObjectPtr& pack)
 {
+    if (m_addedPendingOids.erase(pack->GetHandle().MapKey()))
+        std::erase_if(m_addedPending, [&pack](const PxVQPackInformationPtr& added) { return added->IsSameOid(pack); });
     PackItem* item = FindItem(PxVQPackInformationPtr(pack));
     if (!item)
         return;
     m_reloadPending.erase(item);
+    m_itemsByOid.erase(item->m_pPack->GetHandle().MapKey());
     RemoveRowOf(item);
     if (POSITION pos = m_items.Find(item))
         m_items.RemoveAt(pos);
     delete item;
 }
 
+// The rows are read once the notices of the step are taken: at once for a notice alone.
 void VqsKeshPackView::UpdatePackItem(const PxVQPackInformationPtr& pack)
 {
     if (!pack)
         return;
-    PackItem* item = FindItem(pack);
-    if (!item)
-        AddItem(pack);
-    else if (VqsSortBatch::IsOpen(this))
+    if (PackItem* item = FindItem(pack))
         m_reloadPending.insert(item);
-    else
-        ReloadItems({item});
+    else if (m_addedPendingOids.insert(pack->GetHandle().MapKey()).second)
+        m_addedPending.push_back(pack);
+    if (!VqsSortBatch::IsOpen(this))
+        TakePendingRows();
 }
 
 // ---------------------------------------------------------------- rows
@@ -239,12 +248,8 @@ VqsKeshPackView::PackItem* VqsKeshPackView::FindItem(const PxVQPackInformationPt
 {
     if (!pack)
         return nullptr;
-    for (POSITION pos = m_items.GetHeadPosition(); pos;) {
-        PackItem* item = m_items.GetNext(pos);
-        if (item->m_pPack->IsSameOid(pack))
-            return item;
-    }
-    return nullptr;
+    const auto found = m_itemsByOid.find(pack->GetHandle().MapKey());
+    return found == m_itemsByOid.end() ? nullptr : found->second;
 }
 
 void VqsKeshPackView::SelectItem(PackItem* item)

@@ -11,6 +11,9 @@
 #include "shell/VqsListItem.h"
 #include "win/Collections.h"
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,17 +78,23 @@ protected:
 
 private:
     PackItem* ItemOfRow(int row);
-    void AddItem(const PxVQPackInformationPtr& pack);
     void AppendItem(PackItem* item);
     void ReloadAllItems();
     void RemovePackItem(const PxVQObjectPtr& pack);
     void UpdatePackItem(const PxVQPackInformationPtr& pack);
-    // Reads the items again and shows what they show now.
-    void ReloadItems(const std::vector<PackItem*>& items);
+    // Reads the rows the notices changed and the packs they added, together; throws the
+    // repository's exceptions.
+    void TakePendingRows();
+    // Reads the items again and the added ones, together, and shows what they show now.
+    void ReloadItems(const std::vector<PackItem*>& items, std::vector<std::unique_ptr<PackItem>>& added);
 
     CTypedPtrList<CPtrList, PackItem*> m_items{10};
+    // The rows by their pack's object id.
+    std::unordered_map<std::uint64_t, PackItem*> m_itemsByOid;
     // Rows a notice changed while a sort batch is open, read as it ends; all of them when
-    // `m_bReloadAllPending`.
+    // `m_bReloadAllPending`; and the packs notices added, in the order told, each once.
     std::unordered_set<PackItem*> m_reloadPending;
     bool m_bReloadAllPending = false;
+    std::vector<PxVQPackInformationPtr> m_addedPending;
+    std::unordered_set<std::uint64_t> m_addedPendingOids;
 };

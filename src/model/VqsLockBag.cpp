@@ -11,6 +11,7 @@
 #include "shell/VqsHostTransactionHolds.h"
 #include "shell/VqsLockFailure.h"
 #include "shell/VqsMsgBox.h"
+#include "shell/VqsSortBatch.h"
 #include "shell/VqsSysApp.h"
 
 #include <algorithm>
@@ -660,6 +661,7 @@ int VqsLockBag::LockAndRefreshNodes(CObList& nodes, std::source_location where)
 {
     if (!LockNodes(nodes, where))
         return 0;
+    const VqsViewsSortBatch sorts;
     for (POSITION pos = nodes.GetHeadPosition(); pos;)
         static_cast<VqsModelNode*>(nodes.GetNext(pos))->Refresh();
     return 1;

@@ -3,6 +3,7 @@
 #include "model/VqsListsAhead.h"
 #include "model/VqsModel.h"
 #include "model/VqsTransactionObject.h"
+#include "shell/VqsSortBatch.h"
 #include "shell/VqsSysApp.h"
 
 #include <algorithm>
@@ -166,6 +167,7 @@ void VqsModelNode::RefreshTogether(const std::vector<VqsModelNode*>& nodes)
         if (found[index] != PxFound::Unchanged)
             changed.push_back(nodes[index]);
     }
+    const VqsViewsSortBatch sorts;
     for (VqsModelNode* node : changed)
         node->OnRefreshed();
 }

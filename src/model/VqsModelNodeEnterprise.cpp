@@ -37,6 +37,8 @@ void VqsModelNodeEnterprise::LoadSystems(int mode)
     const PxVQEnterprisePtr enterprise = GetEnterprise();
     if (!enterprise)
         return;
+    // The views told of the nodes take the notices in once, after the last.
+    const VqsViewsSortBatch sorts;
     VqsLoadNodeList<VqsModelNodeSystem, PxVQSystemPtr>(
         *this, m_systems, mode, VqsKnownChild::ReadWithList,
         [&](PxTypedList<PxVQSystemPtr>& systems) { enterprise->GetListOfSystems(systems); },
@@ -60,6 +62,8 @@ void VqsModelNodeEnterprise::LoadHosts(int mode)
     const PxVQEnterprisePtr enterprise = GetEnterprise();
     if (!enterprise)
         return;
+    // The views told of the nodes take the notices in once, after the last.
+    const VqsViewsSortBatch sorts;
     VqsLoadNodeList<VqsModelNodeHost, PxVQHostInformationPtr>(
         *this, m_hosts, mode, VqsKnownChild::Refresh,
         [&](PxTypedList<PxVQHostInformationPtr>& hosts) { enterprise->GetListOfHostInformations(hosts); },
@@ -71,6 +75,8 @@ void VqsModelNodeEnterprise::LoadPacks(int mode)
     const PxVQEnterprisePtr enterprise = GetEnterprise();
     if (!enterprise)
         return;
+    // The views told of the nodes take the notices in once, after the last.
+    const VqsViewsSortBatch sorts;
     VqsLoadNodeList<VqsModelNodePack, PxVQPackInformationPtr>(
         *this, m_packs, mode, VqsKnownChild::Refresh,
         [&](PxTypedList<PxVQPackInformationPtr>& packs) { enterprise->GetListOfPackInformations(packs); },

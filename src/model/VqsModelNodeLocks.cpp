@@ -36,6 +36,7 @@ int VqsLockChildNodes(VqsLockBag& bag, CObList& children, CObList& locked)
 {
     if (!bag.LockNodesTogether(children))
         return 0;
+    const VqsViewsSortBatch sorts;
     bool told = false;
     for (POSITION pos = children.GetHeadPosition(); pos;) {
         auto* child = static_cast<VqsModelNode*>(children.GetNext(pos));

@@ -8,6 +8,7 @@
 #include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeOption.h"
 #include "proxy/VqException.h"
+#include "shell/VqsSortBatch.h"
 #include "win/MbString.h"
 
 VqsModelNodeSystem::VqsModelNodeSystem(VqsModelNode* parent, const PxVQSystemPtr& system)
@@ -198,6 +199,8 @@ void VqsModelNodeConfig::LoadOptionSets(int mode)
 {
     if (!GetConfig())
         return;
+    // The views told of the sets take the notices in once, after the last.
+    const VqsViewsSortBatch sorts;
     VqsLoadNodeList<VqsModelNodeOSet, PxVQOptionSetPtr>(
         *this, m_optionSets, mode, VqsKnownChild::Refresh,
         [&](PxTypedList<PxVQOptionSetPtr>& optionSets) {

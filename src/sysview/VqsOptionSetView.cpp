@@ -23,6 +23,7 @@
 #include "shell/VqsDisplayNames.h"
 #include "shell/VqsLockFailure.h"
 #include "shell/VqsMsgBox.h"
+#include "shell/VqsSortBatch.h"
 #include "shell/VqsSysApp.h"
 #include "sysview/VqsConfigTreeItem.h"
 #include "sysview/VqsDirectoryView.h"
@@ -32,7 +33,9 @@
 #include "win/Input.h"
 #include "win/ListView.h"
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -234,12 +237,8 @@ VqsOptionSetView::VqsListItemOptionSet* VqsOptionSetView::FindOptionSetItem(cons
 {
     if (!optionSet)
         return nullptr;
-    for (POSITION position = m_items.GetHeadPosition(); position;) {
-        VqsListItemOptionSet* item = m_items.GetNext(position);
-        if (item->m_optionSet->IsSameOid(optionSet))
-            return item;
-    }
-    return nullptr;
+    const auto found = m_itemsByOid.find(optionSet->GetHandle().MapKey());
+    return found == m_itemsByOid.end() ? nullptr : found->second;
 }
 
 std::vector<VqsOptionSetView::VqsListItemOptionSet*> VqsOptionSetView::GetSelectedOptionSetItems()
@@ -256,8 +255,22 @@ std::vector<VqsOptionSetView::VqsListItemOptionSet*> VqsOptionSetView::GetSelect
 void VqsOptionSetView::DeleteAllOptionSetItems()
 {
     DeleteAllItems();
+    m_itemsByOid.clear();
+    m_changedPending.clear();
+    m_changedPendingSet.clear();
+    m_addedPending.clear();
+    m_addedPendingOids.clear();
     while (!m_items.IsEmpty())
         delete m_items.RemoveHead();
+}
+
+void VqsOptionSetView::ForgetItem(VqsListItemOptionSet* item)
+{
+    if (m_changedPendingSet.erase(item))
+        std::erase(m_changedPending, item);
+    m_itemsByOid.erase(item->m_optionSet->GetHandle().MapKey());
+    if (POSITION position = m_items.Find(item))
+        m_items.RemoveAt(position);
 }
 
 // A row whose option set cannot be read is left out; a lost connection or a busy lock store
@@ -287,6 +300,7 @@ BOOL VqsOptionSetView::AddOptionSet(const PxVQOptionSetPtr& optionSet, const std
         GetListCtrl().SetItemText(row, column, LPSTR_TEXTCALLBACK);
     item->SetListed(true);
     m_items.AddTail(item);
+    m_itemsByOid[optionSet->GetHandle().MapKey()] = item;
     return TRUE;
 }
 
@@ -301,6 +315,8 @@ void VqsOptionSetView::Fill()
 
 void VqsOptionSetView::ReadOptionSets()
 {
+    // The rows are appended and sorted once, as the batch ends.
+    const VqsSortBatch batch(this);
     m_bFillFailed = TRUE;
     if (m_config->_IsA("PxVQCurConfig")) {
         PxTypedList<PxVQOptionSetPtr> listed;
@@ -520,26 +536,71 @@ void VqsOptionSetView::OnObjectChanged(int hint, const PxVQObjectPtr* object, co
         OnOptionSetRemoved(*object);
 }
 
-// A model node's notice names the set's configuration; of another, the set is asked.
+// A model node's notice names the set's configuration; of another, the set is asked. The rows
+// are read once the notices of the step are taken: at once for a notice alone.
 void VqsOptionSetView::OnOptionSetChanged(const PxVQOptionSetPtr& optionSet, const PxVQObjectPtr& config)
 {
     if (VqsListItemOptionSet* item = FindOptionSetItem(optionSet)) {
-        try {
-            item->Load();
-        } catch (const VqReportableException& error) {
-            if (VqsIsSessionFailure(error))
-                throw;
-            return;
-        }
-        SortItems(m_nSortColumn, m_nSortAscending, nullptr);
-        const int row = FindItemIndex(item);
-        if (row >= 0)
-            RedrawItems(row, row);
-    } else {
+        if (m_changedPendingSet.insert(item).second)
+            m_changedPending.push_back(item);
+    } else if (!m_addedPendingOids.contains(optionSet->GetHandle().MapKey())) {
         const PxObjectPtr owner = config ? PxObjectPtr(config) : PxObjectPtr(optionSet->GetConfig());
-        if (owner && owner->IsSameOid(m_config))
-            AddOptionSet(optionSet);
+        if (!owner || !owner->IsSameOid(m_config))
+            return;
+        m_addedPendingOids.insert(optionSet->GetHandle().MapKey());
+        m_addedPending.push_back(optionSet);
     }
+    if (!VqsSortBatch::IsOpen(this))
+        TakeChangedSets();
+}
+
+void VqsOptionSetView::OnNoticesTaken()
+{
+    try {
+        TakeChangedSets();
+    } catch (const VqReportableException& error) {
+        VqsErrorBoxOf(error);
+    }
+}
+
+// A row whose set cannot be read keeps what it showed; a set added that cannot be read is left
+// out.
+void VqsOptionSetView::TakeChangedSets()
+{
+    if (m_changedPending.empty() && m_addedPending.empty())
+        return;
+    const std::vector<VqsListItemOptionSet*> changed = std::exchange(m_changedPending, {});
+    const std::vector<PxVQOptionSetPtr> added = std::exchange(m_addedPending, {});
+    m_changedPendingSet.clear();
+    m_addedPendingOids.clear();
+    std::vector<PxVQOptionSetPtr> optionSets;
+    for (VqsListItemOptionSet* item : changed)
+        optionSets.push_back(item->m_optionSet);
+    optionSets.insert(optionSets.end(), added.begin(), added.end());
+    const std::optional<std::vector<PxPersistentLockPtr>> locks = PersistentLocksOf(optionSets);
+    const auto lockOf = [&locks](std::size_t index) {
+        return locks ? std::optional((*locks)[index]) : std::nullopt;
+    };
+    {
+        // The rows changed and added are placed by one sort, as the batch ends.
+        const VqsSortBatch batch(this);
+        for (std::size_t index = 0; index < changed.size(); ++index) {
+            try {
+                if (const std::optional<PxPersistentLockPtr> lock = lockOf(index))
+                    changed[index]->Load(*lock);
+                else
+                    changed[index]->Load();
+            } catch (const VqReportableException& error) {
+                if (VqsIsSessionFailure(error))
+                    throw;
+            }
+        }
+        if (!changed.empty())
+            SortItems(m_nSortColumn, m_nSortAscending, nullptr);
+        for (std::size_t index = 0; index < added.size(); ++index)
+            AddOptionSet(added[index], lockOf(changed.size() + index));
+    }
+    RedrawAllItems();
     UpdateWindow();
     OnSelectionChanged();
 }
@@ -550,8 +611,7 @@ void VqsOptionSetView::OnOptionSetRemoved(const PxObjectPtr& optionSet)
     if (!item)
         return;
     RemoveItem(item);
-    if (POSITION position = m_items.Find(item))
-        m_items.RemoveAt(position);
+    ForgetItem(item);
     delete item;
     UpdateWindow();
     OnSelectionChanged();

@@ -11,7 +11,10 @@
 #include "shell/VqsListView.h"
 #include "win/Collections.h"
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class VqsModel;
@@ -64,7 +67,10 @@ public:
                              PxVQGenSetPtr& genSet) override;
     void Refresh(VqsModel* model) override;
     int GetColumnCount() override;
+    // While a sort batch is open on the view, the sets its notices change or add are read as it
+    // ends (OnNoticesTaken), their persistent locks together, and the rows sorted once.
     void OnObjectChanged(int hint, const PxVQObjectPtr* object, const PxVQObjectPtr* related) override;
+    void OnNoticesTaken() override;
     CString GetFindTitle() override;
     BOOL TellSelectionGone() override;
 
@@ -118,6 +124,10 @@ private:
     BOOL AddOptionSet(const PxVQOptionSetPtr& optionSet, const std::optional<PxPersistentLockPtr>& lock = {});
     // `config`, the set's configuration, when the notice names it.
     void OnOptionSetChanged(const PxVQOptionSetPtr& optionSet, const PxVQObjectPtr& config);
+    // Reads the rows the notices changed and adds the sets they named, the persistent locks of
+    // all of them in one read; throws the repository's exceptions of the session.
+    void TakeChangedSets();
+    void ForgetItem(VqsListItemOptionSet* item);
     void OnOptionSetRemoved(const PxObjectPtr& optionSet);
     void OnSelectionChanged();
     // Removes the manual locks and, when the user agrees, a generation's lock; FALSE when a
@@ -133,6 +143,14 @@ private:
 
     PxVQConfigPtr m_config;
     CTypedPtrList<CPtrList, VqsListItemOptionSet*> m_items{10};
+    // The rows by their set's object id.
+    std::unordered_map<std::uint64_t, VqsListItemOptionSet*> m_itemsByOid;
+    // What notices told of and the view has not read yet: rows changed, sets added (in the
+    // order told, each once).
+    std::vector<VqsListItemOptionSet*> m_changedPending;
+    std::unordered_set<VqsListItemOptionSet*> m_changedPendingSet;
+    std::vector<PxVQOptionSetPtr> m_addedPending;
+    std::unordered_set<std::uint64_t> m_addedPendingOids;
     BOOL m_bFillFailed = FALSE;
     int m_nSortColumn = 0;
     int m_nSortAscending = 1;

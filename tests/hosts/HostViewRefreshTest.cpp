@@ -1,10 +1,13 @@
 // The host view's Refresh after another user's changes to the associations of packs on hosts,
 // a file and a database of the suite's server: what the pack list and the association list
-// show follows the repository; and a failure of the reads that work it out is told once.
+// show follows the repository; and a failure of the reads that work it out is told once. A step's
+// notices of the packs are taken together once the step ends.
 #include "HostsTestSupport.h"
 
+#include "model/VqsModelNode.h"
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxVQHostPackData.h"
+#include "shell/VqsSortBatch.h"
 #include "support/ChildProcess.h"
 #include "win/Messages.h"
 
@@ -92,6 +95,21 @@ struct HostViewRefreshTest : HostsTest, ::testing::WithParamInterface<bool> {
         Idle();
     }
 
+    // A step telling the views of every pack, as a model step tells them of the nodes it read.
+    void NoticesOfEveryPack()
+    {
+        PxTypedList<PxVQPackInformationPtr> packs;
+        app.GetEnterprise()->GetListOfPackInformations(packs);
+        {
+            const VqsViewsSortBatch sorts;
+            for (POSITION pos = packs.GetHeadPosition(); pos;) {
+                const PxVQObjectPtr pack(packs.GetNext(pos));
+                app.BroadcastObjectChange(VqsKindPack, nullptr, &pack, nullptr);
+            }
+        }
+        Idle();
+    }
+
     // The base of the pack row's image: 1 when an association of the pack holds data.
     int ImageOf(const char* pack)
     {
@@ -157,6 +175,25 @@ TEST_P(HostViewRefreshTest, ALostConnectionWhileTheAssociationsAreReadIsToldOnce
     }
     Refresh();
     EXPECT_EQ(ImageOf("STOCKTS"), 0);
+}
+
+// The rows a step's notices name are read together as it ends: one read of the packs' data, a
+// second one refused; a lost connection there is told once, the rows as they were.
+TEST_P(HostViewRefreshTest, AStepsNoticesOfThePacksAreReadTogether)
+{
+    ASSERT_TRUE(other->RunNextStep());
+    PxFaultInjection::Throw("PxVQPackInformation::HostPackDataOf", kLost, 0);
+    ui.ExpectMessageBox(kLost, IDOK);
+    NoticesOfEveryPack();
+    PxFaultInjection::Reset();
+    ui.Verify();
+    EXPECT_EQ(ImageOf("STOCKTS"), 1);
+
+    PxFaultInjection::Throw("PxVQPackInformation::HostPackDataOf", kLost, 1);
+    NoticesOfEveryPack();
+    PxFaultInjection::Reset();
+    EXPECT_EQ(ImageOf("STOCKTS"), 0);
+    EXPECT_EQ(ImageOf("SALESTS"), 1);
 }
 
 // A Delete of packs reads the hosts of their data together for their lock paths: a lost

@@ -3,7 +3,8 @@
 // its own set's lock, another user's, this user's or none. A refusal of that read leaves each
 // row to read its own lock, as a row added alone does: one the store refuses is left out, the
 // others are shown, and nothing is told. A lost connection fails the fill, told once with its
-// text, as it did when the rows read their locks one at a time.
+// text, as it did when the rows read their locks one at a time. A step's notices of the sets
+// are taken the same way: the locks of the sets they name read together once the step ends.
 #include "SysViewTestSupport.h"
 
 #include "proxy/PxVQConfig.h"
@@ -11,6 +12,9 @@
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQSystem.h"
+#include "model/VqsModelNode.h"
+#include "shell/VqsSortBatch.h"
+#include "shell/VqsSysApp.h"
 #include "sysview/VqsOptionSetView.h"
 
 #include <functional>
@@ -58,6 +62,24 @@ struct OptionSetLocksReadTest : SystemGoneOnStoreTest {
     }
 
     std::function<void()> Arm = [] {};
+
+    // A step telling the views of every set of SYS1's list, as a model step tells them of the
+    // nodes it read again.
+    void NoticesOfEverySet()
+    {
+        const PxVQCurConfigPtr config = app.GetLink()->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig();
+        const PxVQObjectPtr owner(config);
+        Arm();
+        {
+            const VqsViewsSortBatch sorts;
+            for (const char* name : {"NTGEN", "QSRGEN", "TARSKGEN", "UNIXGEN"}) {
+                const PxVQObjectPtr set(config->GetOptionSet(name));
+                app.BroadcastObjectChange(VqsKindOptionSet, nullptr, &set, &owner);
+            }
+        }
+        vqwin::PumpPending();
+        PxFaultInjection::Reset();
+    }
 
     // Each row's name and image: a generate set's 3, and 1 more for a lock of this user's,
     // 2 for another user's.
@@ -107,6 +129,26 @@ TEST_P(OptionSetLocksReadTest, ARefusedReadLeavesEachRowToReadItsOwnLock)
     EXPECT_TRUE(user.boxes.empty()) << ::testing::PrintToString(user.boxes);
 }
 
+// The sets' locks placed after the list showed them are shown once the step's notices are
+// taken, together.
+TEST_P(OptionSetLocksReadTest, AStepsNoticesReadTheLocksOfTheSetsTogether)
+{
+    BoxReader user;
+    ShowSystemOne();
+    PlaceLocks();
+    NoticesOfEverySet();
+    EXPECT_EQ(ListRows(), kRowsShown);
+
+    // The read together refused, each row reads its own: another user's lock of TARSKGEN shown.
+    PxVQLink other;
+    other.AttachSession(repository.c_str(), "other/dev", nullptr);
+    ASSERT_TRUE(SetOf(other, "TARSKGEN")->PersistentLock(1).Succeeded());
+    Arm = [] { PxFaultInjection::Throw(kLockRead, kRefused); };
+    NoticesOfEverySet();
+    EXPECT_EQ(ListRows(), (Strings{"NTGEN | 5", "QSRGEN | 4", "TARSKGEN | 5", "UNIXGEN | 3"}));
+    EXPECT_TRUE(user.boxes.empty()) << ::testing::PrintToString(user.boxes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, OptionSetLocksReadTest, ::testing::Values(Store::File, Store::Server),
                          StoreParamName);
 
@@ -124,6 +166,18 @@ TEST_P(OptionSetLocksLostTest, ALostConnectionFailsTheFillAndIsToldOnce)
     EXPECT_TRUE(ListRows().empty());
     ASSERT_EQ(user.boxes.size(), 1u) << ::testing::PrintToString(user.boxes);
     EXPECT_TRUE(user.boxes.front().starts_with(kCannotAccessOptionSets)) << user.boxes.front();
+    EXPECT_NE(user.boxes.front().find(kLost), std::string::npos) << user.boxes.front();
+}
+
+// The connection lost as a step's notices are taken: told once, the rows as they were.
+TEST_P(OptionSetLocksLostTest, ALostConnectionAsAStepsNoticesAreTakenIsToldOnce)
+{
+    BoxReader user;
+    ShowSystemOne();
+    Arm = [this] { PxFaultInjection::Run(kLockRead, [this] { EndLockConnections(repository); }); };
+    NoticesOfEverySet();
+    EXPECT_EQ(ListRows(), (Strings{"NTGEN | 3", "QSRGEN | 3", "TARSKGEN | 3", "UNIXGEN | 3"}));
+    ASSERT_EQ(user.boxes.size(), 1u) << ::testing::PrintToString(user.boxes);
     EXPECT_NE(user.boxes.front().find(kLost), std::string::npos) << user.boxes.front();
 }
 
