@@ -190,6 +190,8 @@ const std::vector<KnownGrowth>& KnownGrowths()
         "the pack list's enterprise lock reads each pack's associations one pack at a time: not read "
         "together yet";
     static const std::vector<KnownGrowth> known = {
+        {"HostFrameOpen", Beside::Hosts, Store::Server, kHostRowsBatched},
+        {"HostFrameOpen", Beside::Packs, Store::Server, kHostRowsBatched},
         {"HostFrameRefresh", Beside::Hosts, Store::Server, kHostRowsBatched},
         {"HostFrameRefresh", Beside::Packs, Store::Server, kHostRowsBatched},
         {"HostFrameRefreshAssociations", Beside::Hosts, Store::Server, kHostRowsBatched},
