@@ -73,6 +73,8 @@ void PxStore::NoteEdition(std::int64_t oid, std::int64_t edition)
 
 std::unordered_map<std::int64_t, PxObjectRow> PxStore::PresentRows(const std::vector<std::int64_t>& oids)
 {
+    if (auto ahead = PresentRowsAhead(oids))
+        return std::move(*ahead);
     std::unordered_map<std::int64_t, PxObjectRow> present;
     for (PxObjectRow& row : Rows(oids)) {
         NoteEdition(row.oid, row.edition);
@@ -82,6 +84,38 @@ std::unordered_map<std::int64_t, PxObjectRow> PxStore::PresentRows(const std::ve
     // An object never stored has no edition.
     for (std::int64_t oid : oids)
         NoteEdition(oid, 0);
+    return present;
+}
+
+void PxStore::ReadPresenceAhead(const std::vector<std::int64_t>& oids)
+{
+    std::vector<PxObjectRow> rows = Rows(oids);
+    if (m_presenceAheadRun != m_readRun)
+        m_presenceAhead.clear();
+    m_presenceAheadRun = m_readRun;
+    for (std::int64_t oid : oids)
+        m_presenceAhead[oid].reset();
+    for (PxObjectRow& row : rows)
+        m_presenceAhead[row.oid] = std::move(row);
+}
+
+void PxStore::ForgetPresenceAhead() noexcept { m_presenceAhead.clear(); }
+
+std::optional<std::unordered_map<std::int64_t, PxObjectRow>> PxStore::PresentRowsAhead(
+    const std::vector<std::int64_t>& oids)
+{
+    if (m_presenceAhead.empty() || m_presenceAheadRun != m_readRun)
+        return std::nullopt;
+    for (std::int64_t oid : oids)
+        if (!m_presenceAhead.contains(oid))
+            return std::nullopt;
+    std::unordered_map<std::int64_t, PxObjectRow> present;
+    for (std::int64_t oid : oids) {
+        const std::optional<PxObjectRow>& row = m_presenceAhead.at(oid);
+        NoteEdition(oid, row ? row->edition : 0);
+        if (row && row->present)
+            present.emplace(oid, *row);
+    }
     return present;
 }
 

@@ -149,6 +149,12 @@ public:
     // The editions of the objects present among these, by id, in one read, noted as PresentRows
     // notes them; a store that can reads nothing else of them.
     virtual std::unordered_map<std::int64_t, std::int64_t> PresentEditions(const std::vector<std::int64_t>& oids);
+    // Reads the rows of these objects in one read; until ForgetPresenceAhead, and in this run
+    // of reads only, PresentRows of ids among them answers from it, noting them as it notes
+    // what it reads. For a step that writes nothing and asks the same objects' presence again
+    // and again.
+    void ReadPresenceAhead(const std::vector<std::int64_t>& oids);
+    void ForgetPresenceAhead() noexcept;
     // The edition of a present object; nothing when it is not present.
     virtual std::optional<std::int64_t> Edition(std::int64_t oid) = 0;
     virtual std::int64_t Root(const char* className) = 0;
@@ -268,6 +274,12 @@ private:
     bool m_watching = false;
     std::uint64_t m_readRun = 0;
     std::unordered_map<std::int64_t, std::int64_t> m_readEditions;
+    // The rows ReadPresenceAhead read (nothing for an id never stored), and in which run.
+    std::unordered_map<std::int64_t, std::optional<PxObjectRow>> m_presenceAhead;
+    std::uint64_t m_presenceAheadRun = 0;
+
+    // PresentRows as the rows read ahead answer it; nothing unless they hold every id.
+    std::optional<std::unordered_map<std::int64_t, PxObjectRow>> PresentRowsAhead(const std::vector<std::int64_t>& oids);
 };
 
 // Reads in one consistent view of the store, from its making to its end.

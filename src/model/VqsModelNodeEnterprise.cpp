@@ -8,6 +8,7 @@
 #include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeOption.h"
 #include "model/VqsModelNodeSystem.h"
+#include "proxy/PxPresenceAhead.h"
 #include "proxy/VqException.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSortBatch.h"
@@ -232,10 +233,14 @@ void CollectChildrenOfRank(VqsModel* model, const std::vector<VqsModelNode*>& he
         collect(*static_cast<Node*>(node), out);
 }
 
-// Whether one of the records names one of the packs; it stops at the first that does.
+// Whether one of the records names one of the packs; it stops at the first that does. The
+// options whose defaults come from the record's link or option set ask after it again and
+// again: their presence is read once for all the records.
 bool RecordsNamePack(const std::vector<VqsModelNode*>& records, const VqsPackSpecList& packSpecs)
 {
-    PxObject::ReadAttributesAhead(ObjectsOf(records));
+    const std::vector<PxObjectPtr> objects = ObjectsOf(records);
+    PxObject::ReadAttributesAhead(objects);
+    const PxPresenceAhead owners(objects, {"softLink", "optionSet"});
     for (VqsModelNode* record : records) {
         VqsPackSpecList named;
         static_cast<VqsModelNodeOption*>(record)->CollectPacks(named);
