@@ -90,21 +90,50 @@ std::unordered_map<std::int64_t, PxObjectRow> PxStore::PresentRows(const std::ve
 void PxStore::ReadPresenceAhead(const std::vector<std::int64_t>& oids)
 {
     std::vector<PxObjectRow> rows = Rows(oids);
-    if (m_presenceAheadRun != m_readRun)
-        m_presenceAhead.clear();
-    m_presenceAheadRun = m_readRun;
+    if (m_readAheadRun != m_readRun)
+        ForgetReadsAhead();
+    m_readAheadRun = m_readRun;
     for (std::int64_t oid : oids)
         m_presenceAhead[oid].reset();
     for (PxObjectRow& row : rows)
         m_presenceAhead[row.oid] = std::move(row);
 }
 
-void PxStore::ForgetPresenceAhead() noexcept { m_presenceAhead.clear(); }
+void PxStore::ReadListsAhead(const std::vector<std::int64_t>& owners, const char* role)
+{
+    std::vector<std::vector<PxMemberRead>> lists = MembersOfOwners(owners, role, true);
+    if (m_readAheadRun != m_readRun)
+        ForgetReadsAhead();
+    m_readAheadRun = m_readRun;
+    for (std::size_t index = 0; index < owners.size() && index < lists.size(); ++index)
+        m_listsReadAhead[{owners[index], role}] = std::move(lists[index]);
+}
+
+std::optional<std::vector<PxMembersRead>> PxStore::ListsReadAhead(std::int64_t owner,
+                                                                  const std::vector<PxListAsked>& lists)
+{
+    if (m_listsReadAhead.empty() || m_readAheadRun != m_readRun)
+        return std::nullopt;
+    std::vector<PxMembersRead> reads;
+    for (const PxListAsked& list : lists) {
+        const auto found = m_listsReadAhead.find({owner, list.role});
+        if (found == m_listsReadAhead.end())
+            return std::nullopt;
+        reads.push_back({found->second, true});
+    }
+    return reads;
+}
+
+void PxStore::ForgetReadsAhead() noexcept
+{
+    m_presenceAhead.clear();
+    m_listsReadAhead.clear();
+}
 
 std::optional<std::unordered_map<std::int64_t, PxObjectRow>> PxStore::PresentRowsAhead(
     const std::vector<std::int64_t>& oids)
 {
-    if (m_presenceAhead.empty() || m_presenceAheadRun != m_readRun)
+    if (m_presenceAhead.empty() || m_readAheadRun != m_readRun)
         return std::nullopt;
     for (std::int64_t oid : oids)
         if (!m_presenceAhead.contains(oid))

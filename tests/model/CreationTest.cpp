@@ -200,7 +200,7 @@ TEST_F(CreationTest, TheWalkForAnEditedPackFailsWhenThePresenceOfTheRecordsOwner
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
         vqui::ClearTranscript();
-        PxFaultInjection::Throw("PxPresenceAhead", each.message);
+        PxFaultInjection::Throw("PxReferencesAhead", each.message);
         VqsLockBag bag(VqsReadLock);
         int found = 0;
 

@@ -3,7 +3,7 @@
 #include "proxy/PxException.h"
 #include "proxy/PxList.h"
 #include "proxy/PxPostgres.h"
-#include "proxy/PxPresenceAhead.h"
+#include "proxy/PxReferencesAhead.h"
 #include "proxy/PxSqlite.h"
 #include "proxy/PxStore.h"
 #include "support/ChildProcess.h"
@@ -298,7 +298,7 @@ TEST_P(PxMemberReadTest, PresenceReadAheadAnswersEachAskUntilItEnds)
     reader->GetLVQEnterprise()->GetMembers("packs", holders);
     ASSERT_EQ(holders.size(), 2u);
     {
-        const PxPresenceAhead ahead(holders, {"target", "other"});
+        const PxReferencesAhead ahead(holders, {"target", "other"});
         const std::int64_t before = PxPgConnection::RoundTrips();
         const std::int64_t statements = PxDatabase::StatementsRun();
         for (int ask = 0; ask < 3; ++ask) {
