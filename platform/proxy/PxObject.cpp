@@ -805,7 +805,10 @@ PxObjectPtr PxObject::GetOwner() const
 {
     Enter("PxObject::GetOwner");
     std::shared_ptr<PxSession> session = Session();
-    std::optional<PxObjectRow> owner = session->Read([&] { return session->Store().Owner(m_oid); });
+    std::optional<PxObjectRow> owner = session->Read([&] {
+        std::optional<std::optional<PxObjectRow>> ahead = session->Store().OwnerReadAhead(m_oid);
+        return ahead ? *ahead : session->Store().Owner(m_oid);
+    });
     return owner ? m_core->Object(*owner) : PxObjectPtr();
 }
 

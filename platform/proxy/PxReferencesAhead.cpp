@@ -54,8 +54,10 @@ PxReferencesAhead::PxReferencesAhead(const std::vector<PxObjectPtr>& objects, co
                 // The lists of those still there; another's asks the store again.
                 const std::unordered_map<std::int64_t, PxObjectRow> present = store.PresentRows(of.owners);
                 std::erase_if(of.owners, [&](std::int64_t oid) { return !present.contains(oid); });
-                if (!of.owners.empty())
+                if (!of.owners.empty()) {
                     store.ReadListsAhead(of.owners, list.role);
+                    store.ReadOwnersAhead(of.owners);
+                }
             });
         }
     } catch (...) {

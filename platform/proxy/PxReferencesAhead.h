@@ -13,7 +13,7 @@ class PxSession;
 // While it lives, the presence of what the attributes of these objects refer to is asked of
 // the store once, together, and every later ask of it answered from that read, in the same run
 // of reads (PxStore::ReadPresenceAhead); with a list asked, that list of each present object
-// one attribute refers to too (PxStore::ReadListsAhead). For a step that writes nothing
+// one attribute refers to too, and its owner (PxStore::ReadListsAhead, ReadOwnersAhead). For a step that writes nothing
 // meanwhile.
 class PxReferencesAhead {
 public:

@@ -124,10 +124,42 @@ std::optional<std::vector<PxMembersRead>> PxStore::ListsReadAhead(std::int64_t o
     return reads;
 }
 
+void PxStore::ReadOwnersAhead(const std::vector<std::int64_t>& members)
+{
+    std::unordered_map<std::int64_t, PxObjectRow> owners = OwnersOf(members);
+    if (m_readAheadRun != m_readRun)
+        ForgetReadsAhead();
+    m_readAheadRun = m_readRun;
+    for (std::int64_t member : members) {
+        const auto found = owners.find(member);
+        m_ownersAhead[member] = found == owners.end() ? std::nullopt : std::optional(found->second);
+    }
+}
+
+std::optional<std::optional<PxObjectRow>> PxStore::OwnerReadAhead(std::int64_t member) const
+{
+    if (m_readAheadRun != m_readRun)
+        return std::nullopt;
+    const auto found = m_ownersAhead.find(member);
+    if (found == m_ownersAhead.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::unordered_map<std::int64_t, PxObjectRow> PxStore::OwnersOf(const std::vector<std::int64_t>& members)
+{
+    std::unordered_map<std::int64_t, PxObjectRow> owners;
+    for (std::int64_t member : members)
+        if (std::optional<PxObjectRow> owner = Owner(member))
+            owners.emplace(member, std::move(*owner));
+    return owners;
+}
+
 void PxStore::ForgetReadsAhead() noexcept
 {
     m_presenceAhead.clear();
     m_listsReadAhead.clear();
+    m_ownersAhead.clear();
 }
 
 std::optional<std::unordered_map<std::int64_t, PxObjectRow>> PxStore::PresentRowsAhead(

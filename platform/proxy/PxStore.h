@@ -161,6 +161,10 @@ public:
     void ReadListsAhead(const std::vector<std::int64_t>& owners, const char* role);
     // MembersOfLists as the lists read ahead answer it; nothing unless they hold every one.
     std::optional<std::vector<PxMembersRead>> ListsReadAhead(std::int64_t owner, const std::vector<PxListAsked>& lists);
+    // The same for the owners of these members (OwnersOf); OwnerReadAhead answers Owner of one
+    // of them from it, nothing when it was not read.
+    void ReadOwnersAhead(const std::vector<std::int64_t>& members);
+    std::optional<std::optional<PxObjectRow>> OwnerReadAhead(std::int64_t member) const;
     void ForgetReadsAhead() noexcept;
     // The edition of a present object; nothing when it is not present.
     virtual std::optional<std::int64_t> Edition(std::int64_t oid) = 0;
@@ -233,6 +237,9 @@ public:
                                                   const char* text) = 0;
     // The object whose list owns the member (present or not); nothing for a root.
     virtual std::optional<PxObjectRow> Owner(std::int64_t member) = 0;
+    // Owner of each member (distinct ids), by member, noted as it notes them; one without an
+    // owner is left out. A store that can reads them all in one read.
+    virtual std::unordered_map<std::int64_t, PxObjectRow> OwnersOf(const std::vector<std::int64_t>& members);
 
     struct Deletion {
         std::vector<std::int64_t> deleted;      // the object and everything it owned
@@ -284,6 +291,7 @@ private:
     // The rows ReadPresenceAhead read (nothing for an id never stored), and in which run.
     std::unordered_map<std::int64_t, std::optional<PxObjectRow>> m_presenceAhead;
     std::map<std::pair<std::int64_t, std::string>, std::vector<PxMemberRead>> m_listsReadAhead;
+    std::unordered_map<std::int64_t, std::optional<PxObjectRow>> m_ownersAhead;
     std::uint64_t m_readAheadRun = 0;
 
     // PresentRows as the rows read ahead answer it; nothing unless they hold every id.

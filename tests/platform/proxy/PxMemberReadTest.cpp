@@ -281,13 +281,15 @@ TEST_P(PxMemberReadTest, OneReferenceOfObjectsNotBufferedIsReadAloneForAllTogeth
     }
 }
 
-// The presence of what several objects refer to, read ahead once: each later ask is answered
-// from that read while it lives, and the store is asked again once it ends.
-TEST_P(PxMemberReadTest, PresenceReadAheadAnswersEachAskUntilItEnds)
+// The presence of what several objects refer to, its owner and a list of it, read ahead once:
+// each later ask is answered from that read while it lives, and the store is asked again once
+// it ends.
+TEST_P(PxMemberReadTest, ReferencesReadAheadAnswerEachAskUntilTheyEnd)
 {
     auto writer = PxAttach(m_repository.Path());
     writer->BeginTransaction();
     PxVQObjectPtr target = NewMember(writer->GetLVQEnterprise(), "hosts", "TARGET");
+    NewMember(target, "parts", "PART");
     for (const char* name : {"TO", "NOWHERE"}) {
         PxVQObjectPtr holder = NewMember(writer->GetLVQEnterprise(), "packs", name);
         holder->SetAttributeObject("target", std::string(name) == "NOWHERE" ? PxObjectPtr() : PxObjectPtr(target));
@@ -298,12 +300,19 @@ TEST_P(PxMemberReadTest, PresenceReadAheadAnswersEachAskUntilItEnds)
     reader->GetLVQEnterprise()->GetMembers("packs", holders);
     ASSERT_EQ(holders.size(), 2u);
     {
-        const PxReferencesAhead ahead(holders, {"target", "other"});
+        const PxVQEnterprisePtr enterprise = reader->GetLVQEnterprise();
+        const PxReferencesAhead ahead(holders, {"target", "other"}, {"target", "parts"});
         const std::int64_t before = PxPgConnection::RoundTrips();
         const std::int64_t statements = PxDatabase::StatementsRun();
         for (int ask = 0; ask < 3; ++ask) {
-            EXPECT_TRUE(holders[0]->GetAttributeObject("target")->IsSameOid(target));
+            const PxObjectPtr referred = holders[0]->GetAttributeObject("target");
+            ASSERT_TRUE(referred && referred->IsSameOid(target));
             EXPECT_FALSE(holders[1]->GetAttributeObject("target"));
+            EXPECT_TRUE(referred->GetOwner()->IsSameOid(enterprise));
+            PxObjectArray parts;
+            referred->GetMembers("parts", parts);
+            ASSERT_EQ(parts.size(), 1u);
+            EXPECT_EQ(parts[0]->GetAttributeText("name"), "PART");
         }
         EXPECT_EQ(PxPgConnection::RoundTrips() - before, 0);
         EXPECT_EQ(PxDatabase::StatementsRun() - statements, 0);
