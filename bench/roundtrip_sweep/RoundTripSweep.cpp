@@ -197,6 +197,8 @@ const std::vector<KnownGrowth>& KnownGrowths()
         "the pack dialog's OK reads and locks the pack's data on each host it lists one host at a time: not "
         "read together yet";
     static const std::vector<KnownGrowth> known = {
+        {"HostFrameOpen", Beside::Hosts, Store::Server, kHostRowsBatched},
+        {"HostFrameOpen", Beside::Packs, Store::Server, kHostRowsBatched},
         {"HostFrameRefresh", Beside::Hosts, Store::Server, kHostRowsBatched},
         {"HostFrameRefresh", Beside::Packs, Store::Server, kHostRowsBatched},
         {"HostFrameRefreshAssociations", Beside::Hosts, Store::Server, kHostRowsBatched},

@@ -3,6 +3,7 @@
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxLinkCore.h"
 #include "proxy/PxList.h"
+#include "proxy/PxObjectAccess.h"
 #include "proxy/PxLockNoWait.h"
 #include "proxy/PxPersistentLocks.h"
 #include "proxy/PxSession.h"
@@ -16,22 +17,6 @@
 #include <future>
 #include <memory>
 #include <unordered_map>
-
-// What the lock calls need to know of an object beyond its public face.
-class PxObjectAccess {
-public:
-    static void RequireStored(const PxObject& object)
-    {
-        if (object.m_neverStored)
-            PX_THROW_DELETED("Cannot lock the object: the transaction that made it was aborted.");
-    }
-    // The object's session, once the operation is entered as the object's own calls enter it.
-    static std::shared_ptr<PxSession> EnteredSession(const PxObject& object, const char* operation)
-    {
-        object.Enter(operation);
-        return object.Session();
-    }
-};
 
 namespace {
 

@@ -738,7 +738,8 @@ void PxObject::GetListsOfMembers(const std::vector<std::pair<const char*, PxObje
     std::vector<PxMembersRead> reads;
     std::uint64_t run = 0;
     session->Read([&] {
-        reads = session->Store().MembersOfLists(m_oid, asked);
+        std::optional<std::vector<PxMembersRead>> ahead = session->Store().ListsReadAhead(m_oid, asked);
+        reads = ahead ? std::move(*ahead) : session->Store().MembersOfLists(m_oid, asked);
         run = session->Store().ReadRun();
     });
     for (std::size_t index = 0; index < lists.size(); ++index)
@@ -804,7 +805,10 @@ PxObjectPtr PxObject::GetOwner() const
 {
     Enter("PxObject::GetOwner");
     std::shared_ptr<PxSession> session = Session();
-    std::optional<PxObjectRow> owner = session->Read([&] { return session->Store().Owner(m_oid); });
+    std::optional<PxObjectRow> owner = session->Read([&] {
+        std::optional<std::optional<PxObjectRow>> ahead = session->Store().OwnerReadAhead(m_oid);
+        return ahead ? *ahead : session->Store().Owner(m_oid);
+    });
     return owner ? m_core->Object(*owner) : PxObjectPtr();
 }
 

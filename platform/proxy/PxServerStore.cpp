@@ -1086,6 +1086,24 @@ std::optional<PxObjectRow> PxServerStore::Owner(std::int64_t member)
     return StoredObjectAt(rows, 0);
 }
 
+std::unordered_map<std::int64_t, PxObjectRow> PxServerStore::OwnersOf(const std::vector<std::int64_t>& members)
+{
+    NoteReads(members);
+    PxPgRows rows = PxPgConnection::Query(*m_db,
+                                          "SELECT o.oid, o.class, o.created, o.edition, o.present::int, m.member"
+                                          " FROM unnest($1::bigint[]) AS asked(member)"
+                                          " CROSS JOIN LATERAL (SELECT owner, member FROM px_member"
+                                          " WHERE member = asked.member AND owning LIMIT 1) m"
+                                          " JOIN px_object o ON o.oid = m.owner",
+                                          pxwhat::Read)
+                        .Bind(PxPgArray(members))
+                        .Run();
+    std::unordered_map<std::int64_t, PxObjectRow> owners;
+    for (int row = 0; row < rows.Count(); ++row)
+        owners.emplace(rows.Int(row, 5), StoredObjectAt(rows, row));
+    return owners;
+}
+
 PxStore::Deletion PxServerStore::Delete(std::int64_t oid) { return DeleteAll({oid}); }
 
 PxStore::Deletion PxServerStore::DeleteAll(const std::vector<std::int64_t>& oids)

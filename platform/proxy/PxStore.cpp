@@ -73,6 +73,8 @@ void PxStore::NoteEdition(std::int64_t oid, std::int64_t edition)
 
 std::unordered_map<std::int64_t, PxObjectRow> PxStore::PresentRows(const std::vector<std::int64_t>& oids)
 {
+    if (auto ahead = PresentRowsAhead(oids))
+        return std::move(*ahead);
     std::unordered_map<std::int64_t, PxObjectRow> present;
     for (PxObjectRow& row : Rows(oids)) {
         NoteEdition(row.oid, row.edition);
@@ -82,6 +84,99 @@ std::unordered_map<std::int64_t, PxObjectRow> PxStore::PresentRows(const std::ve
     // An object never stored has no edition.
     for (std::int64_t oid : oids)
         NoteEdition(oid, 0);
+    return present;
+}
+
+void PxStore::ReadPresenceAhead(const std::vector<std::int64_t>& oids)
+{
+    std::vector<PxObjectRow> rows = Rows(oids);
+    if (m_readAheadRun != m_readRun)
+        ForgetReadsAhead();
+    m_readAheadRun = m_readRun;
+    for (std::int64_t oid : oids)
+        m_presenceAhead[oid].reset();
+    for (PxObjectRow& row : rows)
+        m_presenceAhead[row.oid] = std::move(row);
+}
+
+void PxStore::ReadListsAhead(const std::vector<std::int64_t>& owners, const char* role)
+{
+    std::vector<std::vector<PxMemberRead>> lists = MembersOfOwners(owners, role, true);
+    if (m_readAheadRun != m_readRun)
+        ForgetReadsAhead();
+    m_readAheadRun = m_readRun;
+    for (std::size_t index = 0; index < owners.size() && index < lists.size(); ++index)
+        m_listsReadAhead[{owners[index], role}] = std::move(lists[index]);
+}
+
+std::optional<std::vector<PxMembersRead>> PxStore::ListsReadAhead(std::int64_t owner,
+                                                                  const std::vector<PxListAsked>& lists)
+{
+    if (m_listsReadAhead.empty() || m_readAheadRun != m_readRun)
+        return std::nullopt;
+    std::vector<PxMembersRead> reads;
+    for (const PxListAsked& list : lists) {
+        const auto found = m_listsReadAhead.find({owner, list.role});
+        if (found == m_listsReadAhead.end())
+            return std::nullopt;
+        reads.push_back({found->second, true});
+    }
+    return reads;
+}
+
+void PxStore::ReadOwnersAhead(const std::vector<std::int64_t>& members)
+{
+    std::unordered_map<std::int64_t, PxObjectRow> owners = OwnersOf(members);
+    if (m_readAheadRun != m_readRun)
+        ForgetReadsAhead();
+    m_readAheadRun = m_readRun;
+    for (std::int64_t member : members) {
+        const auto found = owners.find(member);
+        m_ownersAhead[member] = found == owners.end() ? std::nullopt : std::optional(found->second);
+    }
+}
+
+std::optional<std::optional<PxObjectRow>> PxStore::OwnerReadAhead(std::int64_t member) const
+{
+    if (m_readAheadRun != m_readRun)
+        return std::nullopt;
+    const auto found = m_ownersAhead.find(member);
+    if (found == m_ownersAhead.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::unordered_map<std::int64_t, PxObjectRow> PxStore::OwnersOf(const std::vector<std::int64_t>& members)
+{
+    std::unordered_map<std::int64_t, PxObjectRow> owners;
+    for (std::int64_t member : members)
+        if (std::optional<PxObjectRow> owner = Owner(member))
+            owners.emplace(member, std::move(*owner));
+    return owners;
+}
+
+void PxStore::ForgetReadsAhead() noexcept
+{
+    m_presenceAhead.clear();
+    m_listsReadAhead.clear();
+    m_ownersAhead.clear();
+}
+
+std::optional<std::unordered_map<std::int64_t, PxObjectRow>> PxStore::PresentRowsAhead(
+    const std::vector<std::int64_t>& oids)
+{
+    if (m_presenceAhead.empty() || m_readAheadRun != m_readRun)
+        return std::nullopt;
+    for (std::int64_t oid : oids)
+        if (!m_presenceAhead.contains(oid))
+            return std::nullopt;
+    std::unordered_map<std::int64_t, PxObjectRow> present;
+    for (std::int64_t oid : oids) {
+        const std::optional<PxObjectRow>& row = m_presenceAhead.at(oid);
+        NoteEdition(oid, row ? row->edition : 0);
+        if (row && row->present)
+            present.emplace(oid, *row);
+    }
     return present;
 }
 

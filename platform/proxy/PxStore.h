@@ -9,6 +9,7 @@
 #include "proxy/PxValue.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +150,22 @@ public:
     // The editions of the objects present among these, by id, in one read, noted as PresentRows
     // notes them; a store that can reads nothing else of them.
     virtual std::unordered_map<std::int64_t, std::int64_t> PresentEditions(const std::vector<std::int64_t>& oids);
+    // Reads the rows of these objects in one read; until ForgetReadsAhead, and in this run
+    // of reads only, PresentRows of ids among them answers from it, noting them as it notes
+    // what it reads. For a step that writes nothing and asks the same objects' presence again
+    // and again.
+    void ReadPresenceAhead(const std::vector<std::int64_t>& oids);
+    // The same for one list of each owner (distinct ids): read in one read with the members'
+    // attributes, the owners noted; until ForgetReadsAhead, and in this run of reads only,
+    // ListsReadAhead answers the lists of one of them from it.
+    void ReadListsAhead(const std::vector<std::int64_t>& owners, const char* role);
+    // MembersOfLists as the lists read ahead answer it; nothing unless they hold every one.
+    std::optional<std::vector<PxMembersRead>> ListsReadAhead(std::int64_t owner, const std::vector<PxListAsked>& lists);
+    // The same for the owners of these members (OwnersOf); OwnerReadAhead answers Owner of one
+    // of them from it, nothing when it was not read.
+    void ReadOwnersAhead(const std::vector<std::int64_t>& members);
+    std::optional<std::optional<PxObjectRow>> OwnerReadAhead(std::int64_t member) const;
+    void ForgetReadsAhead() noexcept;
     // The edition of a present object; nothing when it is not present.
     virtual std::optional<std::int64_t> Edition(std::int64_t oid) = 0;
     virtual std::int64_t Root(const char* className) = 0;
@@ -220,6 +237,9 @@ public:
                                                   const char* text) = 0;
     // The object whose list owns the member (present or not); nothing for a root.
     virtual std::optional<PxObjectRow> Owner(std::int64_t member) = 0;
+    // Owner of each member (distinct ids), by member, noted as it notes them; one without an
+    // owner is left out. A store that can reads them all in one read.
+    virtual std::unordered_map<std::int64_t, PxObjectRow> OwnersOf(const std::vector<std::int64_t>& members);
 
     struct Deletion {
         std::vector<std::int64_t> deleted;      // the object and everything it owned
@@ -268,6 +288,14 @@ private:
     bool m_watching = false;
     std::uint64_t m_readRun = 0;
     std::unordered_map<std::int64_t, std::int64_t> m_readEditions;
+    // The rows ReadPresenceAhead read (nothing for an id never stored), and in which run.
+    std::unordered_map<std::int64_t, std::optional<PxObjectRow>> m_presenceAhead;
+    std::map<std::pair<std::int64_t, std::string>, std::vector<PxMemberRead>> m_listsReadAhead;
+    std::unordered_map<std::int64_t, std::optional<PxObjectRow>> m_ownersAhead;
+    std::uint64_t m_readAheadRun = 0;
+
+    // PresentRows as the rows read ahead answer it; nothing unless they hold every id.
+    std::optional<std::unordered_map<std::int64_t, PxObjectRow>> PresentRowsAhead(const std::vector<std::int64_t>& oids);
 };
 
 // Reads in one consistent view of the store, from its making to its end.

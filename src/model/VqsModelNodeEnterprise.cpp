@@ -8,6 +8,8 @@
 #include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeOption.h"
 #include "model/VqsModelNodeSystem.h"
+#include "proxy/PxOptionRecords.h"
+#include "proxy/PxReferencesAhead.h"
 #include "proxy/VqException.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSortBatch.h"
@@ -238,10 +240,17 @@ void CollectChildrenOfRank(VqsModel* model, const std::vector<VqsModelNode*>& he
         collect(*static_cast<Node*>(node), out);
 }
 
-// Whether one of the records names one of the packs; it stops at the first that does.
+// Whether one of the records names one of the packs; it stops at the first that does. The
+// options whose defaults come from the record's link or option set ask after it, and the
+// link's records, again and again: they are read once for all the records.
 bool RecordsNamePack(const std::vector<VqsModelNode*>& records, const VqsPackSpecList& packSpecs)
 {
-    PxObject::ReadAttributesAhead(ObjectsOf(records));
+    const std::vector<PxObjectPtr> objects = ObjectsOf(records);
+    PxObject::ReadAttributesAhead(objects);
+    const PxReferencesAhead owners(objects, {"softLink", "optionSet"}, {"softLink", PxOptionRecords::kRole});
+    // An element's records reach the segment through their link's data.
+    const std::vector<PxObjectPtr> links = PxObject::AttributeObjectsOf(objects, "softLink");
+    PxObject::ReadAttributesAhead(links);
     for (VqsModelNode* record : records) {
         VqsPackSpecList named;
         static_cast<VqsModelNodeOption*>(record)->CollectPacks(named);

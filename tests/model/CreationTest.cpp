@@ -10,6 +10,7 @@
 #include "model/VqsOptionNodeRegister.h"
 #include "model/VqsTransaction.h"
 #include "model/VqsTransactionEnterprise.h"
+#include "proxy/PxFaultInjection.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQOptionSet.h"
@@ -179,6 +180,43 @@ TEST_F(CreationTest, TheWalkForAnEditedPackFindsItInCurrentOptionsAndCountsItsUs
     model->GetRootNode().CountPackUsage("SalesFG", inCurrent, inOld);
     EXPECT_EQ(inCurrent, 6) << "two systems, three segments, one NT generate set each";
     EXPECT_EQ(inOld, 0);
+}
+
+// The presence of the records' links and option sets, read ahead for all of them, refused or
+// its connection lost: the check fails with its box and holds nothing; the next one reads the
+// store again and finds the pack.
+TEST_F(CreationTest, TheWalkForAnEditedPackFailsWhenThePresenceOfTheRecordsOwnersCannotBeRead)
+{
+    VqsOptionNodeRegister::Register(&VqsMakeOptionNode<PackNamingNode>);
+    VqsPackSpecList edited;
+    edited.AddTail(VqsModelNode::PackSpec{"salesfg", 2});
+    const struct {
+        const char* what;
+        const char* message;
+    } cases[] = {
+        {"refused", "Cannot read the repository: disk I/O error."},
+        {"connection lost", "The connection to the server was lost."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        vqui::ClearTranscript();
+        PxFaultInjection::Throw("PxReferencesAhead", each.message);
+        VqsLockBag bag(VqsReadLock);
+        int found = 0;
+
+        EXPECT_EQ(model->GetRootNode().LockSystemsForPack(found, bag, edited), 0);
+
+        PxFaultInjection::Reset();
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(each.message), std::string::npos) << boxes[0];
+        auto other = OtherUser();
+        EXPECT_TRUE(other->GetLVQEnterprise()->GetSystem("SYS1")->WriteLock(0).Succeeded());
+    }
+    VqsLockBag bag(VqsReadLock);
+    int found = 0;
+    EXPECT_EQ(model->GetRootNode().LockSystemsForPack(found, bag, edited), 1);
+    EXPECT_EQ(found, 1);
 }
 
 // A host counts when its NT or Unix association names a path or table, or its Tarsk

@@ -3,6 +3,8 @@
 #include "proxy/PxException.h"
 #include "proxy/PxList.h"
 #include "proxy/PxPostgres.h"
+#include "proxy/PxReferencesAhead.h"
+#include "proxy/PxSqlite.h"
 #include "proxy/PxStore.h"
 #include "support/ChildProcess.h"
 
@@ -277,6 +279,48 @@ TEST_P(PxMemberReadTest, OneReferenceOfObjectsNotBufferedIsReadAloneForAllTogeth
     } catch (const PxException& e) {
         EXPECT_TRUE(e.IsObjectDeleted());
     }
+}
+
+// The presence of what several objects refer to, its owner and a list of it, read ahead once:
+// each later ask is answered from that read while it lives, and the store is asked again once
+// it ends.
+TEST_P(PxMemberReadTest, ReferencesReadAheadAnswerEachAskUntilTheyEnd)
+{
+    auto writer = PxAttach(m_repository.Path());
+    writer->BeginTransaction();
+    PxVQObjectPtr target = NewMember(writer->GetLVQEnterprise(), "hosts", "TARGET");
+    NewMember(target, "parts", "PART");
+    for (const char* name : {"TO", "NOWHERE"}) {
+        PxVQObjectPtr holder = NewMember(writer->GetLVQEnterprise(), "packs", name);
+        holder->SetAttributeObject("target", std::string(name) == "NOWHERE" ? PxObjectPtr() : PxObjectPtr(target));
+    }
+    writer->CommitTransaction();
+    auto reader = PxAttach(m_repository.Path(), "bob/test");
+    PxObjectArray holders;
+    reader->GetLVQEnterprise()->GetMembers("packs", holders);
+    ASSERT_EQ(holders.size(), 2u);
+    {
+        const PxVQEnterprisePtr enterprise = reader->GetLVQEnterprise();
+        const PxReferencesAhead ahead(holders, {"target", "other"}, {"target", "parts"});
+        const std::int64_t before = PxPgConnection::RoundTrips();
+        const std::int64_t statements = PxDatabase::StatementsRun();
+        for (int ask = 0; ask < 3; ++ask) {
+            const PxObjectPtr referred = holders[0]->GetAttributeObject("target");
+            ASSERT_TRUE(referred && referred->IsSameOid(target));
+            EXPECT_FALSE(holders[1]->GetAttributeObject("target"));
+            EXPECT_TRUE(referred->GetOwner()->IsSameOid(enterprise));
+            PxObjectArray parts;
+            referred->GetMembers("parts", parts);
+            ASSERT_EQ(parts.size(), 1u);
+            EXPECT_EQ(parts[0]->GetAttributeText("name"), "PART");
+        }
+        EXPECT_EQ(PxPgConnection::RoundTrips() - before, 0);
+        EXPECT_EQ(PxDatabase::StatementsRun() - statements, 0);
+    }
+    writer->BeginTransaction();
+    PxVQObjectPtr(writer->GetLVQEnterprise()->FindMember("hosts", "name", "TARGET"))->DeleteObject();
+    writer->CommitTransaction();
+    EXPECT_FALSE(holders[0]->GetAttributeObject("target")) << "asked of the store once the read ahead ended";
 }
 
 TEST_P(PxMemberReadTest, PresenceAskedTogetherAnswersWhatEachAskAnswers)
