@@ -5,30 +5,52 @@
 // returning from main or by exit() on another thread: the module's end cancels the waiting call,
 // which returns without touching what the end takes down, and closes the session. The host ends
 // with its own code, and nothing of its session stays in the lock store. So does a host that ends
-// after its controller started a generation whose first event no message loop took.
+// after its controller started a generation whose first event no message loop took. The same on
+// a repository file and on a database of the suite's PostgreSQL server.
+#include "support/PgTestServer.h"
 #include "support/RunningHost.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 namespace {
 
 using vqtest::RunningHost;
 
-// One number the lock store of the repository file answers.
-long long CountInLockStore(const std::string& repository, const char* query)
+// One number the lock tables of the server's database answer.
+long long CountOnServer(const std::string& repository, const std::string& query)
 {
+    long long count = -1;
+    PGconn* connection = PQconnectdb(repository.c_str());
+    if (PQstatus(connection) == CONNECTION_OK) {
+        PQclear(PQexec(connection, "SET search_path TO vq_repository"));
+        PGresult* result = PQexec(connection, query.c_str());
+        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
+            count = std::atoll(PQgetvalue(result, 0, 0));
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return count;
+}
+
+// One number the lock store of the repository answers.
+long long CountInLockStore(const std::string& repository, const std::string& query)
+{
+    if (vqtest::PgTestServer::IsUri(repository))
+        return CountOnServer(repository, query);
     sqlite3* store = nullptr;
     long long count = -1;
     if (sqlite3_open_v2((repository + "-locks").c_str(), &store, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(store, 60'000);
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(store, query, -1, &statement, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(store, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW)
             count = sqlite3_column_int64(statement, 0);
         sqlite3_finalize(statement);
@@ -41,11 +63,9 @@ long long CountInLockStore(const std::string& repository, const char* query)
 void ExpectOnlyTheHoldersRows(const std::string& repository, const std::string& holder)
 {
     const std::string others = "(SELECT id FROM px_session WHERE user_code = '" + holder + "')";
-    EXPECT_EQ(CountInLockStore(repository, ("SELECT count(*) FROM px_session WHERE user_code <> '" + holder + "'").c_str()),
-              0);
-    EXPECT_EQ(CountInLockStore(repository, ("SELECT count(*) FROM px_lock WHERE session NOT IN " + others).c_str()), 0);
-    EXPECT_EQ(CountInLockStore(repository, ("SELECT count(*) FROM px_lock_wait WHERE session NOT IN " + others).c_str()),
-              0);
+    EXPECT_EQ(CountInLockStore(repository, "SELECT count(*) FROM px_session WHERE user_code <> '" + holder + "'"), 0);
+    EXPECT_EQ(CountInLockStore(repository, "SELECT count(*) FROM px_lock WHERE session NOT IN " + others), 0);
+    EXPECT_EQ(CountInLockStore(repository, "SELECT count(*) FROM px_lock_wait WHERE session NOT IN " + others), 0);
 }
 
 const char* WaitingHost()
@@ -54,28 +74,32 @@ const char* WaitingHost()
     return program && std::getenv("VQSHOST") && std::getenv("VQSREPO") ? program : nullptr;
 }
 
-std::string SampleIn(const vqtest::TempDir& folder)
+// A sample repository: a file in the folder, or a new database of the suite's server.
+std::string SampleIn(const vqtest::TempDir& folder, bool onServer = false)
 {
-    const std::string repository = folder.File("sample.vqr");
+    const std::string repository =
+        onServer ? vqtest::PgTestServer::Instance().NewDatabase() : folder.File("sample.vqr");
     const std::string command = "'" + std::string(std::getenv("VQSREPO")) + "' sample '" + repository + "'";
     return std::system(command.c_str()) == 0 ? repository : std::string();
 }
 
-class HostEndsDuringLockWaitTest : public ::testing::TestWithParam<const char*> {};
+// How the host ends, and whether on the server.
+class HostEndsDuringLockWaitTest : public ::testing::TestWithParam<std::tuple<const char*, bool>> {};
 
 TEST_P(HostEndsDuringLockWaitTest, TheWaitingCallIsCancelledAndTheSessionGoesWithTheHost)
 {
     if (!WaitingHost())
         GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    const auto [how, onServer] = GetParam();
     vqtest::TempDir folder;
-    const std::string repository = SampleIn(folder);
+    const std::string repository = SampleIn(folder, onServer);
     ASSERT_FALSE(repository.empty());
 
     RunningHost holder(folder.Path(), repository, "HOLDER");
     holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
     ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
 
-    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {GetParam(), repository});
+    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {how, repository});
     ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
     waiter.Send("end\n");
     EXPECT_EQ(waiter.Finish(), 0) << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
@@ -101,7 +125,10 @@ TEST(HostEndsAfterStartingAGenerationTest, TheHostEndsWithItsOwnCodeAndLeavesNot
     ExpectOnlyTheHoldersRows(repository, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(HostEnds, HostEndsDuringLockWaitTest, ::testing::Values("unload", "return", "exit"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(HostEnds, HostEndsDuringLockWaitTest,
+                         ::testing::Combine(::testing::Values("unload", "return", "exit"), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_Server" : "_File");
+                         });
 
 } // namespace

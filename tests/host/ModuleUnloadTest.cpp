@@ -143,7 +143,8 @@ TEST_P(LiveControllerHostTest, EveryRunEndsWithTheHostsOwnCodeAndOnlyTheLogOnIts
 
 INSTANTIATE_TEST_SUITE_P(ModuleUnloadTest, LiveControllerHostTest,
                          ::testing::Values(HostEnd{"unload", 127}, HostEnd{"exit", 0}, HostEnd{"release-main", 126},
-                                           HostEnd{"release-thread", 126}, HostEnd{"release-at-exit", 126}),
+                                           HostEnd{"release-thread", 126}, HostEnd{"release-at-exit", 126},
+                                           HostEnd{"reload", 125}, HostEnd{"unload-unused", 124}),
                          [](const ::testing::TestParamInfo<HostEnd>& info) {
                              std::string name = info.param.how;
                              std::replace(name.begin(), name.end(), '-', '_');

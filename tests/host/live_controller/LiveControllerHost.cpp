@@ -5,9 +5,12 @@
 //   unload           the same after unloading the module: 127;
 //   release-main     unloads the module, then releases them on its main thread: 126;
 //   release-thread   the same on another thread of its own: 126;
-//   release-at-exit  unloads the module and ends, a static object's destructor releasing them: 126.
+//   release-at-exit  unloads the module and ends, a static object's destructor releasing them: 126;
+//   reload           releases them, unloads the module, loads it again, makes and releases them
+//                    again and unloads it once more: 125;
+//   unload-unused    makes none, unloads the module and finds it gone from the process: 124.
 // Any other code is its own failure: 2 a wrong call, 3 a module that does not load, 4 no
-// controller, 5 no thread.
+// controller, 5 no thread, 6 a module that stays loaded although no controller was made.
 #include "com/ComAutomation.h"
 #include "com/ComBase.h"
 
@@ -24,6 +27,8 @@ namespace {
 
 constexpr int kMostControllers = 16;
 constexpr int kReleased = 126;
+constexpr int kReloaded = 125;
+constexpr int kUnloadedUnused = 124;
 
 // Reachable to the end, as a host keeps what it did not release.
 IDispatch* g_controllers[kMostControllers] = {};
@@ -60,6 +65,14 @@ bool MakeControllers(int count)
     return true;
 }
 
+using SetResourceModule = int (*)(const char*);
+
+bool LoadedAndMade(void* module, int count)
+{
+    auto setResourceModule = reinterpret_cast<SetResourceModule>(dlsym(module, "VqsSetResourceModule"));
+    return setResourceModule && setResourceModule("vqsysres") && MakeControllers(count);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,17 +82,35 @@ int main(int argc, char** argv)
         return 2;
     const std::string how = argv[1];
     const int count = argc == 3 ? std::atoi(argv[2]) : 1;
-    if ((how != "exit" && how != "unload" && how.rfind("release-", 0) != 0) || count < 1 || count > kMostControllers)
+    if ((how != "exit" && how != "unload" && how != "reload" && how != "unload-unused" &&
+         how.rfind("release-", 0) != 0) ||
+        count < 1 || count > kMostControllers)
         return 2;
     void* module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return 3;
-    using SetResourceModule = int (*)(const char*);
-    auto setResourceModule = reinterpret_cast<SetResourceModule>(dlsym(module, "VqsSetResourceModule"));
-    if (!setResourceModule || !setResourceModule("vqsysres") || !MakeControllers(count))
+    if (how == "unload-unused") {
+        dlclose(module);
+        return dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD) ? 6 : kUnloadedUnused;
+    }
+    if (!LoadedAndMade(module, count))
         return 4;
     if (how == "exit")
         return 0;
+    if (how == "reload") {
+        for (int load = 1; load <= 2; ++load) {
+            ReleaseControllers();
+            dlclose(module);
+            if (load == 2)
+                break;
+            module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
+            if (!module)
+                return 3;
+            if (!LoadedAndMade(module, count))
+                return 4;
+        }
+        return kReloaded;
+    }
     dlclose(module);
     if (how == "unload")
         return 127;
