@@ -17,8 +17,13 @@
 // refuses it at once, with its box (so no held run takes what such a step asks for). No held run
 // takes a recovery session, which steps pass over when in use, nor an object under a persistent
 // lock (a generation's hold), which no other session can hold. Either way the cancelled run ends
-// holding nothing. The places of the module whose lock calls so asked for an object the other
-// session held are the sweep's reach (LockReach.h), written for the reach check.
+// holding nothing. A step that raises a future update to a write plays once more with the other
+// session read-holding each raised object just before the call that raises it: the raise waits in
+// the order (or tries, and relocks from the top) and the step ends as it did uncontended. A row
+// may have another user change the copy while the step is open (its `meanwhile`): what that
+// makes counts as there before the step's lock calls. The places of the module whose lock calls
+// so asked for an object the other session held are the sweep's reach (LockReach.h), written for
+// the reach check.
 #include "LockPathSweep.h"
 
 #include "LockReach.h"
@@ -48,13 +53,15 @@
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+constexpr int kFutureUpdateLock = 3;
 constexpr int kWriteLock = 4;
 constexpr UINT kHideAllFolders = 32844;
 constexpr UINT kDelete = 57632;
 constexpr UINT kCheckChangedOptions = 61908;
-// The rank of the objects outside the lock order (the recovery sessions): the steps that lock
-// them pass over one in use instead of waiting for it.
-constexpr int kUnorderedRank = 14;
+// The rank of the objects outside the lock order (the recovery sessions), after the last kind of
+// the order (host-pack data, 14): the steps that lock them pass over one in use instead of
+// waiting for it.
+constexpr int kUnorderedRank = 15;
 
 // The other user, one process for the program.
 std::unique_ptr<OtherSession> g_other;
@@ -385,12 +392,19 @@ LockPathSweepTest::Outcome LockPathSweepTest::PlayHeldInTurn(const std::vector<G
     return Run(Mode::Wait, held);
 }
 
-LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<Grant>& held)
+LockPathSweepTest::Outcome LockPathSweepTest::PlayReadHeldAtRaises(const Outcome& free)
+{
+    return Run(Mode::Reader, {}, free.raises);
+}
+
+LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<Grant>& held,
+                                                  const std::vector<std::pair<std::int64_t, int>>& raises)
 {
     Outcome outcome;
     const std::string repository = NewRepository();
+    m_repository = repository;
     OtherSession& other = *g_other;
-    const bool otherUser = mode == Mode::Wait || mode == Mode::Cancel;
+    const bool otherUser = mode == Mode::Wait || mode == Mode::Cancel || mode == Mode::Reader;
     if (otherUser && !other.Open(repository))
         throw std::runtime_error("the other session opens nothing");
     vqclock::ManualClock clock;
@@ -406,6 +420,11 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     std::mutex holdingMutex;
     std::map<std::int64_t, int> holding;
     std::map<std::int64_t, int> episodes;
+    // The strongest kind the step's session was granted on each object it holds, and how often
+    // a lock call raised each.
+    std::map<std::int64_t, int> heldKind;
+    std::map<std::int64_t, int> raiseEpisodes;
+    std::set<std::pair<std::int64_t, int>> pendingRaises(raises.begin(), raises.end());
     bool callRefuses = false;
     // Of the objects held in turn, those still to take, by the times the step asks for them, and
     // those the other session holds.
@@ -466,8 +485,10 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
             outcome.writeLocked.insert(oid);
         if (kind == 0) {
             holding.erase(oid);
+            heldKind.erase(oid);
             return;
         }
+        heldKind[oid] = std::max(heldKind[oid], kind);
         int heldRank = -1;
         for (const auto& [each, rank] : holding)
             heldRank = std::max(heldRank, rank);
@@ -477,9 +498,36 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     // A call that declines waits inside the host's pending transaction refuses what it would
     // wait for: no held run takes its objects. A try before a wait in the order declines waits
     // too, and waits once it finds the object taken.
-    PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, bool declinesWaits,
+    PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, int kind, bool declinesWaits,
                                      const std::source_location& where) {
         callRefuses = declinesWaits && app.HostTransactionHoldsLocks();
+        if (mode == Mode::Free || mode == Mode::Reader) {
+            // A raise waits for what another session read-holds: the other session reads each
+            // raised object just before the call that raises it.
+            std::vector<std::int64_t> raised;
+            {
+                std::lock_guard lock(holdingMutex);
+                for (std::int64_t oid : oids) {
+                    const auto was = heldKind.find(oid);
+                    if (kind < kFutureUpdateLock || was == heldKind.end() || was->second >= kind || callRefuses)
+                        continue;
+                    const std::pair<std::int64_t, int> raise{oid, ++raiseEpisodes[oid]};
+                    if (mode == Mode::Free)
+                        outcome.raises.push_back(raise);
+                    else if (pendingRaises.erase(raise) && !taken.count(oid))
+                        raised.push_back(oid);
+                }
+            }
+            if (!raised.empty()) {
+                outcome.raisedAt += PlaceOfCall(where) + "\n";
+                if (other.Read(raised))
+                    taken.insert(raised.begin(), raised.end());
+                else
+                    ADD_FAILURE() << "the other session read nothing of the raising call";
+            }
+            if (std::any_of(oids.begin(), oids.end(), [&](std::int64_t oid) { return taken.count(oid) != 0; }))
+                Reached(where);
+        }
         if (const std::string place = PlaceOfCall(where); !place.empty())
             g_reach.asked.emplace(place, SweepCaseName({GetParam(), 0}));
         // The held action's call asks for the object the other session took at the late hold.
@@ -523,6 +571,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     PxLockRaiseCheck::WatchCalls(nullptr);
     for (const auto& [oid, rank] : holding)
         outcome.heldAfter.insert(oid);
+    outcome.madeMeanwhile = std::move(m_madeMeanwhile);
+    m_madeMeanwhile.clear();
     m_holdLate = nullptr;
     if (mode == Mode::Without)
         user.Forget();
@@ -535,6 +585,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     for (const auto& [oid, times] : pending)
         for (std::size_t each = 0; each < times.size(); ++each)
             outcome.untaken.insert(oid);
+    for (const auto& [oid, episode] : pendingRaises)
+        outcome.untaken.insert(oid);
     outcome.after = Dump(repository) + LeftHeld();
     CloseHostFrame();
     CloseFrame();
@@ -558,6 +610,18 @@ std::function<void()> LockPathSweepTest::HoldLate()
     };
 }
 
+std::function<void()> LockPathSweepTest::ChangeMeanwhile()
+{
+    return [this] {
+        PxVQLink link;
+        link.AttachSession(m_repository.c_str(), "meanwhile/dev", nullptr);
+        link.BeginTransaction();
+        GetParam().row.meanwhile(link);
+        link.CommitTransaction();
+        m_madeMeanwhile = Objects(Dump(m_repository));
+    };
+}
+
 std::set<std::int64_t> LockPathSweepTest::UnderPersistentLock(const Outcome& free)
 {
     PxVQLink probe;
@@ -574,7 +638,8 @@ std::set<std::int64_t> LockPathSweepTest::UnderPersistentLock(const Outcome& fre
 std::vector<LockPathSweepTest::Grant> LockPathSweepTest::HeldInTurn(const Outcome& free, bool eachRankOnce,
                                                                     const std::set<std::int64_t>& unholdable)
 {
-    const std::set<std::int64_t> before = Objects(free.before);
+    std::set<std::int64_t> before = Objects(free.before);
+    before.insert(free.madeMeanwhile.begin(), free.madeMeanwhile.end());
     std::vector<Grant> held;
     // Of each rank the one the step asks for holding the highest rank, the last of those: a wait
     // for it is the likeliest to close a circle.
@@ -665,6 +730,16 @@ std::string Missing(const std::vector<LockPathSweepTest::Grant>& held, std::mult
     return text;
 }
 
+// PROVISIONAL: the lead removes this block when merging the branch that mends Synchronize of a
+// changed design and the pack dialog's OK. The rows whose raise, with a reader in the way, waits
+// out of the order in the code that branch mends: the synchronisation's write of the element
+// links it matched (SyncElements) and of the segment links it deletes (DeleteSegmentLinks), which
+// the generations run too, and the pack dialog's OK (VqsPackSpecDlg::Apply).
+const std::set<std::string> kRaisesMendedElsewhere = {
+    "Synchronize", "SynchronizeDeletingRetiredSegment", "AutomationReportGroups", "AutomationGenerateSystem",
+    "GenerateSystem", "GenerateSystemWithReports", "GenerateReports", "Restart",
+    "PackOptions", "OpenAssociation", "GoPackAssociation", "PackHostChoiceAfterSave", "PackTypeChoice"};
+
 } // namespace
 
 TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedForInTheOrderAndTheStepEndsAsFree)
@@ -682,6 +757,14 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
             << waited.untaken.size() << " of them";
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
         EXPECT_EQ(WrittenUnlocked(waited), "") << "objects the step wrote without its write lock";
+    }
+    if (!free.raises.empty() && !kRaisesMendedElsewhere.count(GetParam().row.name)) {
+        SCOPED_TRACE(std::to_string(free.raises.size()) + " raises read-held by the other session");
+        const bool failedBefore = HasFailure();
+        const Outcome read = PlayReadHeldAtRaises(free);
+        EXPECT_TRUE(failedBefore || !HasFailure()) << "in the raises read-held at\n" << read.raisedAt;
+        EXPECT_EQ(Difference(free.after, read.after), "") << "the step ends as it does uncontended";
+        EXPECT_EQ(WrittenUnlocked(read), "") << "objects the step wrote without its write lock";
     }
     const std::optional<Grant> last = LockedAfterLateHold(free);
     EXPECT_TRUE(last || !free.lateHeld) << "the held action locks the row's late-held object";
@@ -709,7 +792,7 @@ std::vector<SweepCase> SweepCases()
     std::vector<SweepRow> rows = DirectoryViewRows();
     for (const auto& part :
          {DialogRows(), HostViewRows(), HostFrameRows(), HostTransactionRows(), GoCommandRows(), AutomationRows(),
-          ViewCommandRows(), GenerationRows(), ControlRows()})
+          ViewCommandRows(), GenerationRows(), ControlRows(), ReachRows()})
         rows.insert(rows.end(), part.begin(), part.end());
     std::vector<SweepCase> cases;
     for (Store store : {Store::File, Store::Server})

@@ -68,7 +68,7 @@ private:
         }
         if (!m_link)
             return false;
-        if (command == "take") {
+        if (command == "take" || command == "read") {
             PxTypedList<PxVQObjectPtr> objects;
             for (std::int64_t oid = 0; in >> oid;) {
                 const PxVQObjectPtr object(PxTesting::ObjectOf(*m_link, oid));
@@ -76,7 +76,7 @@ private:
                     return false;
                 objects.AddTail(object);
             }
-            return m_link->WriteLock(objects, 0).Succeeded();
+            return (command == "read" ? m_link->ReadLock(objects) : m_link->WriteLock(objects, 0)).Succeeded();
         }
         if (command == "letgo") {
             std::int64_t oid = 0;
@@ -123,12 +123,16 @@ OtherSession::~OtherSession()
 
 bool OtherSession::Open(const std::string& repository) { return Ask("open " + repository); }
 
-bool OtherSession::Take(const std::vector<std::int64_t>& oids)
+bool OtherSession::Take(const std::vector<std::int64_t>& oids) { return Ask("take" + Listed(oids)); }
+
+bool OtherSession::Read(const std::vector<std::int64_t>& oids) { return Ask("read" + Listed(oids)); }
+
+std::string OtherSession::Listed(const std::vector<std::int64_t>& oids)
 {
-    std::string command = "take";
+    std::string listed;
     for (std::int64_t oid : oids)
-        command += " " + std::to_string(oid);
-    return Ask(command);
+        listed += " " + std::to_string(oid);
+    return listed;
 }
 
 bool OtherSession::LetGo(std::int64_t oid) { return Ask("letgo " + std::to_string(oid)); }
