@@ -498,6 +498,18 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
     // A call that declines waits inside the host's pending transaction refuses what it would
     // wait for: no held run takes its objects. A try before a wait in the order declines waits
     // too, and waits once it finds the object taken.
+    // The other session takes the objects, for write or (at a raise) for read; a call that asks
+    // for one it holds is reached: it waits for it, or (a try, a call that declines waits) gives
+    // way.
+    const auto TakeThenReach = [&](const std::vector<std::int64_t>& now, bool forRead,
+                                   const std::vector<std::int64_t>& oids, const std::source_location& where) {
+        if (!now.empty() && (forRead ? other.Read(now) : other.Take(now)))
+            taken.insert(now.begin(), now.end());
+        else if (!now.empty())
+            ADD_FAILURE() << "the other session took nothing of the lock call";
+        if (std::any_of(oids.begin(), oids.end(), [&](std::int64_t oid) { return taken.count(oid) != 0; }))
+            Reached(where);
+    };
     PxLockRaiseCheck::WatchCalls([&](const std::vector<std::int64_t>& oids, int kind, bool declinesWaits,
                                      const std::source_location& where) {
         callRefuses = declinesWaits && app.HostTransactionHoldsLocks();
@@ -518,15 +530,9 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
                         raised.push_back(oid);
                 }
             }
-            if (!raised.empty()) {
+            if (!raised.empty())
                 outcome.raisedAt += PlaceOfCall(where) + "\n";
-                if (other.Read(raised))
-                    taken.insert(raised.begin(), raised.end());
-                else
-                    ADD_FAILURE() << "the other session read nothing of the raising call";
-            }
-            if (std::any_of(oids.begin(), oids.end(), [&](std::int64_t oid) { return taken.count(oid) != 0; }))
-                Reached(where);
+            TakeThenReach(raised, true, oids, where);
         }
         if (const std::string place = PlaceOfCall(where); !place.empty())
             g_reach.asked.emplace(place, SweepCaseName({GetParam(), 0}));
@@ -555,16 +561,7 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
                 now.push_back(oid);
             }
         }
-        if (!now.empty()) {
-            if (other.Take(now))
-                taken.insert(now.begin(), now.end());
-            else
-                ADD_FAILURE() << "the other session took nothing of the lock call";
-        }
-        // The call asks for an object the other session holds: it waits for it, or (a try, a
-        // call that declines waits) gives way.
-        if (std::any_of(oids.begin(), oids.end(), [&](std::int64_t oid) { return taken.count(oid) != 0; }))
-            Reached(where);
+        TakeThenReach(now, false, oids, where);
     });
     GetParam().row.play(*this, user, mode == Mode::Cancel || mode == Mode::Without);
     PxLockRaiseCheck::WatchGrants(nullptr);
