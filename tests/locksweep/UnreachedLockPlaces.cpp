@@ -46,8 +46,6 @@ const char kReachedByMendedRows[] =
 const char kNoRowYet[] = "a control of the NT/Unix options page that locks: no row plays it yet";
 const char kNoRowAssociationMeanwhile[] =
     "the pack dialog taking over the association of a host another user made meanwhile: no row yet";
-const char kNoRowElementRemoval[] =
-    "the removal of an obsolete element link's options (an element's, not a segment's): no row yet";
 
 } // namespace
 
@@ -123,7 +121,6 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::Initialize: m_longReadBag.LockNodes", kRecordsOnly},
         {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::Initialize: readBag.LockNode", kHeldAlready},
         {"src/options/VqsSoftLinkOptionsDlg.cpp LockLinkAndBelow: gathered.LockNode", kRecordsOnly},
-        {"src/options/VqsSoftLinkOptionsDlg.cpp ReadElementLinks: bag.LockAndRefreshNodes", kHeldAlready},
         {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::HoldElementLinksInOrder: held.LockNodes", kRecordsOnly},
         {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::JudgeLinkUse: bag.LockNode", kHeldAlready},
         {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::JudgeLinkUse: bag.LockNode #2", kHeldAlready},
@@ -156,8 +153,6 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: longRead.LockNode", kNoRowAssociationMeanwhile},
         {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: m_ownBag.LockObjects", kNoRowAssociationMeanwhile},
         {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: write.LockNode", kNoRowAssociationMeanwhile},
-        {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::ChooseRemovedLink: bag.LockNode", kNoRowElementRemoval},
-        {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::TryOtherElementLinks: held.TryLockObjects", kNoRowElementRemoval},
         {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockForPropagation: m_pPropagationLocks->LockNode", kNoRowYet},
     };
 }
