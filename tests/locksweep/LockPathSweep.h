@@ -108,6 +108,9 @@ void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int
 // A Delete of the rows selected in the directory view, whose question about changed options is
 // answered No.
 void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool cancelled);
+// The options of the link shown returned to their defaults and OK, and the removal of the
+// obsolete link the question offers accepted; once its wait is cancelled, OK asks again.
+void RemoveObsoleteOptions(LockPathSweepTest& test, SweepUser& user, bool cancelled);
 
 // SALES selected, NTGEN the frame's generate set; NTGEN made to generate bundles; NTGEN's
 // generation hold and whether a generation of it runs.

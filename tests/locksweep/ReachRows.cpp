@@ -91,20 +91,22 @@ const SweepRow kRows[] = {
         .meanwhile = DescribeNtSetAgain},
     // The removal of an element's link that the question offers: it chooses the link under read
     // locks of the segment and its element links, and reads the others again only when none of
-    // them waits. Its wait cancelled, OK asks again.
+    // them waits.
     {.name = "ObsoleteElementOptionsRemoval",
         .open = [](LockPathSweepTest& test) { SelectSalesEntry(test, "ORDER of SALES"); },
-        .play =
-            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-                LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS).Click(kDefaults).OK(), cancelled);
-                user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES).WhileShown(test.HoldLate());
-                if (cancelled)
-                    user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES);
-                test.Command(ID_OPTIONS);
-            },
+        .play = RemoveObsoleteOptions,
         .prepare = MakeOrderObsolete},
 };
 
 } // namespace
+
+void RemoveObsoleteOptions(LockPathSweepTest& test, SweepUser& user, bool cancelled)
+{
+    LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS).Click(kDefaults).OK(), cancelled);
+    user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES).WhileShown(test.HoldLate());
+    if (cancelled)
+        user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES);
+    test.Command(ID_OPTIONS);
+}
 
 std::vector<SweepRow> ReachRows() { return {std::begin(kRows), std::end(kRows)}; }
