@@ -93,14 +93,14 @@ void PxLockRaiseCheck::WatchCalls(CallWatcher watcher)
     g_callWatcher = std::move(watcher);
 }
 
-void PxLockRaiseCheck::Calling(const std::vector<std::int64_t>& oids, bool declinesWaits,
+void PxLockRaiseCheck::Calling(const std::vector<std::int64_t>& oids, int kind, bool declinesWaits,
                                const std::source_location& where)
 {
     if (!On() || !g_callsWatched)
         return;
     std::lock_guard lock(g_callWatcherMutex);
     if (g_callWatcher)
-        g_callWatcher(oids, declinesWaits, where);
+        g_callWatcher(oids, kind, declinesWaits, where);
 }
 
 void PxLockRaiseCheck::Placed(const std::vector<std::int64_t>& oids, const std::vector<PxLockPlace>& places)

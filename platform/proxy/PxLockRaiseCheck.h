@@ -34,12 +34,14 @@ public:
     using GrantWatcher = std::function<void(std::int64_t oid, const PxLockPlace& place, int kind)>;
     static void WatchGrants(GrantWatcher watcher);
     // A test's watcher of every lock call of the process, told the objects it asks for before its
-    // first attempt, whether it declines waits (PxLockNoWait) and the module's place that asks
-    // (the source line of the call); told while the check is on, nothing when unset.
-    using CallWatcher = std::function<void(const std::vector<std::int64_t>& oids, bool declinesWaits,
+    // first attempt, the kind it asks (0 for a persistent lock's placement), whether it declines
+    // waits (PxLockNoWait) and the module's place that asks (the source line of the call); told
+    // while the check is on, nothing when unset.
+    using CallWatcher = std::function<void(const std::vector<std::int64_t>& oids, int kind, bool declinesWaits,
                                            const std::source_location& where)>;
     static void WatchCalls(CallWatcher watcher);
-    static void Calling(const std::vector<std::int64_t>& oids, bool declinesWaits, const std::source_location& where);
+    static void Calling(const std::vector<std::int64_t>& oids, int kind, bool declinesWaits,
+                        const std::source_location& where);
 
     // Where the objects of a lock call stand in the lock order; asked before the call.
     void Placed(const std::vector<std::int64_t>& oids, const std::vector<PxLockPlace>& places);

@@ -235,7 +235,7 @@ void CheckRaise(PxSession& session, const std::vector<PxVQObjectPtr>& objects, i
             places.push_back(PxLockPlaceOf(*object));
             named.push_back(object);
         }
-    PxLockRaiseCheck::Calling(oids, PxLockNoWait::Declines(), where);
+    PxLockRaiseCheck::Calling(oids, kind, PxLockNoWait::Declines(), where);
     auto guard = session.Guard();
     session.RaiseCheck().Placed(oids, places);
     // A call that does not wait cannot wait in a circle.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -145,7 +146,9 @@ public:
     // user removed goes, what he added is announced) and the open frames no longer ask to be
     // refreshed. False, after the box that says why, when a lock failed: what the caller
     // meant to do goes no further.
-    bool LockSubtree(VqsLockBag& bag, const PxVQObjectPtr& object);
+    // Each lock call asks on behalf of the step's place that calls (`where`).
+    bool LockSubtree(VqsLockBag& bag, const PxVQObjectPtr& object,
+                     std::source_location where = std::source_location::current());
     // Deletes the nodes, asking first whether to check for changed options and then, with
     // the check, about each node; the nodes handled leave the list. Every question is asked
     // holding nothing; a node is deleted only when, under the writes taken after, it is still

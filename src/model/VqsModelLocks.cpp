@@ -317,14 +317,14 @@ VqsModelNodeLink* VqsModel::LockElementLinkNode(VqsLockBag& bag, const PxVQSoftL
     });
 }
 
-bool VqsModel::LockSubtree(VqsLockBag& bag, const PxVQObjectPtr& object)
+bool VqsModel::LockSubtree(VqsLockBag& bag, const PxVQObjectPtr& object, std::source_location where)
 {
     VqsLockScope scope(SessionLink());
     VqsModelNode* node = object ? m_root.FindNode(object) : &m_root;
     // The whole model is the views' Refresh: the lists they show are read again as well.
     const bool listsAgain = !object;
     if (node && !Step<VqsModelNode>(IDS_CANNOT_ACCESS_ENTERPRISE, [&] {
-            return VqsModelNode::LockSubtrees(bag, {node}, {}, listsAgain) ? node : nullptr;
+            return VqsModelNode::LockSubtrees(bag, {node}, {}, listsAgain, where) ? node : nullptr;
         }))
         return false;
     if (!object) {

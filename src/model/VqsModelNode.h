@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <unordered_set>
 #include <vector>
 
@@ -104,7 +105,7 @@ public:
     VqsModelNode* FindNodeOf(const PxObjectPtr& object);
     // Locks and refreshes the node and every descendant, dropping children whose objects
     // are gone and reading the children of a node that has none loaded; 0 when refused.
-    int LockSubtree(VqsLockBag& bag);
+    int LockSubtree(VqsLockBag& bag, std::source_location where = std::source_location::current());
     // The same for several nodes, none below another: a rank of the lock order at a time,
     // its new objects locked in one lock call, its nodes read again in one read and the
     // children lists of a class read together, so that it costs a few calls a rank whatever
@@ -112,9 +113,11 @@ public:
     // read again without a lock of the bag.
     using HeldAlready = std::function<bool(VqsModelNode* node)>;
     // With `listsAgain` (a Refresh, which shows what the store holds now) the lists that
-    // hold children are read again too (VqsLoadShownAgain), a class a rank at a time.
+    // hold children are read again too (VqsLoadShownAgain), a class a rank at a time. Many
+    // steps lock so: each lock call asks on behalf of the step's place that calls (`where`).
     static int LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>& roots,
-                            const HeldAlready& heldAlready = {}, bool listsAgain = false);
+                            const HeldAlready& heldAlready = {}, bool listsAgain = false,
+                            std::source_location where = std::source_location::current());
     // The objects the nodes show, each node's own and then those shown with it, those of each
     // class of nodes read together (ReadObjectsShownWithAhead); `ends`, when asked, takes the
     // end of each node's objects in the answer.

@@ -122,7 +122,8 @@ bool WalkLeadsFurther(VqsModel* model, const VqsLockBag& held, const std::functi
 
 } // namespace
 
-bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk)
+bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk,
+                        std::source_location where)
 {
     for (;;) {
         VqsLockBag attempt(kind);
@@ -132,7 +133,7 @@ bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::f
                 return false;
             attempt = gathered;
         }
-        if (!attempt.LockObjects(kind))
+        if (!attempt.LockObjects(kind, where))
             return false;
         if (!WalkLeadsFurther(model, attempt, walk)) {
             bag = attempt;
@@ -183,7 +184,10 @@ bool VqsPackSpecsName(const VqsPackSpecList& specs, const char* name)
     return false;
 }
 
-int VqsModelNode::LockSubtree(VqsLockBag& bag) { return LockSubtrees(bag, {this}); }
+int VqsModelNode::LockSubtree(VqsLockBag& bag, std::source_location where)
+{
+    return LockSubtrees(bag, {this}, {}, false, where);
+}
 
 namespace {
 
@@ -276,7 +280,8 @@ private:
 // Locks the nodes not held yet in one call and reads every node again in one read, which also
 // tells the lock which of the objects it was granted are still there.
 int LockAndReadAgain(VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes,
-                     const VqsModelNode::HeldAlready& heldAlready, std::vector<PxFound>& found)
+                     const VqsModelNode::HeldAlready& heldAlready, std::vector<PxFound>& found,
+                     const std::source_location& where)
 {
     bool read = false;
     CObList list;
@@ -296,7 +301,7 @@ int LockAndReadAgain(VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes,
         for (const PxObjectPtr& object : granted)
             present.push_back(!gone.contains(object.get()));
         return present;
-    });
+    }, where);
     if (locked && !read)
         found = VqsModelNode::ReadAgain(nodes);
     return locked;
@@ -308,7 +313,7 @@ int LockAndReadAgain(VqsLockBag& bag, const std::vector<VqsModelNode*>& nodes,
 // rank below the roots is known. A child its parent had loaded and whose object is gone goes
 // (the parent tells the views); every other node found changed or gone tells the views.
 int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>& roots,
-                               const HeldAlready& heldAlready, bool listsAgain)
+                               const HeldAlready& heldAlready, bool listsAgain, std::source_location where)
 {
     // The views told of many nodes sort once each, after the last notice.
     const VqsViewsSortBatch sorts;
@@ -323,7 +328,7 @@ int VqsModelNode::LockSubtrees(VqsLockBag& bag, const std::vector<VqsModelNode*>
             nodes.push_back(each.node);
         EditionsUntilTold editions(nodes);
         std::vector<PxFound> found;
-        if (!LockAndReadAgain(bag, nodes, heldAlready, found))
+        if (!LockAndReadAgain(bag, nodes, heldAlready, found, where))
             return 0;
         std::vector<VqsModelNode*> kept;
         std::vector<VqsModelNode*> refreshed;

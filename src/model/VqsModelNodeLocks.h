@@ -6,6 +6,7 @@
 #include "win/Collections.h"
 
 #include <functional>
+#include <source_location>
 
 class VqsLockBag;
 
@@ -76,8 +77,10 @@ bool VqsGoneFromPath(const VqsLockBag& bag, VqsModelNode* node);
 // Once the call is granted the walk runs again with the lists it goes through read from the
 // store (VqsListsAhead::ReadingAgain); when it reaches an object still there that the call
 // does not hold (another user's addition since the gather), everything is given back and the
-// turn starts over. False when a walk fails or the lock is refused.
-bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk);
+// turn starts over. False when a walk fails or the lock is refused. Many steps lock so: the lock
+// call asks on behalf of the step's place that calls (`where`).
+bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk,
+                        std::source_location where = std::source_location::current());
 
 // Whether the bag holds every node of the list.
 bool VqsHoldsAll(const VqsLockBag& bag, CObList& nodes);

@@ -284,6 +284,11 @@ void VqsDirectoryView::OnAddBusinessSegment()
     if (!sheet)
         return;
     if (KeepsExistingOptions(*sheet)) {
+        // What the wizard and the command still hold (the kept link for update, the
+        // configuration) goes back first: the synchronisation locks from the enterprise down, in
+        // the one order, and reads the configuration again under its own locks.
+        sheet.reset();
+        bag.UnlockAll();
         SynchroniseKeptSegment(config);
         return;
     }

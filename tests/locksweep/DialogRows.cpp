@@ -25,7 +25,6 @@ constexpr UINT IDD_REPORT_GROUP = 223;
 constexpr UINT IDD_REPORT_ALIAS = 224;
 constexpr UINT IDD_BUNDLE_OPTIONS = 831;
 constexpr UINT IDD_ISPEC_BUNDLE = 832;
-constexpr UINT IDS_MAKE_DEFAULT_OBSOLETE = 61560;
 constexpr UINT IDS_APPLY_BULK_UPDATES = 62135;
 constexpr int kSheetTabs = 12320;
 constexpr int kBulkPage = 6;
@@ -33,7 +32,6 @@ constexpr int kBulkList = 1958;
 constexpr int kServiceDefault = 1964;
 constexpr int kService = 1967;
 constexpr int kApplyNow = 1001;
-constexpr int kDefaults = 1024;
 constexpr int kLogActivities = 1077;
 constexpr int kElementCombo = 1020;
 constexpr int kOptionSetCombo = 1023;
@@ -239,15 +237,7 @@ const SweepRow kRows[] = {
         },
         true, nullptr, false, nullptr, NtSet},
     // The removal the question offers, whose wait a cancelled run cancels: OK asks again.
-    {"ObsoleteOptionsRemoval", SalesOptions,
-        [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-            LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS).Click(kDefaults).OK(), cancelled);
-            user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES).WhileShown(test.HoldLate());
-            if (cancelled)
-                user.ExpectMessageBoxId(IDS_MAKE_DEFAULT_OBSOLETE, IDYES);
-            test.Command(ID_OPTIONS);
-        },
-        true, MakeSalesObsolete},
+    {"ObsoleteOptionsRemoval", SalesOptions, RemoveObsoleteOptions, true, MakeSalesObsolete},
 };
 
 } // namespace

@@ -95,19 +95,6 @@ const SweepRow kRows[] = {
                 cancelled);
             Send(test.Packs(), ID_OPEN_SELECTED);
         }},
-    // OK while another user's Refresh or Open read-holds the pack: the edit's update locks are
-    // raised with that reader in the way.
-    {.name = "PackOptionsOKWithReader",
-        .open = SalesPathOnNtHost,
-        .play =
-            [](LockPathSweepTest& test, SweepUser& user, bool) {
-                user.ExpectDialog(IDD_PACK_SPEC)
-                    .Replace(VqsPackAssociationPagePath::IDC_PATH, "Z")
-                    .Run(test.HoldLate())
-                    .OK();
-                Send(test.Packs(), ID_OPEN_SELECTED);
-            },
-        .readHeld = [](PxVQLink& link) { return PxVQObjectPtr(link.GetLVQEnterprise()->GetPackInformation("SALESPATH")); }},
     // Another host chosen in the pack dialog after a change of the association the user does
     // not save: a switch whose wait is cancelled leaves the change for OK to store.
     {"PackOtherHost", SalesPathOnNtHost,

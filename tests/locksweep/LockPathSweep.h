@@ -77,12 +77,12 @@ struct SweepRow {
     // The object the other session takes at the late hold, through a link of this process; by
     // default the first the held action locks that the step did not hold then.
     PxVQObjectPtr (*lateHeld)(PxVQLink& link) = nullptr;
-    // The object another session read-holds from the late hold on, through a link of this
-    // process: the held action raises a lock of it with that reader in the way.
-    PxVQObjectPtr (*readHeld)(PxVQLink& link) = nullptr;
     // The description in tests/host the row's repository is made from (a design changed since its
     // systems took it), without the sample's preparation; none: the sample.
     const char* description = nullptr;
+    // Another user's change made while the step is open, where the script marks it
+    // (ChangeMeanwhile): through a session of its own on the copy, in one transaction.
+    void (*meanwhile)(PxVQLink& link) = nullptr;
 };
 
 using SweepScript = vqtest::ScriptedUiDriver::WindowScript;
@@ -111,6 +111,9 @@ void SelectBelowSalesEntry(LockPathSweepTest& test, const std::string& name, int
 // A Delete of the rows selected in the directory view, whose question about changed options is
 // answered No.
 void DeleteSelected(LockPathSweepTest& test, SweepUser& user, bool cancelled);
+// The options of the link shown returned to their defaults and OK, and the removal of the
+// obsolete link the question offers accepted; once its wait is cancelled, OK asks again.
+void RemoveObsoleteOptions(LockPathSweepTest& test, SweepUser& user, bool cancelled);
 
 // SALES selected, NTGEN the frame's generate set; NTGEN made to generate bundles; NTGEN's
 // generation hold and whether a generation of it runs.
@@ -130,6 +133,7 @@ std::vector<SweepRow> ViewCommandRows();
 std::vector<SweepRow> GenerationRows();
 std::vector<SweepRow> ControlRows();
 std::vector<SweepRow> SyncRows();
+std::vector<SweepRow> ReachRows();
 
 struct SweepCase {
     SweepRow row;
@@ -191,22 +195,35 @@ public:
         std::multiset<std::int64_t> untaken;
         // What the session held once the step was played.
         std::set<std::int64_t> heldAfter;
+        // The raises of the step: each object a lock call asked for write (or future update)
+        // while the step held it weaker, with the how-manieth raise of it that was (1, 2, ...).
+        std::vector<std::pair<std::int64_t, int>> raises;
+        // Where the raises the other session read-held were asked for, one a line.
+        std::string raisedAt;
+        // The objects there once another user's change was made meanwhile (ChangeMeanwhile).
+        std::set<std::int64_t> madeMeanwhile;
     };
 
     // Free: nobody else holds anything. Wait: the other session takes each object held in turn
     // just before the step's lock call that asks for it, and lets it go once the step waits for
     // it with the progress box. Cancel: it takes the object as the step's script asks
     // (HoldLate), the box is cancelled, and it lets go before the script goes on. Without: as
-    // Free, the cancelled script played without its held action. Reader: it read-holds the
-    // row's object from the late hold, and lets it go once the step waits for it.
+    // Free, the cancelled script played without its held action. Reader: the other session
+    // read-holds each object the step raises just before the lock call that raises it (what a
+    // Refresh or an Open of another user holds for a moment), and lets it go once the step
+    // waits for it with the progress box.
     enum class Mode { Free, Wait, Cancel, Without, Reader };
     // The step played on a fresh copy.
     Outcome Play(Mode mode, std::int64_t held = 0);
     Outcome PlayHeldInTurn(const std::vector<Grant>& held);
+    Outcome PlayReadHeldAtRaises(const Outcome& free);
     // What a script runs just before its last action (the press of a Finish or an
     // OK, the answer to a Delete's question), or a row without either before it
     // starts the step: the other session of a cancelled wait takes its object.
     std::function<void()> HoldLate();
+    // What a script runs where another user changes the repository meanwhile (the row's
+    // `meanwhile`).
+    std::function<void()> ChangeMeanwhile();
     // The host list frame, opened as the host opens it, and its two lists.
     VqsHostListFrame* HostFrame();
     VqsHostView* Hosts();
@@ -234,7 +251,8 @@ public:
     std::string StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled);
 
 private:
-    Outcome Run(Mode mode, const std::vector<Grant>& held);
+    Outcome Run(Mode mode, const std::vector<Grant>& held,
+                const std::vector<std::pair<std::int64_t, int>>& raises = {});
     // The lock call at `where` asked for an object the other session held: its place is reached.
     void Reached(const std::source_location& where);
     std::string NewRepository();
@@ -251,5 +269,8 @@ private:
     void CloseHostFrame();
 
     VqsHostListFrame* m_hostFrame = nullptr;
+    // The copy the step plays on; what is there once another user changed it meanwhile.
+    std::string m_repository;
+    std::set<std::int64_t> m_madeMeanwhile;
     std::function<void()> m_holdLate;
 };

@@ -10,13 +10,15 @@
 namespace {
 
 // The module's lock calls: a bag's, those outside any bag (VqsLockBag::LockOutsideBag,
-// VqsOutsideBagHold), and an object's or a link's own. No other function of the module bears
-// one of these names.
+// VqsOutsideBagHold), and an object's or a link's own; and the lock helpers that many steps call
+// (the walked paths' one ordered call, the subtree lock), whose lock calls ask on behalf of
+// their caller's place, so that each calling step is a place of its own. No other function of
+// the module bears one of these names.
 const std::set<std::string> kLockCalls = {
     "LockNode", "LockNodes", "LockAndRefreshNodes", "LockObjects", "TryLockObjects", "TakeBackSetAside",
     "TakeOverNode", "TakeOverNodes", "LockNodesTogether", "LockNodesJustRead", "LockNodesFrom", "LockOutsideBag",
     "ReadLock", "LongReadLock", "FutureUpdateLock", "WriteLock", "PersistentLock", "PlaceGenerationHold",
-    "ExchangeGenerationHold"};
+    "ExchangeGenerationHold", "VqsLockWalkedPaths", "LockSubtree", "LockSubtrees"};
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 

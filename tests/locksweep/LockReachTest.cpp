@@ -21,8 +21,9 @@ std::vector<std::string> ReachedFiles()
     return paths;
 }
 
-// A source with a lock call in a method, one in a lambda of a free function, one in a comment
-// and a lock layer's call that passes its caller's place on.
+// A source with a lock call in a method, one in a lambda of a free function, one in a comment,
+// a lock layer's call that passes its caller's place on, and a step's call of a lock helper
+// that many steps call (a place of that step's own).
 const char kSource[] = R"(#include "model/VqsLockBag.h"
 
 PX_IMPLEMENT_CLASS(VqsThing, 0)
@@ -44,6 +45,11 @@ bool TakeAll(CObList& nodes, const std::source_location& where)
 }
 
 } // namespace
+
+bool DeleteThings(VqsModel* model, VqsLockBag& bag, const Walk& walk)
+{
+    return VqsLockWalkedPaths(model, VqsWriteLock, bag, walk);
+}
 )";
 
 } // namespace
@@ -51,19 +57,22 @@ bool TakeAll(CObList& nodes, const std::source_location& where)
 TEST(LockSweepReach, ALockCallNeitherReachedNorListedFailsTheCheckAndAListedOneThatIsReachedToo)
 {
     const std::vector<LockPlace> scanned = ScanLockPlaces("src/x/VqsThing.cpp", kSource);
-    ASSERT_EQ(scanned.size(), 2u);
+    ASSERT_EQ(scanned.size(), 3u);
     EXPECT_EQ(scanned[0].Name(), "src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode");
     EXPECT_EQ(scanned[0].line, 8);
     EXPECT_EQ(scanned[0].column, 26);
     EXPECT_EQ(scanned[1].Name(), "src/x/VqsThing.cpp TakeAll: bag.LockNodes");
     EXPECT_EQ(scanned[1].line, 16);
+    EXPECT_EQ(scanned[2].Name(), "src/x/VqsThing.cpp DeleteThings: VqsLockWalkedPaths");
 
     const ReachVerdict unlisted = JudgeReach(scanned, {{{"src/x/VqsThing.cpp:16:49", "FileTake"}}, {}}, {});
     EXPECT_FALSE(unlisted.Holds());
-    EXPECT_EQ(unlisted.unlisted, std::vector<std::string>{"src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode (line 8; asked nothing of the store in a row)"});
+    EXPECT_EQ(unlisted.unlisted,
+              (std::vector<std::string>{"src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode (line 8; asked nothing of the store in a row)",
+                                        "src/x/VqsThing.cpp DeleteThings: VqsLockWalkedPaths (line 25; asked nothing of the store in a row)"}));
     EXPECT_EQ(unlisted.reached.size(), 1u);
 
-    const ReachVerdict listed = JudgeReach(scanned, {{{"src/x/VqsThing.cpp:16:49", "FileTake"}}, {}},
+    const ReachVerdict listed = JudgeReach(scanned, {{{"src/x/VqsThing.cpp:16:49", "FileTake"}, {"src/x/VqsThing.cpp:25:30", "FileDelete"}}, {}},
                                            {{"src/x/VqsThing.cpp VqsThing::Take: m_bag.LockNode", "no handler"}});
     EXPECT_TRUE(listed.Holds()) << listed.Report();
 

@@ -76,7 +76,7 @@ private:
                     return false;
                 objects.AddTail(object);
             }
-            return (command == "take" ? m_link->WriteLock(objects, 0) : m_link->ReadLock(objects)).Succeeded();
+            return (command == "read" ? m_link->ReadLock(objects) : m_link->WriteLock(objects, 0)).Succeeded();
         }
         if (command == "letgo") {
             std::int64_t oid = 0;
@@ -123,15 +123,17 @@ OtherSession::~OtherSession()
 
 bool OtherSession::Open(const std::string& repository) { return Ask("open " + repository); }
 
-bool OtherSession::Take(const std::vector<std::int64_t>& oids)
-{
-    std::string command = "take";
-    for (std::int64_t oid : oids)
-        command += " " + std::to_string(oid);
-    return Ask(command);
-}
+bool OtherSession::Take(const std::vector<std::int64_t>& oids) { return Ask("take" + Listed(oids)); }
 
-bool OtherSession::TakeForRead(std::int64_t oid) { return Ask("read " + std::to_string(oid)); }
+bool OtherSession::Read(const std::vector<std::int64_t>& oids) { return Ask("read" + Listed(oids)); }
+
+std::string OtherSession::Listed(const std::vector<std::int64_t>& oids)
+{
+    std::string listed;
+    for (std::int64_t oid : oids)
+        listed += " " + std::to_string(oid);
+    return listed;
+}
 
 bool OtherSession::LetGo(std::int64_t oid) { return Ask("letgo " + std::to_string(oid)); }
 

@@ -23,14 +23,16 @@ public:
     bool Open(const std::string& repository);
     // For write, in one lock call that does not wait.
     bool Take(const std::vector<std::int64_t>& oids);
-    // For read, as a Refresh or an Open of another user holds it for a moment.
-    bool TakeForRead(std::int64_t oid);
+    // For read, the same way: what a reader holds (a Refresh, an Open) while this session's step
+    // raises its future update to a write.
+    bool Read(const std::vector<std::int64_t>& oids);
     bool LetGo(std::int64_t oid);
     // Ends the session, which gives back whatever it still holds.
     bool Close();
 
 private:
     bool Ask(const std::string& command);
+    static std::string Listed(const std::vector<std::int64_t>& oids);
 
     pid_t m_pid = 0;
     int m_commands = -1;

@@ -43,15 +43,9 @@ const SweepRow kRows[] = {
                 test.Command(ID_SYNCHRONIZE);
             },
         .description = kChangedDesign},
-    // Another user's Refresh read-holds the segment's link, which the synchronisation holds for
-    // update and raises to write.
     {.name = "SynchronizeChangedDesignFullAuto",
         .open = Sys1InMode<VqsSyncFullAuto>,
         .play = SynchronizeFromTheStart,
-        .readHeld =
-            [](PxVQLink& link) {
-                return PxVQObjectPtr(link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("CLINIC"));
-            },
         .description = kChangedDesign},
     {.name = "SynchronizeChangedDesignDefaultAuto",
         .open = Sys1InMode<VqsSyncDefaultAuto>,

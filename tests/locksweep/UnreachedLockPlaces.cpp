@@ -30,6 +30,14 @@ const char kUnderGenerationHold[] =
 const char kInsidePendingTransaction[] =
     "a step of a host's pending transaction, whose calls refuse a held object at once: no held run takes "
     "what they ask";
+const char kUnderPageStep[] =
+    "asks read of the enterprise, which the wizard's page step holds for long read at the call "
+    "(VqsCreatingWizard::LockStep, VqsModel::BeginPageStep, taken before the lock): no raise, and no other "
+    "session can hold it for write then";
+const char kModelJustMade[] =
+    "the subtree lock of a model made just before: it locks the node the model has of the object "
+    "(VqsModelNodeEnterprise::FindNode looks among the nodes made), and that model has none, so the call "
+    "asks nothing; the synchronisation after it locks from the enterprise down";
 const char kLongReadUnderOwnUpdate[] =
     "long-reads, for the synchronisation's question, what the step's session holds for future update: no "
     "other session can hold it for update or write, the only locks a long read waits for";
@@ -39,17 +47,11 @@ const char kSyncHeldForWrite[] =
 const char kSyncTookLinksOver[] =
     "the analysis took every segment link of the configuration into the update bag before the element "
     "synchronisation: the call is made for none";
-const char kOtherUserChangedMeanwhile[] =
-    "taken only when another user changed or made the object since the dialog read it (a reload, an "
-    "association made meanwhile): no row makes that change";
 
 // Steps the sweep does not play yet: each wants a row of its own.
-const char kControlNotPlayed[] =
-    "a dialog control or wizard-page choice whose first lock no row plays with the object held: no row yet";
-const char kNoRowOnLinkedConfig[] =
-    "the New Business Segment Link wizard's segment check on a configuration that has segment links (the "
-    "AddSegment rows add to NEWSYS, which has none): no row yet";
 const char kNoRowYet[] = "a control of the NT/Unix options page that locks: no row plays it yet";
+const char kNoRowAssociationMeanwhile[] =
+    "the pack dialog taking over the association of a host another user made meanwhile: no row yet";
 
 } // namespace
 
@@ -73,15 +75,12 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::LockForRename: m_edit.LockNode", kRecordsOnly},
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::LockForRename: m_edit.LockNode #2", kRecordsOnly},
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::LockForWrite: m_addedIspecs.TryLockObjects", kHeldAlready},
-        {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::LockForWrite: m_edit.TryLockObjects", kHeldAlready},
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::OnInitDialog: m_edit.LockNode", kRecordsOnly},
-        {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::RelockForWrite: relocked.LockObjects", kHeldAlready},
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::RestartEdit: m_edit.LockNode", kRecordsOnly},
         {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::BeginEdit: m_linkBag.LockNode", kRecordsOnly},
         {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::LockShown: shown.LockNodes", kRecordsOnly},
         {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::Write: read.LockNode", kHeldAlready},
         {"src/config/VqsOptionsGenSetDlg.cpp VqsOptionsGenSetDlg::AreNamesFree: bag.LockNode", kHeldAlready},
-        {"src/config/VqsOptionsGenSetDlg.cpp VqsOptionsGenSetDlg::Reload: read.LockNode", kOtherUserChangedMeanwhile},
         {"src/config/VqsOptionsSystemDlg.cpp VqsOptionsSystemDlg::AreNamesFree: bag.LockNode", kHeldAlready},
         {"src/generate/VqsBundleGenerateDlg.cpp VqsBundleGenerateDlg::OnInitDialog: m_bag.LockNodes", kHeldAlready},
         {"src/generate/VqsGenerateBundle.cpp LockBundleAndSet: gathered.LockNode", kRecordsOnly},
@@ -91,9 +90,6 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/go/VqsGoSpecPackAssoc.cpp VqsGoSpecPackAssoc::Filter: bag.LockNode", kRecordsOnly},
         {"src/hosts/VqsHostNewSheet.cpp VqsHostNewGeneralPage::OnWizardNext: bag.LockObjects", kHeldAlready},
         {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeEditLocks: m_ownBag.LockNode", kRecordsOnly},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: longRead.LockNode", kOtherUserChangedMeanwhile},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: m_ownBag.LockObjects", kOtherUserChangedMeanwhile},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: write.LockNode", kOtherUserChangedMeanwhile},
         {"src/model/VqsModelCreate.cpp LockRootAnd: bag.LockNodes", kRecordsOnly},
         {"src/model/VqsModelCreate.cpp VqsModel::BeginPageStep: anchor.LockNode", kRecordsOnly},
         {"src/model/VqsModelCreate.cpp VqsModel::LockForCreation: plan.write.LockNode", kRecordsOnly},
@@ -135,17 +131,12 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::Initialize: m_futureUpdateBag.LockNodes", kRecordsOnly},
         {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::Initialize: m_longReadBag.LockNodes", kRecordsOnly},
         {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::Initialize: readBag.LockNode", kHeldAlready},
-        {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::LockForApply: m_futureUpdateBag.TryLockObjects", kHeldAlready},
-        {"src/options/VqsOptionsDlgEnvironment.cpp VqsOptionsDlgEnvironment::RelockForApply: m_futureUpdateBag.LockObjects #2", kHeldAlready},
         {"src/options/VqsSoftLinkOptionsDlg.cpp LockLinkAndBelow: gathered.LockNode", kRecordsOnly},
-        {"src/options/VqsSoftLinkOptionsDlg.cpp ReadElementLinks: bag.LockAndRefreshNodes", kHeldAlready},
-        {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::ChooseRemovedLink: bag.LockNode", kOtherUserChangedMeanwhile},
         {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::HoldElementLinksInOrder: held.LockNodes", kRecordsOnly},
         {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::JudgeLinkUse: bag.LockNode", kHeldAlready},
         {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::JudgeLinkUse: bag.LockNode #2", kHeldAlready},
         {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::JudgeLinkUse: bag.LockNode #3", kHeldAlready},
-        {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::TryOtherElementLinks: held.LockNode", kOtherUserChangedMeanwhile},
-        {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::TryOtherElementLinks: held.TryLockObjects", kHeldAlready},
+        {"src/options/VqsSoftLinkOptionsDlg.cpp VqsSoftLinkOptionsDlg::TryOtherElementLinks: held.LockNode", kRecordsOnly},
         {"src/shell/VqsSegmentLinkChoice.cpp VqsChooseSegmentLinks: bag.LockNodesTogether", kHeldAlready},
         {"src/shell/VqsSegmentLinkChoice.cpp VqsSegmentLinkLocks::HandOver: readBag.TakeOverNodes", kHeldAlready},
         {"src/shell/VqsSegmentLinkChoice.cpp VqsSegmentLinkLocks::HandOver: writeBag.TakeOverNodes", kHeldAlready},
@@ -156,12 +147,12 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveElementLinkForCreate: writeBag.LockNode #3", kInsidePendingTransaction},
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveElementLinkForCreate: writeBag.LockNode #4", kInsidePendingTransaction},
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveIspecFromBundles: m_pPrepared->writeBag.LockNode", kInsidePendingTransaction},
-        {"src/hosts/VqsModelHostDialogs.cpp LockWithHost: bag.LockNode", kHeldAlready},
-        // No row yet (see above).
-        {"src/config/VqsNewGenSetPages.cpp VqsGenSetOptPage::OnSourceChanged: check.LockNode", kControlNotPlayed},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::LockAssociation: bag.LockNode", kControlNotPlayed},
-        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::CheckBusinessSegments: entryLocks.LockAndRefreshNodes", kNoRowOnLinkedConfig},
-        {"src/config/VqsNewBSLinkPages.cpp VqsBSGenPage::TakeNextLocks: m_pSheet->m_obsoleteEntryBag.LockObjects", kNoRowOnLinkedConfig},
+        {"src/config/VqsNewGenSetPages.cpp VqsGenSetOptPage::OnSourceChanged: check.LockNode", kUnderPageStep},
+        {"src/sysview/VqsDirectoryViewCreate.cpp VqsDirectoryView::SynchroniseKeptSegment: model.LockSubtree", kModelJustMade},
+        // Rows still to make: these reasons are none (each place wants its row).
+        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: longRead.LockNode", kNoRowAssociationMeanwhile},
+        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: m_ownBag.LockObjects", kNoRowAssociationMeanwhile},
+        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: write.LockNode", kNoRowAssociationMeanwhile},
         {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockForPropagation: m_pPropagationLocks->LockNode", kNoRowYet},
     };
 }
