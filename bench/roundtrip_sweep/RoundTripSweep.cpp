@@ -4,6 +4,8 @@
 #include "RoundTripSweep.h"
 
 #include "proxy/PxPostgres.h"
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQOptionSet.h"
 #include "proxy/PxSqlite.h"
 #include "win/CListCtrl.h"
 #include "win/Messages.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+constexpr UINT ID_HIDE_ALL_FOLDERS = 32844;
 
 StoreCounts CountsNow()
 {
@@ -43,6 +46,33 @@ const KnownGrowth* Known(const std::string& row, Beside beside, Store store)
 }
 
 } // namespace
+
+void Sys1Selected(RoundTripSweep& sweep)
+{
+    sweep.OpenFrame();
+    sweep.Select({"Sample system 1"});
+}
+
+void FirstGenerateSet(RoundTripSweep& sweep)
+{
+    sweep.OpenFrame();
+    sweep.SelectFirstGenerateSet("Sample system 1");
+}
+
+void SalesEntry(RoundTripSweep& sweep, const std::string& name, int below)
+{
+    sweep.OpenFrame();
+    sweep.Command(ID_HIDE_ALL_FOLDERS);
+    sweep.Expand("Sample system 1");
+    sweep.Expand("SALES business segment");
+    sweep.frame->SetCurrentOptionSet(sweep.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
+    if (below)
+        sweep.Expand(name);
+    CListCtrl& list = sweep.view->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(sweep.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
+    vqwin::PumpPending();
+}
 
 void StoreTally::Start()
 {
