@@ -55,12 +55,6 @@ constexpr unsigned kSystems = Shows({Beside::Systems});
 
 void Frame(RoundTripSweep& sweep) { sweep.OpenFrame(); }
 
-void Sys1Selected(RoundTripSweep& sweep)
-{
-    sweep.OpenFrame();
-    sweep.Select({"Sample system 1"});
-}
-
 PxVQOptionSetPtr NtGen(RoundTripSweep& sweep)
 {
     return sweep.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
@@ -73,29 +67,6 @@ void Sales(RoundTripSweep& sweep)
     sweep.Expand("Sample system 1");
     sweep.Select({"SALES business segment"});
     sweep.frame->SetCurrentOptionSet(NtGen(sweep));
-}
-
-// SALES's entries listed under it without folders, that of this name alone selected, NTGEN the
-// frame's generate set.
-void SalesEntry(RoundTripSweep& sweep, const std::string& name, int below = 0)
-{
-    sweep.OpenFrame();
-    sweep.Command(ID_HIDE_ALL_FOLDERS);
-    sweep.Expand("Sample system 1");
-    sweep.Expand("SALES business segment");
-    sweep.frame->SetCurrentOptionSet(NtGen(sweep));
-    if (below)
-        sweep.Expand(name);
-    CListCtrl& list = sweep.view->GetListCtrl();
-    list.SetItemState(-1, 0, LVIS_SELECTED);
-    list.SetItemState(sweep.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
-    vqwin::PumpPending();
-}
-
-void FirstGenerateSet(RoundTripSweep& sweep)
-{
-    sweep.OpenFrame();
-    sweep.SelectFirstGenerateSet("Sample system 1");
 }
 
 void NtHostSelected(RoundTripSweep& sweep) { sweep.Click(sweep.Hosts(), "NTHOST"); }

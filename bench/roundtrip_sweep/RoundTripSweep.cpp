@@ -4,6 +4,8 @@
 #include "RoundTripSweep.h"
 
 #include "proxy/PxPostgres.h"
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQOptionSet.h"
 #include "proxy/PxSqlite.h"
 #include "win/CListCtrl.h"
 #include "win/Messages.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+constexpr UINT ID_HIDE_ALL_FOLDERS = 32844;
 
 StoreCounts CountsNow()
 {
@@ -43,6 +46,33 @@ const KnownGrowth* Known(const std::string& row, Beside beside, Store store)
 }
 
 } // namespace
+
+void Sys1Selected(RoundTripSweep& sweep)
+{
+    sweep.OpenFrame();
+    sweep.Select({"Sample system 1"});
+}
+
+void FirstGenerateSet(RoundTripSweep& sweep)
+{
+    sweep.OpenFrame();
+    sweep.SelectFirstGenerateSet("Sample system 1");
+}
+
+void SalesEntry(RoundTripSweep& sweep, const std::string& name, int below)
+{
+    sweep.OpenFrame();
+    sweep.Command(ID_HIDE_ALL_FOLDERS);
+    sweep.Expand("Sample system 1");
+    sweep.Expand("SALES business segment");
+    sweep.frame->SetCurrentOptionSet(sweep.System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
+    if (below)
+        sweep.Expand(name);
+    CListCtrl& list = sweep.view->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(sweep.RowOf(name) + below, LVIS_SELECTED, LVIS_SELECTED);
+    vqwin::PumpPending();
+}
 
 void StoreTally::Start()
 {
@@ -196,6 +226,38 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kDialogHosts[] =
         "the pack dialog's OK reads and locks the pack's data on each host it lists one host at a time: not "
         "read together yet";
+    static const char kHostMade[] =
+        "Add Host's Finish locks the packs one node at a time (VqsLockBag::LockNodes) and makes the host's "
+        "data of every pack with a statement an object: not locked or written together yet";
+    static const char kSegmentPackLocks[] =
+        "Add Segment's Finish locks and reads the packs for its generate set one node at a time "
+        "(VqsLockBag::LockNodes): not locked together yet";
+    static const char kSystemSetsDeleted[] =
+        "the Delete of a system deletes its generate sets, what it writes, each set's objects with statements "
+        "of their own: not written together yet";
+    static const char kSystemsLocked[] =
+        "the Delete of a system read-locks the subtree of every other system (each shares the sample's "
+        "segments), as the subtree lock means to; a server takes their lock rows in batches of ids";
+    static const char kFileSystemsLocked[] =
+        "the Delete of a system read-locks the subtree of every other system (each shares the sample's "
+        "segments), as the subtree lock means to; the file's lock store gives each lock back with a statement "
+        "of its own";
+    static const char kSegmentUsersLocked[] =
+        "the Prepare reads the segment's links in every system under read locks of their subtrees, as the "
+        "subtree lock means to; a server takes their lock rows in batches of ids";
+    static const char kFileSegmentUsersLocked[] =
+        "the Prepare reads the segment's links in every system under read locks of their subtrees, as the "
+        "subtree lock means to; the file's lock store takes and gives back each lock with a statement of its "
+        "own";
+    static const char kHostDeleteLocks[] =
+        "the Delete of a host locks every pack's data on every host and deletes the host's data of every pack; "
+        "the server takes their lock rows and rows in batches of ids, a statement a batch";
+    static const char kFileHostDeleteLocks[] =
+        "the Delete of a host locks every pack's data on every host and deletes the host's data of every pack; "
+        "the file takes each lock, each owner's list and each object deleted with a statement of its own";
+    static const char kFilePackDataDeleted[] =
+        "the Delete of a pack deletes its data on every host, what it writes, with a statement an object on "
+        "the file";
     static const std::vector<KnownGrowth> known = {
         {"HostFrameOpen", Beside::Hosts, Store::Server, kHostRowsBatched},
         {"HostFrameOpen", Beside::Packs, Store::Server, kHostRowsBatched},
@@ -240,6 +302,23 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"AddPackOK", Beside::Packs, Store::Server, kAddPackLists},
         {"PackOptionsOK", Beside::Hosts, Store::Server, kDialogHosts},
         {"PackOptionsOK", Beside::Packs, Store::Server, kPackImages},
+        {"AddHostFinish", Beside::Packs, Store::Server, kHostMade},
+        {"AddHostFinish", Beside::Packs, Store::File, kHostMade},
+        {"AddHostFinish", Beside::Hosts, Store::File, kFileListsPerOwner},
+        {"AddSegmentFinish", Beside::Packs, Store::Server, kSegmentPackLocks},
+        {"AddSegmentFinish", Beside::Packs, Store::File, kSegmentPackLocks},
+        {"DeleteSystem", Beside::GenerateSets, Store::Server, kSystemSetsDeleted},
+        {"DeleteSystem", Beside::GenerateSets, Store::File, kSystemSetsDeleted},
+        {"DeleteSystem", Beside::Systems, Store::Server, kSystemsLocked},
+        {"DeleteSystem", Beside::Systems, Store::File, kFileSystemsLocked},
+        {"HostPrepare", Beside::Systems, Store::Server, kSegmentUsersLocked},
+        {"HostPrepare", Beside::Systems, Store::File, kFileSegmentUsersLocked},
+        {"HostPrepare", Beside::GenerateSets, Store::File, kFileSegmentUsersLocked},
+        {"DeleteHost", Beside::Hosts, Store::Server, kHostDeleteLocks},
+        {"DeleteHost", Beside::Packs, Store::Server, kHostDeleteLocks},
+        {"DeleteHost", Beside::Hosts, Store::File, kFileHostDeleteLocks},
+        {"DeleteHost", Beside::Packs, Store::File, kFileHostDeleteLocks},
+        {"DeletePack", Beside::Hosts, Store::File, kFilePackDataDeleted},
     };
     return known;
 }

@@ -73,6 +73,13 @@ std::vector<SweepRow> DialogRows();
 // The OKs, Finishes, generations and Synchronize, each played to its end.
 std::vector<SweepRow> StepRows();
 
+// Where rows start: SYS1 selected; SYS1's first generate set selected; SALES's entries listed
+// under it without folders, that `below` rows under the entry of that name (expanded when
+// `below` is given) alone selected, NTGEN the frame's generate set.
+void Sys1Selected(RoundTripSweep& sweep);
+void FirstGenerateSet(RoundTripSweep& sweep);
+void SalesEntry(RoundTripSweep& sweep, const std::string& name, int below = 0);
+
 // The sample with SYS1's generate sets, the hosts, the packs and the systems at their small
 // sizes, but `large` (when given) at its large size.
 std::string SweepRepository(Store store, const vqtest::TempDir& dir, const Beside* large);

@@ -64,8 +64,7 @@ void NtGenCurrent(RoundTripSweep& sweep)
 
 void Sys1WithNtGen(RoundTripSweep& sweep)
 {
-    sweep.OpenFrame();
-    sweep.Select({"Sample system 1"});
+    Sys1Selected(sweep);
     NtGenCurrent(sweep);
 }
 
@@ -83,34 +82,12 @@ void SalesPathOnNtHost(RoundTripSweep& sweep)
     sweep.Click(sweep.Packs(), "SALESPATH");
 }
 
-void Sys1Selected(RoundTripSweep& sweep)
-{
-    sweep.OpenFrame();
-    sweep.Select({"Sample system 1"});
-}
-
-// SALES's entries listed under it without folders, that of this name selected.
-void SalesEntry(RoundTripSweep& sweep, const std::string& name)
-{
-    sweep.OpenFrame();
-    sweep.Command(ID_HIDE_ALL_FOLDERS);
-    sweep.Expand("Sample system 1");
-    sweep.Expand("SALES business segment");
-    sweep.Select({name});
-}
-
 void SalesWithoutFolders(RoundTripSweep& sweep)
 {
     sweep.OpenFrame();
     sweep.Command(ID_HIDE_ALL_FOLDERS);
     sweep.Expand("Sample system 1");
     sweep.Select({"SALES business segment"});
-}
-
-void FirstGenerateSet(RoundTripSweep& sweep)
-{
-    sweep.OpenFrame();
-    sweep.SelectFirstGenerateSet("Sample system 1");
 }
 
 // A Delete of what is selected in the directory view, its question about changed options

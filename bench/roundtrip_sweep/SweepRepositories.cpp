@@ -7,6 +7,7 @@
 #include "support/PgTestServer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -110,17 +111,20 @@ int SmallSize(Beside beside)
     return 0;
 }
 
+// The test run's growth check (VQ_SWEEP_GROWTH set) takes smaller large sizes, still far enough
+// above the small ones that a statement an object shows.
 int LargeSize(Beside beside)
 {
+    const bool check = std::getenv("VQ_SWEEP_GROWTH") != nullptr;
     switch (beside) {
     case Beside::GenerateSets:
-        return 400;
+        return check ? 100 : 400;
     case Beside::Hosts:
-        return 52;
+        return check ? 20 : 52;
     case Beside::Packs:
-        return 1000;
+        return check ? 300 : 1000;
     case Beside::Systems:
-        return 1000;
+        return check ? 100 : 1000;
     }
     return 0;
 }

@@ -540,13 +540,18 @@ void VqsOptionSetView::OnObjectChanged(int hint, const PxVQObjectPtr* object, co
 // are read once the notices of the step are taken: at once for a notice alone.
 void VqsOptionSetView::OnOptionSetChanged(const PxVQOptionSetPtr& optionSet, const PxVQObjectPtr& config)
 {
+    // Any set's notice tells the frame the selection's commands again, as the notices are taken.
+    m_bSelectionToTell = true;
     if (VqsListItemOptionSet* item = FindOptionSetItem(optionSet)) {
         if (m_changedPendingSet.insert(item).second)
             m_changedPending.push_back(item);
     } else if (!m_addedPendingOids.contains(optionSet->GetHandle().MapKey())) {
         const PxObjectPtr owner = config ? PxObjectPtr(config) : PxObjectPtr(optionSet->GetConfig());
-        if (!owner || !owner->IsSameOid(m_config))
+        if (!owner || !owner->IsSameOid(m_config)) {
+            if (!VqsSortBatch::IsOpen(this))
+                TakeChangedSets();
             return;
+        }
         m_addedPendingOids.insert(optionSet->GetHandle().MapKey());
         m_addedPending.push_back(optionSet);
     }
@@ -564,11 +569,15 @@ void VqsOptionSetView::OnNoticesTaken()
 }
 
 // A row whose set cannot be read keeps what it showed; a set added that cannot be read is left
-// out.
+// out. Notices of other configurations' sets only tell the frame the selection again.
 void VqsOptionSetView::TakeChangedSets()
 {
-    if (m_changedPending.empty() && m_addedPending.empty())
+    if (m_changedPending.empty() && m_addedPending.empty()) {
+        if (std::exchange(m_bSelectionToTell, false))
+            OnSelectionChanged();
         return;
+    }
+    m_bSelectionToTell = false;
     const std::vector<VqsListItemOptionSet*> changed = std::exchange(m_changedPending, {});
     const std::vector<PxVQOptionSetPtr> added = std::exchange(m_addedPending, {});
     m_changedPendingSet.clear();

@@ -151,6 +151,9 @@ private:
     std::unordered_set<VqsListItemOptionSet*> m_changedPendingSet;
     std::vector<PxVQOptionSetPtr> m_addedPending;
     std::unordered_set<std::uint64_t> m_addedPendingOids;
+    // A set's notice came, of this configuration or another: the frame is told the selection
+    // again (the commands' states) as the notices are taken.
+    bool m_bSelectionToTell = false;
     BOOL m_bFillFailed = FALSE;
     int m_nSortColumn = 0;
     int m_nSortAscending = 1;
