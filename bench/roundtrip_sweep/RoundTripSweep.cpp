@@ -271,6 +271,8 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"HostFrameRefresh", Beside::Packs, Store::File, kFileListsPerOwner},
         {"HostFrameRefreshAssociations", Beside::Hosts, Store::File, kFileListsPerOwner},
         {"HostFrameRefreshAssociations", Beside::Packs, Store::File, kFileListsPerOwner},
+        {"PackSelect", Beside::Hosts, Store::File, kFileListsPerOwner},
+        {"PackAssociationsOpen", Beside::Hosts, Store::File, kFileListsPerOwner},
         {"DirectoryOpen", Beside::Systems, Store::File, kFileRowCounts},
         {"PackOptions", Beside::Packs, Store::Server, kPackImages},
         {"PackOptions", Beside::Packs, Store::File, kPackImages},
