@@ -214,24 +214,24 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kAddPackLists[] =
         "the pack list's enterprise lock reads each pack's associations one pack at a time: not read "
         "together yet";
-    // Not written or locked together yet: the objects a step makes, and New Generate Set's packs.
-    static const char kObjectsMade[] =
-        "Add Pack makes the pack's data and associations on every host with a statement an object: not "
-        "written together yet";
-    static const char kPackNodeLocks[] =
-        "New Generate Set's Finish locks and reads the packs one node at a time (VqsLockBag::LockNodes): "
-        "not locked together yet";
+    // The file's lock store takes and gives back each lock of a list with a statement of its own.
+    static const char kFilePackLocks[] =
+        "the packs are locked in one call, and the file's lock store takes and gives back each lock with a "
+        "statement of its own";
+    static const char kFileHostRows[] =
+        "the hosts' presence is asked in one read, which the file store answers with a statement a row, in "
+        "the process";
+    static const char kFileHostMade[] =
+        "the packs are locked in one call and the host's data made together; the file's lock store takes and "
+        "gives back each lock, and the file reads each owner's lists for the frame, with a statement of its own";
     static const char kFinishHosts[] =
-        "New Generate Set's Finish asks about two round trips a host of the enterprise: not read together yet";
+        "Add Host's Finish asks about two round trips a host of the enterprise: not read together yet";
+    static const char kAddPackHosts[] =
+        "Add Pack's OK write-locks every host in one call, a server taking their lock rows in batches of ids, a "
+        "statement a batch";
     static const char kDialogHosts[] =
         "the pack dialog's OK reads and locks the pack's data on each host it lists one host at a time: not "
         "read together yet";
-    static const char kHostMade[] =
-        "Add Host's Finish locks the packs one node at a time (VqsLockBag::LockNodes) and makes the host's "
-        "data of every pack with a statement an object: not locked or written together yet";
-    static const char kSegmentPackLocks[] =
-        "Add Segment's Finish locks and reads the packs for its generate set one node at a time "
-        "(VqsLockBag::LockNodes): not locked together yet";
     static const char kSystemSetsDeleted[] =
         "the Delete of a system deletes its generate sets, what it writes, each set's objects with statements "
         "of their own: not written together yet";
@@ -293,22 +293,20 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"DirectoryRefreshSegment", Beside::Systems, Store::File, kFileSubtreeLock},
         {"SystemPicker", Beside::Systems, Store::File, kFileGiveBack},
         {"GenerateSetPicker", Beside::GenerateSets, Store::File, kFileGiveBack},
-        {"NewGenerateSetFinish", Beside::Packs, Store::File, kPackNodeLocks},
-        {"AddPackOK", Beside::Hosts, Store::File, kObjectsMade},
+        {"NewGenerateSetFinish", Beside::Packs, Store::File, kFilePackLocks},
+        {"NewGenerateSetFinish", Beside::Hosts, Store::File, kFileHostRows},
+        {"AddPackOK", Beside::Hosts, Store::File, kFileListsPerOwner},
         {"AddPackOK", Beside::Packs, Store::File, kAddPackLists},
         {"PackOptionsOK", Beside::Hosts, Store::File, kDialogHosts},
         {"PackOptionsOK", Beside::Packs, Store::File, kPackImages},
-        {"NewGenerateSetFinish", Beside::Packs, Store::Server, kPackNodeLocks},
-        {"NewGenerateSetFinish", Beside::Hosts, Store::Server, kFinishHosts},
-        {"AddPackOK", Beside::Hosts, Store::Server, kObjectsMade},
+        {"AddPackOK", Beside::Hosts, Store::Server, kAddPackHosts},
         {"AddPackOK", Beside::Packs, Store::Server, kAddPackLists},
         {"PackOptionsOK", Beside::Hosts, Store::Server, kDialogHosts},
         {"PackOptionsOK", Beside::Packs, Store::Server, kPackImages},
-        {"AddHostFinish", Beside::Packs, Store::Server, kHostMade},
-        {"AddHostFinish", Beside::Packs, Store::File, kHostMade},
+        {"AddHostFinish", Beside::Hosts, Store::Server, kFinishHosts},
+        {"AddHostFinish", Beside::Packs, Store::File, kFileHostMade},
         {"AddHostFinish", Beside::Hosts, Store::File, kFileListsPerOwner},
-        {"AddSegmentFinish", Beside::Packs, Store::Server, kSegmentPackLocks},
-        {"AddSegmentFinish", Beside::Packs, Store::File, kSegmentPackLocks},
+        {"AddSegmentFinish", Beside::Packs, Store::File, kFilePackLocks},
         {"DeleteSystem", Beside::GenerateSets, Store::Server, kSystemSetsDeleted},
         {"DeleteSystem", Beside::GenerateSets, Store::File, kSystemSetsDeleted},
         {"DeleteSystem", Beside::Systems, Store::Server, kSystemsLocked},

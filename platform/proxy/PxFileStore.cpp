@@ -5,7 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <tuple>
+#include <unordered_set>
 
 namespace {
 
@@ -277,6 +281,22 @@ std::optional<std::int64_t> PxFileStore::NextEdition(std::int64_t oid)
     return query.Int(0);
 }
 
+std::unordered_map<std::int64_t, std::int64_t> PxFileStore::NextEditions(const std::vector<std::int64_t>& oids)
+{
+    const std::string list = PxJsonList(oids);
+    PxQuery step(m_db,
+                 "UPDATE px_object SET edition = edition + 1 WHERE oid IN (SELECT value FROM json_each(?1)) AND present",
+                 pxwhat::Write);
+    step.Bind(1, list).Run();
+    PxQuery query(m_db, "SELECT oid, edition FROM px_object WHERE oid IN (SELECT value FROM json_each(?1)) AND present",
+                  pxwhat::Write);
+    query.Bind(1, list);
+    std::unordered_map<std::int64_t, std::int64_t> editions;
+    while (query.Step())
+        editions.emplace(query.Int(0), query.Int(1));
+    return editions;
+}
+
 PxStore::EditionStep PxFileStore::StepEdition(std::int64_t oid, std::optional<std::int64_t> expected)
 {
     if (expected) {
@@ -312,6 +332,121 @@ void PxFileStore::AddMember(std::int64_t owner, const char* role, std::int64_t m
         last->second = seq;
     else
         m_lastSeqs.emplace(std::move(list), seq);
+}
+
+namespace {
+
+// A text that a JSON array carries as it is: plain ASCII without control characters.
+bool IsPlainText(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+std::string JsonText(const std::string& text)
+{
+    std::string json = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            json += '\\';
+        json += c;
+    }
+    return json + '"';
+}
+
+// An attribute's value as a JSON array carries it exactly; nothing for one it cannot.
+std::optional<std::string> JsonValue(const PxValue& value)
+{
+    switch (value.type) {
+    case PxValue::Null:
+        return "null";
+    case PxValue::Int:
+        return std::to_string(value.number);
+    case PxValue::Text:
+        if (IsPlainText(value.bytes))
+            return JsonText(value.bytes);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Adds an element to a JSON array being written ("[" at first).
+void AddElement(std::string& array, const std::string& element)
+{
+    if (array.size() > 1)
+        array += ',';
+    array += element;
+}
+
+} // namespace
+
+void PxFileStore::CreateObjects(const std::vector<PxNewObject>& objects)
+{
+    std::unordered_set<std::int64_t> made;
+    for (const PxNewObject& object : objects)
+        made.insert(object.oid);
+    std::vector<ListKey> unknown;
+    std::unordered_set<ListKey, ListKeyHash> asked;
+    for (const PxNewObject& object : objects)
+        for (const auto& [owner, role] : object.owners) {
+            ListKey list{owner, role};
+            if (made.count(owner))
+                m_lastSeqs.emplace(list, 0);
+            else if (!m_lastSeqs.count(list) && asked.insert(list).second)
+                unknown.push_back(std::move(list));
+        }
+    ReadLastSeqs(unknown);
+    std::string rows = "[", entries = "[", attributes = "[";
+    std::vector<std::tuple<std::int64_t, std::string, PxValue>> apart;
+    for (const PxNewObject& object : objects) {
+        const std::string oid = std::to_string(object.oid);
+        AddElement(rows, "[" + oid + "," + JsonText(object.className) + "," + std::to_string(object.created) + "]");
+        for (const auto& [owner, role] : object.owners) {
+            const std::int64_t seq = ++m_lastSeqs[ListKey{owner, role}];
+            AddElement(entries, "[" + std::to_string(owner) + "," + JsonText(role) + "," + std::to_string(seq) + "," +
+                                    oid + "]");
+        }
+        for (const auto& [name, value] : object.attributes) {
+            const std::optional<std::string> json = IsPlainText(name) ? JsonValue(value) : std::nullopt;
+            if (json)
+                AddElement(attributes, "[" + oid + "," + JsonText(name) + "," + *json + "]");
+            else
+                apart.emplace_back(object.oid, name, value);
+        }
+    }
+    const auto insert = [this](const char* sql, const std::string& array) {
+        if (array.size() > 1)
+            PxQuery(m_db, sql, pxwhat::Write).Bind(1, array + "]").Run();
+    };
+    insert("INSERT INTO px_object(oid, class, created, edition, present) SELECT json_extract(value, '$[0]'),"
+           " json_extract(value, '$[1]'), json_extract(value, '$[2]'), 1, 1 FROM json_each(?1)",
+           rows);
+    insert("INSERT INTO px_member(owner, role, seq, member, owning) SELECT json_extract(value, '$[0]'),"
+           " json_extract(value, '$[1]'), json_extract(value, '$[2]'), json_extract(value, '$[3]'), 1"
+           " FROM json_each(?1)",
+           entries);
+    insert("REPLACE INTO px_attribute(oid, name, value) SELECT json_extract(value, '$[0]'),"
+           " json_extract(value, '$[1]'), json_extract(value, '$[2]') FROM json_each(?1)",
+           attributes);
+    for (const auto& [oid, name, value] : apart)
+        WriteAttribute(oid, name, value);
+}
+
+void PxFileStore::ReadLastSeqs(const std::vector<ListKey>& lists)
+{
+    if (lists.empty())
+        return;
+    std::string keys = "[";
+    for (const ListKey& list : lists)
+        AddElement(keys, "[" + std::to_string(list.owner) + "," + JsonText(list.role) + "]");
+    PxQuery query(m_db,
+                  "SELECT json_extract(j.value, '$[0]'), json_extract(j.value, '$[1]'),"
+                  " (SELECT coalesce(max(m.seq), 0) FROM px_member m WHERE m.owner = json_extract(j.value, '$[0]')"
+                  " AND m.role = json_extract(j.value, '$[1]')) FROM json_each(?1) j",
+                  pxwhat::Write);
+    query.Bind(1, keys + "]");
+    while (query.Step())
+        m_lastSeqs[ListKey{query.Int(0), query.Text(1)}] = query.Int(2);
 }
 
 std::int64_t PxFileStore::LastSeq(std::int64_t owner, const std::string& role)

@@ -43,9 +43,14 @@ public:
     bool DeleteAttribute(std::int64_t oid, const std::string& name) override;
     std::optional<std::int64_t> NextEdition(std::int64_t oid) override;
     EditionStep StepEdition(std::int64_t oid, std::optional<std::int64_t> expected) override;
+    // Two statements, whatever the number of objects.
+    std::unordered_map<std::int64_t, std::int64_t> NextEditions(const std::vector<std::int64_t>& oids) override;
 
     void CreateObject(std::int64_t oid, const char* className, std::int64_t created) override;
     void AddMember(std::int64_t owner, const char* role, std::int64_t member, bool owning) override;
+    // Three inserts and a read of the ends of the lists it joins, whatever the number of objects;
+    // an attribute that is neither a number nor a plain text goes in a statement of its own.
+    void CreateObjects(const std::vector<PxNewObject>& objects) override;
     bool RemoveMember(std::int64_t owner, const char* role, std::int64_t member) override;
     PxMembersRead Members(std::int64_t owner, const char* role, bool withAttributes) override;
     std::vector<PxMemberRead> MembersWithAttributes(std::int64_t owner, const char* role) override;
@@ -85,6 +90,8 @@ private:
     void CheckFormat();
     // The highest position in an owner's list; 0 when it is empty.
     std::int64_t LastSeq(std::int64_t owner, const std::string& role);
+    // Notes the last position of each of these lists (distinct), in one read.
+    void ReadLastSeqs(const std::vector<ListKey>& lists);
     PxDatabase m_db;
     bool m_reading = false;
     // The last position each list took in the open write transaction.

@@ -8,6 +8,7 @@
 #include "proxy/PxStore.h"
 #include "win/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <ranges>
 #include <unordered_set>
@@ -845,6 +846,52 @@ PxObjectPtr PxObject::CreateOwned(const char* role, const char* className, PxObj
             session->Store().AddMember(other->m_oid, otherRole, row.oid, true);
     });
     return m_core->Object(row);
+}
+
+std::vector<PxObjectPtr> PxObject::CreateTogether(const char* operation, const std::vector<ToMake>& objects)
+{
+    if (objects.empty())
+        return {};
+    if (!objects.front().owner)
+        PX_THROW("Cannot make an object in the list of a null object.");
+    PxFaultInjection::Check(operation);
+    std::shared_ptr<PxSession> session = objects.front().owner->Session();
+    std::vector<std::int64_t> owners;
+    for (const ToMake& object : objects) {
+        if (!object.owner)
+            PX_THROW("Cannot make an object in the list of a null object.");
+        object.owner->RequireStored();
+        if (!object.className || !PxFindClass(object.className))
+            PX_THROW("Cannot create an object of the unknown class %1.", object.className ? object.className : "");
+        owners.push_back(object.owner->m_oid);
+        if (object.other) {
+            object.other->RequireStored();
+            owners.push_back(object.other->m_oid);
+        }
+        for (const auto& [name, named] : object.names)
+            if (named)
+                named->RequireStored();
+    }
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    const std::int64_t created = _time64(nullptr);
+    std::vector<PxNewObject> made;
+    for (const ToMake& object : objects) {
+        PxNewObject row{0, object.className, created, {{object.owner->m_oid, object.role}}, {}};
+        if (object.other)
+            row.owners.emplace_back(object.other->m_oid, object.otherRole);
+        for (const auto& [name, named] : object.names)
+            row.attributes.emplace_back(name, named ? PxValue::OfInt(named->m_oid) : PxValue());
+        made.push_back(std::move(row));
+    }
+    session->Write([&] {
+        session->StepEditionsOnce(owners);
+        session->CreateObjects(made);
+    });
+    std::vector<PxObjectPtr> answered;
+    for (std::size_t index = 0; index < objects.size(); ++index)
+        answered.push_back(objects[index].owner->m_core->Object({made[index].oid, made[index].className, created, 1, true}));
+    return answered;
 }
 
 void PxObject::AddMember(const char* role, const PxObjectPtr& member)

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class PxAttributeBuffer;
@@ -192,6 +193,20 @@ protected:
     // Deletes the object and every object it owns (needs an open transaction); throws a
     // deleted-object PxException when it is gone already.
     void Delete();
+    // An object CreateTogether makes: owned by `owner` at the end of its list `role` and, as
+    // CreateSharedMember makes one, by `other` at the end of `otherRole` too; it names the
+    // objects of `names` by those attributes, as SetAttributeObject would.
+    struct ToMake {
+        PxObjectPtr owner;
+        const char* role = nullptr;
+        const char* className = nullptr;
+        PxObjectPtr other;
+        const char* otherRole = nullptr;
+        std::vector<std::pair<const char*, PxObjectPtr>> names;
+    };
+    // Makes the objects (needs an open transaction), after entering the operation, with a
+    // fixed number of statements however many they are; answers them in the order asked.
+    static std::vector<PxObjectPtr> CreateTogether(const char* operation, const std::vector<ToMake>& objects);
     // Deletes the objects still present, each as Delete deletes it after entering the
     // operation, together (needs an open transaction); those already gone are passed over.
     static void DeleteAll(const char* operation, const std::vector<PxObjectPtr>& objects);

@@ -640,6 +640,51 @@ void PxServerStore::AddMember(std::int64_t owner, const char* role, std::int64_t
         .Run();
 }
 
+namespace {
+
+// Each entry joins the end of its list: the list's last position is found by its key, and the
+// entries of one list follow one another in the order given.
+constexpr const char* kEntriesMade =
+    "INSERT INTO px_member(owner, role, seq, member, owning)"
+    " SELECT u.owner, u.role, coalesce(l.last, 0) + row_number() OVER (PARTITION BY u.owner, u.role ORDER BY u.place),"
+    " u.member, true FROM unnest($1::bigint[], $2::text[], $3::bigint[]) WITH ORDINALITY AS u(owner, role, member, place),"
+    " LATERAL (SELECT max(m.seq) AS last FROM px_member m WHERE m.owner = u.owner AND m.role = u.role) l";
+
+} // namespace
+
+void PxServerStore::CreateObjects(const std::vector<PxNewObject>& objects)
+{
+    if (objects.empty())
+        return;
+    std::vector<std::int64_t> oids, created, owners, members;
+    std::vector<std::string> classes, roles;
+    for (const PxNewObject& object : objects) {
+        oids.push_back(object.oid);
+        classes.push_back(object.className);
+        created.push_back(object.created);
+        for (const auto& [owner, role] : object.owners) {
+            owners.push_back(owner);
+            roles.push_back(role);
+            members.push_back(object.oid);
+        }
+    }
+    PxPgConnection::Query made(*m_db,
+                               "INSERT INTO px_object(oid, class, created, edition, present)"
+                               " SELECT oid, class, created, 1, true FROM unnest($1::bigint[], $2::text[], $3::bigint[])"
+                               " AS u(oid, class, created)",
+                               pxwhat::Write);
+    made.Bind(PxPgArray(oids)).Bind(PxPgTextArray(classes)).Bind(PxPgArray(created));
+    PxPgConnection::Query entries(*m_db, kEntriesMade, pxwhat::Write);
+    entries.Bind(PxPgArray(owners)).Bind(PxPgTextArray(roles)).Bind(PxPgArray(members));
+    if (owners.empty())
+        made.Run();
+    else
+        m_db->Pipeline({&made, &entries});
+    for (const PxNewObject& object : objects)
+        for (const auto& [name, value] : object.attributes)
+            WriteAttribute(object.oid, name, value);
+}
+
 bool PxServerStore::RemoveMember(std::int64_t owner, const char* role, std::int64_t member)
 {
     return PxPgConnection::Query(*m_db,

@@ -68,6 +68,9 @@ public:
 
     void CreateObject(std::int64_t oid, const char* className, std::int64_t created) override;
     void AddMember(std::int64_t owner, const char* role, std::int64_t member, bool owning) override;
+    // The objects and their list entries in two statements of one round trip, whatever their
+    // number; their attributes go with the writes put off.
+    void CreateObjects(const std::vector<PxNewObject>& objects) override;
     bool RemoveMember(std::int64_t owner, const char* role, std::int64_t member) override;
     PxMembersRead Members(std::int64_t owner, const char* role, bool withAttributes) override;
     std::vector<PxMembersRead> MembersOfLists(std::int64_t owner, const std::vector<PxListAsked>& lists) override;

@@ -641,14 +641,32 @@ std::int64_t PxSession::CreateObject(const char* className, std::int64_t created
     return oid;
 }
 
-std::int64_t PxSession::NewOid()
+void PxSession::CreateObjects(std::vector<PxNewObject>& objects)
 {
-    if (m_nextOid == m_oidsEnd) {
-        m_oidsReserved = m_oidsReserved ? std::min(m_oidsReserved * 2, kMostOidsReserved) : kFirstOidsReserved;
+    std::int64_t oid = NewOids(static_cast<std::int64_t>(objects.size()));
+    for (PxNewObject& object : objects)
+        object.oid = oid++;
+    m_store->CreateObjects(objects);
+    for (const PxNewObject& object : objects) {
+        m_created.push_back(object.oid);
+        m_changed.insert(object.oid);
+    }
+}
+
+std::int64_t PxSession::NewOid() { return NewOids(1); }
+
+// A run longer than the ids left takes a reservation of its own, the ids left unused.
+std::int64_t PxSession::NewOids(std::int64_t count)
+{
+    if (m_oidsEnd - m_nextOid < count) {
+        const std::int64_t next = m_oidsReserved ? std::min(m_oidsReserved * 2, kMostOidsReserved) : kFirstOidsReserved;
+        m_oidsReserved = std::max(next, count);
         m_nextOid = Locks().ReserveOids(m_oidsReserved, m_store->LastOid());
         m_oidsEnd = m_nextOid + m_oidsReserved;
     }
-    return m_nextOid++;
+    const std::int64_t first = m_nextOid;
+    m_nextOid += count;
+    return first;
 }
 
 void PxSession::StepEditionOnce(std::int64_t oid, std::optional<std::int64_t> expected,

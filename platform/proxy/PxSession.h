@@ -171,6 +171,8 @@ public:
     void StepEditionsOnce(const std::vector<std::int64_t>& oids);
     // Stores a new object, at its first edition, under an id never given before; answers the id.
     std::int64_t CreateObject(const char* className, std::int64_t created);
+    // The same for several objects together (PxStore::CreateObjects), setting their ids.
+    void CreateObjects(std::vector<PxNewObject>& objects);
     // Deleted objects: a later change must find them gone.
     void NoteDeleted(const std::vector<std::int64_t>& oids);
 
@@ -190,6 +192,8 @@ private:
     [[noreturn]] void FailTransaction(const PxException& refusal);
     void TakeWriterSlot();
     std::int64_t NewOid();
+    // The first of `count` ids in a row never given before.
+    std::int64_t NewOids(std::int64_t count);
     void RequireSavepoint() const;
     // Runs a savepoint statement of the store: a transaction whose savepoint the store
     // refuses is failed, as it is rolled back.

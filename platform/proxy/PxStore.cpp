@@ -278,6 +278,17 @@ PxStore::EditionStep PxStore::StepEdition(std::int64_t oid, std::optional<std::i
     return expected && *edition == *expected + 1 ? EditionStep::SteppedFromExpected : EditionStep::Stepped;
 }
 
+void PxStore::CreateObjects(const std::vector<PxNewObject>& objects)
+{
+    for (const PxNewObject& object : objects) {
+        CreateObject(object.oid, object.className.c_str(), object.created);
+        for (const auto& [owner, role] : object.owners)
+            AddMember(owner, role.c_str(), object.oid, true);
+        for (const auto& [name, value] : object.attributes)
+            WriteAttribute(object.oid, name, value);
+    }
+}
+
 std::unordered_map<std::int64_t, std::int64_t> PxStore::NextEditions(const std::vector<std::int64_t>& oids)
 {
     std::unordered_map<std::int64_t, std::int64_t> editions;

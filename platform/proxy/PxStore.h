@@ -55,6 +55,16 @@ struct PxObjectContents {
 };
 using PxStoreContents = std::unordered_map<std::int64_t, PxObjectContents>;
 
+// A new object as a step makes it: its id (reserved by the session), class and time, the lists
+// that own it (owner and role), which it joins at their ends, and its first attributes.
+struct PxNewObject {
+    std::int64_t oid = 0;
+    std::string className;
+    std::int64_t created = 0;
+    std::vector<std::pair<std::int64_t, std::string>> owners;
+    std::vector<std::pair<std::string, PxValue>> attributes;
+};
+
 // A list asked of an owner: its role, and whether its members' attributes come with it.
 struct PxListAsked {
     std::string role;
@@ -197,6 +207,9 @@ public:
     // Stores a new object under an id the session has reserved (PxLockStore::ReserveOids).
     virtual void CreateObject(std::int64_t oid, const char* className, std::int64_t created) = 0;
     virtual void AddMember(std::int64_t owner, const char* role, std::int64_t member, bool owning) = 0;
+    // Stores the new objects, in their order, as CreateObject, AddMember and WriteAttribute would
+    // store each; a store that can stores them all with a fixed number of statements.
+    virtual void CreateObjects(const std::vector<PxNewObject>& objects);
     // Takes a member out of a list that does not own it.
     virtual bool RemoveMember(std::int64_t owner, const char* role, std::int64_t member) = 0;
     // The present members of a list in list order, in one read; the list is noted. With

@@ -81,8 +81,10 @@ PxVQHostInformationPtr PxVQEnterprise::CreateHostInformation(const char* name)
     host->SetAttributeText("name", name);
     PxTypedList<PxVQPackInformationPtr> packs;
     GetMembers(kPacks, packs);
+    std::vector<PxVQHostPackData::PackOnHost> pairs;
     for (POSITION position = packs.GetHeadPosition(); position;)
-        PxVQHostPackData::Create(packs.GetNext(position), host);
+        pairs.emplace_back(packs.GetNext(position), host);
+    PxVQHostPackData::CreateEach(pairs);
     return host;
 }
 
@@ -93,7 +95,9 @@ PxVQPackInformationPtr PxVQEnterprise::CreatePackInformation(const char* name)
     pack->SetAttributeText("name", name);
     PxTypedList<PxVQHostInformationPtr> hosts;
     GetMembers(kHosts, hosts);
+    std::vector<PxVQHostPackData::PackOnHost> pairs;
     for (POSITION position = hosts.GetHeadPosition(); position;)
-        PxVQHostPackData::Create(pack, hosts.GetNext(position));
+        pairs.emplace_back(pack, hosts.GetNext(position));
+    PxVQHostPackData::CreateEach(pairs);
     return pack;
 }

@@ -65,6 +65,23 @@ PxVQHostPackDataPtr PxVQHostPackData::Create(const PxVQPackInformationPtr& pack,
     return data;
 }
 
+// The data first, then their associations: two makings, whatever the number of pairs.
+void PxVQHostPackData::CreateEach(const std::vector<PackOnHost>& pairs)
+{
+    std::vector<ToMake> data;
+    for (const auto& [pack, host] : pairs)
+        data.push_back({pack, kRole, "PxVQHostPackData", host, kRole, {{"pack", pack}, {"host", host}}});
+    const std::vector<PxObjectPtr> made = CreateTogether("PxVQHostPackData::Create", data);
+    std::vector<ToMake> associations;
+    for (const PxObjectPtr& each : made) {
+        associations.push_back({each, kNT, "PxVQKeshPackAssociationNT", {}, nullptr, {}});
+        associations.push_back({each, kUnix, "PxVQKeshPackAssociationUnix", {}, nullptr, {}});
+        associations.push_back({each, kTarsk, "PxVQKeshPackAssociationTarsk", {}, nullptr, {}});
+        associations.push_back({each, kA, "PxVQKeshPackAssociationA", {}, nullptr, {}});
+    }
+    CreateTogether("PxVQHostPackData::Create", associations);
+}
+
 PxVQHostInformationPtr PxVQHostPackData::GetHostInformation() const
 {
     return ReadObject("PxVQHostPackData::GetHostInformation", "host");

@@ -6,6 +6,7 @@
 #include "proxy/PxProperty.h"
 #include "proxy/PxVQObject.h"
 
+#include <utility>
 #include <vector>
 
 class PxVQHostPackData : public PxVQObject {
@@ -36,6 +37,10 @@ class PxVQHostPackData : public PxVQObject {
 
     // Makes the data of a pack on a host, with its four associations.
     static PxVQHostPackDataPtr Create(const PxVQPackInformationPtr& pack, const PxVQHostInformationPtr& host);
+    // The same for each pair of a pack and a host, all made together, with a fixed number of
+    // statements however many they are.
+    using PackOnHost = std::pair<PxVQPackInformationPtr, PxVQHostInformationPtr>;
+    static void CreateEach(const std::vector<PackOnHost>& pairs);
 
     // The list of a pack, and of a host, that holds the data.
     static constexpr const char* kRole = "hostPackData";

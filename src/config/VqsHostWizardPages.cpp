@@ -16,6 +16,8 @@
 #include "win/MbString.h"
 #include "win/UiDriver.h"
 
+#include <vector>
+
 namespace {
 
 constexpr UINT IDS_SPECIFY_NAME_AND_ADDRESS = 61461;
@@ -148,12 +150,15 @@ void VqsTargetHostPage::CollectHosts(PxTypedList<PxVQHostInformationPtr>& hosts)
     enterprise->LoadHosts(VqsLoadReread);
     CObList nodes;
     enterprise->GetHostNodes(nodes);
+    std::vector<PxObjectPtr> read;
     for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-        auto* node = static_cast<VqsModelNodeHost*>(nodes.GetNext(pos));
-        PxVQHostInformationPtr host = node->GetHostInformation();
-        if (host && host->ObjectPresent())
-            hosts.AddTail(host);
+        if (PxVQHostInformationPtr host = static_cast<VqsModelNodeHost*>(nodes.GetNext(pos))->GetHostInformation())
+            read.push_back(host);
     }
+    const std::vector<bool> present = PxObject::ArePresent(read);
+    for (std::size_t index = 0; index < read.size(); ++index)
+        if (present[index])
+            hosts.AddTail(PxVQHostInformationPtr(read[index]));
 }
 
 void VqsTargetHostPage::FillHostCombo()

@@ -639,21 +639,13 @@ int VqsLockBag::LockNode(VqsModelNode* node, std::source_location where)
     }
 }
 
-// One call a node, in the one lock order whatever the list's: each call keeps what the ones
-// before were granted while it waits.
+// A bag that gathers records its nodes without asking the store anything.
 int VqsLockBag::LockNodes(CObList& nodes, std::source_location where)
 {
-    std::vector<std::pair<PxLockPlace, VqsModelNode*>> placed;
-    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
-        auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
-        const PxVQObjectPtr object = node ? node->GetObject() : PxVQObjectPtr();
-        placed.emplace_back(object ? PxLockPlaceOf(*object) : PxLockPlace(), node);
-    }
-    SortByPlace(placed);
-    for (const auto& [place, node] : placed) {
-        if (!LockNode(node, where))
-            return 0;
-    }
+    if (m_bAskPresence)
+        return LockNodesTogether(nodes, where);
+    for (POSITION pos = nodes.GetHeadPosition(); pos;)
+        LockNode(static_cast<VqsModelNode*>(nodes.GetNext(pos)), where);
     return 1;
 }
 
@@ -662,8 +654,10 @@ int VqsLockBag::LockAndRefreshNodes(CObList& nodes, std::source_location where)
     if (!LockNodes(nodes, where))
         return 0;
     const VqsViewsSortBatch sorts;
+    std::vector<VqsModelNode*> locked;
     for (POSITION pos = nodes.GetHeadPosition(); pos;)
-        static_cast<VqsModelNode*>(nodes.GetNext(pos))->Refresh();
+        locked.push_back(static_cast<VqsModelNode*>(nodes.GetNext(pos)));
+    VqsModelNode::RefreshTogether(locked);
     return 1;
 }
 

@@ -40,10 +40,10 @@ public:
     // any, asks the store on behalf of its caller's place (`where`), which the lock sweep's
     // reach check tells apart.
     int LockNode(VqsModelNode* node, std::source_location where = std::source_location::current());
-    // In the one lock order; stops at the first refusal, and what was locked before stays in
-    // the bag.
+    // As LockNodesTogether: one lock call in the one lock order, the objects' presence read
+    // together; a refusal leaves none of them locked.
     int LockNodes(CObList& nodes, std::source_location where = std::source_location::current());
-    // The same, each node read again once all are held.
+    // The same, the nodes read again together once all are held.
     int LockAndRefreshNodes(CObList& nodes, std::source_location where = std::source_location::current());
     // Locks every object of the bag once more, in one list call of the kind, in the one lock
     // order.

@@ -34,16 +34,13 @@ PxVQLink* SessionLink()
     return app ? app->GetLink() : nullptr;
 }
 
-// Write-locks the root and the children of one list whose objects are still present.
+// Write-locks the root and the children of one list whose objects are still present (the
+// lock call leaves out those gone).
 bool LockRootAnd(VqsLockBag& bag, VqsModelNodeEnterprise& root, CObList& children)
 {
     CObList nodes;
     nodes.AddTail(&root);
-    for (POSITION pos = children.GetHeadPosition(); pos;) {
-        auto* child = static_cast<VqsModelNode*>(children.GetNext(pos));
-        if (child->GetObject()->ObjectPresent())
-            nodes.AddTail(child);
-    }
+    nodes.AddTail(children);
     VqsLockScope scope(SessionLink());
     return bag.LockNodes(nodes) != 0;
 }

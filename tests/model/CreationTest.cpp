@@ -13,6 +13,8 @@
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
+#include "proxy/PxVQHostPackData.h"
+#include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQOptionSet.h"
 #include "shell/VqsExceptionData.h"
 
@@ -72,6 +74,53 @@ TEST_F(CreationTest, AHostRefusedByItsTransactionGivesNothingAndNoNode)
     model->GetRootNode().GetHostNodes(hosts);
     for (POSITION pos = hosts.GetHeadPosition(); pos;)
         EXPECT_NE(static_cast<VqsModelNodeHost*>(hosts.GetNext(pos))->GetName(), "BADPORT");
+}
+
+// The host's data of every pack and their associations are made together, after the host: a
+// making refused or cut once the data are made fails the Finish with one box, and leaves
+// neither the host nor any data, nor a lock; Add Pack's making, the same way.
+TEST_F(CreationTest, AHostOrPackWhoseDataCannotBeMadeLeavesNothingMadeOrLocked)
+{
+    const struct {
+        const char* what;
+        const char* message;
+    } cases[] = {
+        {"refused", "Cannot change the repository: disk I/O error."},
+        {"connection lost", "The connection to the server was lost."},
+    };
+    for (const auto& each : cases) {
+        for (const bool host : {true, false}) {
+            SCOPED_TRACE(std::string(each.what) + (host ? ", host" : ", pack"));
+            vqui::ClearTranscript();
+            PxFaultInjection::Throw("PxVQHostPackData::Create", each.message, 1);
+
+            if (host) {
+                PxVQHostInformationPtr made;
+                EXPECT_FALSE(model->CreateHost(made, "NEWHOST", 3, "10.9.9.9", 2222, nullptr, nullptr));
+            } else {
+                PxVQPackInformationPtr made;
+                EXPECT_FALSE(model->AddPackInformation(made, "NEWPACK", 1));
+            }
+
+            PxFaultInjection::Reset();
+            const std::vector<std::string> boxes = Boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(each.message), std::string::npos) << boxes[0];
+            auto other = OtherUser();
+            EXPECT_FALSE(other->GetLVQEnterprise()->GetHostInformation("NEWHOST"));
+            EXPECT_FALSE(other->GetLVQEnterprise()->GetPackInformation("NEWPACK"));
+            PxTypedList<PxVQPackInformationPtr> packs;
+            other->GetLVQEnterprise()->GetListOfPackInformations(packs);
+            PxTypedList<PxVQHostInformationPtr> hosts;
+            other->GetLVQEnterprise()->GetListOfHostInformations(hosts);
+            PxTypedList<PxVQHostPackDataPtr> data;
+            packs.GetHead()->GetListOfHostPackData(data);
+            EXPECT_EQ(data.GetCount(), hosts.GetCount()) << "a pack's data on each host, none more";
+            EXPECT_TRUE(EnterpriseIsFree());
+        }
+    }
+    PxVQHostInformationPtr made;
+    EXPECT_TRUE(model->CreateHost(made, "NEWHOST", 3, "10.9.9.9", 2222, nullptr, nullptr));
 }
 
 TEST_F(CreationTest, ANewSystemAndANewPackGetTheirNodesAfterTheCommit)

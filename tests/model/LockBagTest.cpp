@@ -339,17 +339,24 @@ TEST_F(LockBagTest, ALockWhosePresenceReadFailsLeavesNothingHeld)
     }
 }
 
+// A node's lock, or that of a list of nodes (whose others are then not held either).
 TEST_F(LockBagTest, ALockRefusedBecauseAnotherUserHoldsTheObjectFails)
 {
-    const PxVQSystemPtr object = other->GetLVQEnterprise()->GetSystem("SYS1");
+    const PxVQSystemPtr object = other->GetLVQEnterprise()->GetSystem("SYS2");
     ASSERT_TRUE(object->WriteLock(0).Succeeded());
     app.GetLink()->PxSetRetryFunction(nullptr);
-    VqsLockBag bag(VqsReadLock);
-    EXPECT_EQ(bag.LockNode(sys1), 0);
-    EXPECT_FALSE(bag.Contains(sys1));
-    const std::vector<std::string> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Please try again after some time."), std::string::npos) << boxes[0];
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "nodes" : "node");
+        vqui::ClearTranscript();
+        VqsLockBag bag(VqsReadLock);
+        CObList nodes;
+        EXPECT_EQ(list ? bag.LockNodes(List(nodes, {sys2, sys1})) : bag.LockNode(sys2), 0);
+        EXPECT_FALSE(bag.Contains(sys2));
+        EXPECT_EQ(bag.GetCount(), 0) << "nothing of the list is held";
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("Please try again after some time."), std::string::npos) << boxes[0];
+    }
 }
 
 namespace {

@@ -408,6 +408,11 @@ TEST_P(PxGenerationSideTest, EveryPackHasDataOnEveryHostWithItsFourAssociations)
 
     host->GetListOfHostPackData(data);
     EXPECT_EQ(data.GetCount(), 2);
+    // A pack's data on every host are made together, in the hosts' order.
+    m_enterprise->CreatePackInformation("PACK3")->GetListOfHostPackData(data);
+    ASSERT_EQ(data.GetCount(), 2);
+    EXPECT_TRUE(data.GetHead()->GetHostInformation()->IsSameOid(host));
+    EXPECT_EQ(data.GetTail()->GetHostInformation()->GetName(), "HOST2");
     host->DeleteObject();
     pack2->GetListOfHostPackData(data);
     EXPECT_EQ(data.GetCount(), 1);

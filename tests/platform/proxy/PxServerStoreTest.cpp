@@ -15,6 +15,10 @@
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQBundle.h"
 #include "proxy/PxVQConfig.h"
+#include "proxy/PxVQEnterprise.h"
+#include "proxy/PxVQHostInformation.h"
+#include "proxy/PxVQHostPackData.h"
+#include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQIspecSoftLink.h"
 #include "proxy/PxVQSystem.h"
 #include "support/HeldLockTables.h"
@@ -357,6 +361,38 @@ TEST(PxServerStoreTest, ABundleFillRefusedOrCutHalfWayStoresNoneOfIt)
         PxTypedList<PxVQIspecBundleDataPtr> entries;
         theirs.GetHead()->GetListOfIspecBundleData(entries);
         EXPECT_EQ(entries.GetCount(), 0);
+    }
+}
+
+// A host's data of every pack are made together, then their associations: refused, or cut by a
+// lost connection, at the associations, the host and its data are stored for no session.
+TEST(PxServerStoreTest, AHostsDataMadeTogetherRefusedOrCutHalfWayStoresNoneOfIt)
+{
+    for (const ServerFault& row : kServerFaults) {
+        SCOPED_TRACE(row.what);
+        PxTestRepository repository(PxStoreKind::Server);
+        const std::string uri = repository.Path();
+        auto alice = PxAttach(uri.c_str(), "alice/dev");
+        alice->BeginTransaction();
+        for (int i = 0; i < 20; ++i)
+            alice->GetLVQEnterprise()->CreatePackInformation(("P" + std::to_string(i)).c_str());
+        alice->CommitTransaction();
+        ArmFault(uri, "INSERT", "px_object",
+                 std::string("IF NEW.class = 'PxVQKeshPackAssociationA' THEN ") + row.action + "; END IF; RETURN NEW;");
+        alice->BeginTransaction();
+        const std::string failure = FailureOf([&] { alice->GetLVQEnterprise()->CreateHostInformation("H"); });
+        EXPECT_NE(failure.find(std::string(row.lost ? " was lost." : ": the disk is full.") +
+                               " The transaction was rolled back."),
+                  std::string::npos)
+            << failure;
+        alice->AbortTransaction();
+        DisarmFault(uri, "px_object");
+
+        auto bob = PxAttach(uri.c_str(), "bob/test");
+        EXPECT_FALSE(bob->GetLVQEnterprise()->GetHostInformation("H"));
+        PxTypedList<PxVQHostPackDataPtr> data;
+        bob->GetLVQEnterprise()->GetPackInformation("P7")->GetListOfHostPackData(data);
+        EXPECT_EQ(data.GetCount(), 0);
     }
 }
 
