@@ -218,17 +218,19 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kFilePackLocks[] =
         "the packs are locked in one call, and the file's lock store takes and gives back each lock with a "
         "statement of its own";
-    static const char kFileHostRows[] =
-        "the hosts' presence is asked in one read, which the file store answers with a statement a row, in "
-        "the process";
+    // What a step makes is made together; what else grows is not traced yet.
     static const char kFileHostMade[] =
-        "the packs are locked in one call and the host's data made together; the file's lock store takes and "
-        "gives back each lock, and the file reads each owner's lists for the frame, with a statement of its own";
+        "the packs are locked in one call and the host's data made together, yet the file still runs about 20 "
+        "statements a pack (its lock store takes and gives back each lock with a statement of its own): not "
+        "traced further yet";
     static const char kFinishHosts[] =
-        "Add Host's Finish asks about two round trips a host of the enterprise: not read together yet";
+        "Add Host's Finish asks about two round trips a host of the enterprise: not traced yet";
     static const char kAddPackHosts[] =
-        "Add Pack's OK write-locks every host in one call, a server taking their lock rows in batches of ids, a "
-        "statement a batch";
+        "Add Pack's OK makes the pack's data on every host together, its round trips flat, yet runs about a "
+        "statement more for every four hosts: not traced yet";
+    static const char kFileAddPackHosts[] =
+        "Add Pack's OK makes the pack's data on every host together, yet the file runs about 400 statements "
+        "more a host: not traced yet";
     static const char kDialogHosts[] =
         "the pack dialog's OK reads and locks the pack's data on each host it lists one host at a time: not "
         "read together yet";
@@ -294,8 +296,7 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"SystemPicker", Beside::Systems, Store::File, kFileGiveBack},
         {"GenerateSetPicker", Beside::GenerateSets, Store::File, kFileGiveBack},
         {"NewGenerateSetFinish", Beside::Packs, Store::File, kFilePackLocks},
-        {"NewGenerateSetFinish", Beside::Hosts, Store::File, kFileHostRows},
-        {"AddPackOK", Beside::Hosts, Store::File, kFileListsPerOwner},
+        {"AddPackOK", Beside::Hosts, Store::File, kFileAddPackHosts},
         {"AddPackOK", Beside::Packs, Store::File, kAddPackLists},
         {"PackOptionsOK", Beside::Hosts, Store::File, kDialogHosts},
         {"PackOptionsOK", Beside::Packs, Store::File, kPackImages},

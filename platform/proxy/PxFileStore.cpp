@@ -414,22 +414,40 @@ void PxFileStore::CreateObjects(const std::vector<PxNewObject>& objects)
                 apart.emplace_back(object.oid, name, value);
         }
     }
-    const auto insert = [this](const char* sql, const std::string& array) {
-        if (array.size() > 1)
-            PxQuery(m_db, sql, pxwhat::Write).Bind(1, array + "]").Run();
-    };
-    insert("INSERT INTO px_object(oid, class, created, edition, present) SELECT json_extract(value, '$[0]'),"
-           " json_extract(value, '$[1]'), json_extract(value, '$[2]'), 1, 1 FROM json_each(?1)",
-           rows);
-    insert("INSERT INTO px_member(owner, role, seq, member, owning) SELECT json_extract(value, '$[0]'),"
-           " json_extract(value, '$[1]'), json_extract(value, '$[2]'), json_extract(value, '$[3]'), 1"
-           " FROM json_each(?1)",
-           entries);
-    insert("REPLACE INTO px_attribute(oid, name, value) SELECT json_extract(value, '$[0]'),"
-           " json_extract(value, '$[1]'), json_extract(value, '$[2]') FROM json_each(?1)",
-           attributes);
-    for (const auto& [oid, name, value] : apart)
-        WriteAttribute(oid, name, value);
+    // All or nothing: a statement the file refuses takes back only itself, and the transaction
+    // may go on; what this call stored before it goes with it.
+    m_db.Execute("SAVEPOINT px_made", pxwhat::Write);
+    try {
+        InsertEach("INSERT INTO px_object(oid, class, created, edition, present) SELECT json_extract(value, '$[0]'),"
+                   " json_extract(value, '$[1]'), json_extract(value, '$[2]'), 1, 1 FROM json_each(?1)",
+                   rows);
+        InsertEach("INSERT INTO px_member(owner, role, seq, member, owning) SELECT json_extract(value, '$[0]'),"
+                   " json_extract(value, '$[1]'), json_extract(value, '$[2]'), json_extract(value, '$[3]'), 1"
+                   " FROM json_each(?1)",
+                   entries);
+        InsertEach("REPLACE INTO px_attribute(oid, name, value) SELECT json_extract(value, '$[0]'),"
+                   " json_extract(value, '$[1]'), json_extract(value, '$[2]') FROM json_each(?1)",
+                   attributes);
+        for (const auto& [oid, name, value] : apart)
+            WriteAttribute(oid, name, value);
+        m_db.Execute("RELEASE px_made", pxwhat::Write);
+    } catch (...) {
+        m_lastSeqs.clear();
+        if (m_db.InTransaction()) {
+            try {
+                m_db.Execute("ROLLBACK TO px_made; RELEASE px_made", pxwhat::Write);
+            } catch (const PxException&) {
+                // The refusal that came first is the one told.
+            }
+        }
+        throw;
+    }
+}
+
+void PxFileStore::InsertEach(const char* sql, const std::string& array)
+{
+    if (array.size() > 1)
+        PxQuery(m_db, sql, pxwhat::Write).Bind(1, array + "]").Run();
 }
 
 void PxFileStore::ReadLastSeqs(const std::vector<ListKey>& lists)

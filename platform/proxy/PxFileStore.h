@@ -90,6 +90,8 @@ private:
     void CheckFormat();
     // The highest position in an owner's list; 0 when it is empty.
     std::int64_t LastSeq(std::int64_t owner, const std::string& role);
+    // Runs the insert of the rows of a JSON array being written ("[" while it has none).
+    void InsertEach(const char* sql, const std::string& array);
     // Notes the last position of each of these lists (distinct), in one read.
     void ReadLastSeqs(const std::vector<ListKey>& lists);
     PxDatabase m_db;

@@ -7,7 +7,10 @@
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQIspecSoftLink.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 PX_IMPLEMENT_CLASS(PxVQBundle, PxKindBundle)
@@ -66,21 +69,30 @@ PxVQIspecBundleDataPtr PxVQBundle::AddIspecToBundle(const PxVQIspecSoftLinkPtr& 
 void PxVQBundle::AddIspecsToBundle(const PxList& ispecs)
 {
     Enter("PxVQBundle::AddIspecsToBundle");
-    std::vector<PxVQIspecSoftLinkPtr> toAdd;
+    std::vector<PxObjectPtr> toAdd;
     POSITION position;
     for (ispecs.SetIteratorToHead(position); ispecs.IsIteratorActive(position);) {
         PxObjectPtr object = ispecs.GetCurItToNext(position);
-        PxVQIspecSoftLinkPtr ispec(object);
-        if (!ispec)
+        if (!PxVQIspecSoftLinkPtr(object))
             PX_THROW("Only Ispec soft links can be added to a bundle, not an object of class %1.",
                      object ? object->GetClassName().GetString() : "(none)");
-        if (!ispec->ObjectPresent())
-            PX_THROW_DELETED("Cannot add an Ispec to a bundle: it is no longer in the repository.");
-        toAdd.push_back(ispec);
+        toAdd.push_back(object);
     }
-    EntriesByIspec entries = ReadEntriesByIspec();
-    for (const PxVQIspecSoftLinkPtr& ispec : toAdd)
-        FindOrCreateEntry(entries, ispec);
+    const std::vector<bool> present = ArePresent(toAdd);
+    if (std::find(present.begin(), present.end(), false) != present.end())
+        PX_THROW_DELETED("Cannot add an Ispec to a bundle: it is no longer in the repository.");
+    // The entries not there yet are made together, each Ispec once.
+    const EntriesByIspec entries = ReadEntriesByIspec();
+    std::unordered_set<std::int64_t> adding;
+    std::vector<ToMake> made;
+    const PxObjectPtr self(this);
+    for (const PxObjectPtr& ispec : toAdd) {
+        const auto oid = static_cast<std::int64_t>(ispec->GetHandle().MapKey());
+        if (entries.count(oid) || !adding.insert(oid).second)
+            continue;
+        made.push_back({self, kEntries, "PxVQIspecBundleData", ispec, kEntries, {{"ispec", ispec}, {"bundle", self}}});
+    }
+    CreateTogether("PxObject::CreateSharedMember", made);
 }
 
 PxVQBundle::EntriesByIspec PxVQBundle::ReadEntriesByIspec() const

@@ -140,6 +140,8 @@ TEST_F(AliasLockOrderTest, AnEntrysOKWaitingForTheSegmentHoldsNotItsGroup)
         .Run([&] {
             PxFaultInjection::Run("PxVQObject::ReadLock", takeSegment);
             PxFaultInjection::Run("PxVQObject::WriteLock", takeSegment);
+            PxFaultInjection::Run("PxLink::ReadLock", takeSegment);
+            PxFaultInjection::Run("PxLink::WriteLock", takeSegment);
         })
         .OK();
     {

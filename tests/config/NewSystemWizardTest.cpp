@@ -450,14 +450,15 @@ TEST_F(WizardTest, WithoutLongNamesOneShortNameFieldIsShown)
 TEST_F(WizardTest, ARefusedLockOnTheGenerateSetPageKeepsTheUserThere)
 {
     const struct {
-        const char* operation;
-        const char* refusal;
+        const char* what;
+        int skip;
     } cases[] = {
-        {"PxLink::LongReadLock", "Lock failed:\nan object is currently locked by another user.\n"},
-        {"PxVQObject::LongReadLock", "Cannot lock SALESPATH as it is currently locked by another user.\n"},
+        {"the enterprise", 0},
+        {"the packs, locked together", 1},
     };
-    for (const auto& [operation, refusal] : cases) {
-        SCOPED_TRACE(operation);
+    const std::string refusal = "Lock failed:\nan object is currently locked by another user.\n";
+    for (const auto& [what, skip] : cases) {
+        SCOPED_TRACE(what);
         bool locked = true;
         ui.ExpectWizard()
             .Type(Opt::IDC_NAME, "Billing")
@@ -466,14 +467,14 @@ TEST_F(WizardTest, ARefusedLockOnTheGenerateSetPageKeepsTheUserThere)
             .Next()
             .Next()
             .Type(GS::IDC_NAME, "Nightly")
-            .Run([&] { PxFaultInjection::RefuseLock(operation, PxLockRefused); })
+            .Run([&] { PxFaultInjection::RefuseLock("PxLink::LongReadLock", PxLockRefused, skip); })
             .Next()
             .OnPage(GS::IDD)
             .Run([&] { locked = EnterpriseLockedForOthers() || AnyPackLockedForOthers(); })
             .Next()
             .OnPage(Target::IDD)
             .Cancel();
-        ui.ExpectMessageBox(std::string(refusal) + "Please try again after some time.", IDOK);
+        ui.ExpectMessageBox(refusal + "Please try again after some time.", IDOK);
         RunNewSystemWizard();
         ui.Verify();
         EndWizard();

@@ -249,8 +249,8 @@ TEST_P(PxGenerationSideTest, ABundleFillTheDiskCannotHoldLeavesTheBundleAsItWas)
         bundle->AddIspecsToBundle(ispecs);
         FAIL() << "the disk never filled";
     } catch (const PxException& e) {
-        EXPECT_EQ(e.GetErrorMessage(),
-                  "Cannot change the repository: the disk is full. The transaction was rolled back.");
+        EXPECT_EQ(e.GetErrorMessage().str().rfind("Cannot change the repository: the disk is full.", 0), 0u)
+            << e.GetErrorMessage().str();
     }
     m_link->AbortTransaction();
     PxTypedList<PxVQIspecBundleDataPtr> entries;
