@@ -639,13 +639,31 @@ int VqsLockBag::LockNode(VqsModelNode* node, std::source_location where)
     }
 }
 
-// A bag that gathers records its nodes without asking the store anything.
+// One lock call a rank of the one lock order, the ranks in order, so that a call waits only for
+// objects of its rank while it holds those before them; a bag that gathers records its nodes
+// without asking the store anything.
 int VqsLockBag::LockNodes(CObList& nodes, std::source_location where)
 {
-    if (m_bAskPresence)
-        return LockNodesTogether(nodes, where);
-    for (POSITION pos = nodes.GetHeadPosition(); pos;)
-        LockNode(static_cast<VqsModelNode*>(nodes.GetNext(pos)), where);
+    std::vector<std::pair<PxLockPlace, VqsModelNode*>> placed;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;) {
+        auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
+        const PxVQObjectPtr object = node ? node->GetObject() : PxVQObjectPtr();
+        placed.emplace_back(object ? PxLockPlaceOf(*object) : PxLockPlace(), node);
+    }
+    SortByPlace(placed);
+    for (std::size_t first = 0; first < placed.size();) {
+        CObList rank;
+        std::size_t end = first;
+        for (; end < placed.size() && placed[end].first.rank == placed[first].first.rank; ++end)
+            rank.AddTail(placed[end].second);
+        if (!m_bAskPresence) {
+            for (POSITION pos = rank.GetHeadPosition(); pos;)
+                LockNode(static_cast<VqsModelNode*>(rank.GetNext(pos)), where);
+        } else if (!LockNodesTogether(rank, where)) {
+            return 0;
+        }
+        first = end;
+    }
     return 1;
 }
 

@@ -40,8 +40,9 @@ public:
     // any, asks the store on behalf of its caller's place (`where`), which the lock sweep's
     // reach check tells apart.
     int LockNode(VqsModelNode* node, std::source_location where = std::source_location::current());
-    // As LockNodesTogether: one lock call in the one lock order, the objects' presence read
-    // together; a refusal leaves none of them locked.
+    // In the one lock order, one lock call a rank of it (as LockNodesTogether locks each rank's
+    // nodes, their presence read together); a refusal leaves none of its rank locked, and what
+    // the ranks before were granted stays in the bag.
     int LockNodes(CObList& nodes, std::source_location where = std::source_location::current());
     // The same, the nodes read again together once all are held.
     int LockAndRefreshNodes(CObList& nodes, std::source_location where = std::source_location::current());

@@ -98,7 +98,7 @@ const Dialog kDialogs[] = {
      [](PxVQLink& link) { return PxVQObjectPtr(Sales(link)->GetReportGroup("MONTHEND")); },
      [](const PxVQObjectPtr& group, const char* text) { PxVQReportGroupPtr(group)->SetDescription(text); },
      [](const PxVQObjectPtr& group) { return PxVQReportGroupPtr(group)->GetDescription().str(); }},
-    {"ReportGroupEntry", IDD_REPORT_ALIAS, VqsOptRepAliasEditDlg::IDC_GENERATE_AS, "PxVQObject::ReadLock",
+    {"ReportGroupEntry", IDD_REPORT_ALIAS, VqsOptRepAliasEditDlg::IDC_GENERATE_AS, "PxLink::ReadLock",
      [](PxVQLink& link) {
          VqsModel model;
          VqsLockBag bag(VqsReadLock);
