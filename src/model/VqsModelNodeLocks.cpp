@@ -125,9 +125,10 @@ bool WalkLeadsFurther(VqsModel* model, const VqsLockBag& held, const std::functi
 bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk,
                         std::source_location where)
 {
-    return VqsLockWalkedPaths(
-        model, kind, bag, walk, [kind](VqsLockBag& gathered, const std::source_location& where) { return gathered.LockObjects(kind, where); },
-        where);
+    const auto lock = [kind](VqsLockBag& gathered, const std::source_location& where) {
+        return gathered.LockObjects(kind, where);
+    };
+    return VqsLockWalkedPaths(model, kind, bag, walk, lock, where);
 }
 
 bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk,
