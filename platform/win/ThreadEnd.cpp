@@ -23,7 +23,15 @@ void RunEnds(void*)
         t_ends[--t_endCount]();
 }
 
-void MakeKey() { pthread_key_create(&g_key, &RunEnds); }
+// The thread that ends the process (exit(), a return from main) runs no key's destructors: its
+// ends run at the exit, as its thread_local objects' destructors would.
+void RunEndsOfExitingThread() { RunEnds(nullptr); }
+
+void MakeKey()
+{
+    pthread_key_create(&g_key, &RunEnds);
+    std::atexit(&RunEndsOfExitingThread);
+}
 
 } // namespace
 

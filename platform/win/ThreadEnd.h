@@ -3,8 +3,8 @@
 // thread's first use of it, which waits for the loader's lock: a thread that first uses the
 // window system while a library's unload runs its destructors (a module that ends there and
 // waits for the thread) would stop there. The states are plain pointers instead, and their ends
-// run from a thread-specific key's destructor, which takes no lock of the loader. The main
-// thread's states stay to the process's end, reachable.
+// run from a thread-specific key's destructor, which takes no lock of the loader; those of the
+// thread that ends the process, at its exit.
 #pragma once
 
 namespace vqwin::detail {
