@@ -67,6 +67,9 @@ std::condition_variable* g_callsLeft = nullptr;
 // try, a fraction of a second on, and unwinds; several times what a slow machine needs.
 constexpr auto kCallEndWait = std::chrono::seconds(10);
 
+// Whether the module runs the start `start` and its end has not begun; under the holds' mutex.
+bool RunsStart(unsigned start) { return g_callsLeft && !g_callsEnd && start == g_startNumber; }
+
 // The process forks holding the holds, so that a child finds them between two steps of its
 // parent's threads and their mutex free. The calls are the parent's threads': none runs in the
 // child.
@@ -322,7 +325,7 @@ public:
     static void Enter(VqsHostCallScope& call, unsigned madeInStart)
     {
         std::lock_guard lock(g_holdsMutex);
-        if (g_callsEnd || !g_callsLeft || madeInStart != g_startNumber)
+        if (!RunsStart(madeInStart))
             return;
         call.m_admitted = true;
         call.m_thread = pthread_self();
@@ -409,7 +412,7 @@ unsigned VqsModuleStartNumber()
 bool VqsModuleRunsStart(unsigned start)
 {
     std::lock_guard lock(g_holdsMutex);
-    return g_callsLeft && !g_callsEnd && start == g_startNumber;
+    return RunsStart(start);
 }
 
 void VqsEnrolThreadOfAHeldObject(VqsThreadOfAHeldObject& thread) { VqsThreadsOfHeldObjects::Enrol(thread); }
