@@ -50,8 +50,6 @@ const char kSyncTookLinksOver[] =
 
 // Steps the sweep does not play yet: each wants a row of its own.
 const char kNoRowYet[] = "a control of the NT/Unix options page that locks: no row plays it yet";
-const char kNoRowAssociationMeanwhile[] =
-    "the pack dialog taking over the association of a host another user made meanwhile: no row yet";
 
 } // namespace
 
@@ -150,9 +148,6 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/config/VqsNewGenSetPages.cpp VqsGenSetOptPage::OnSourceChanged: check.LockNode", kUnderPageStep},
         {"src/sysview/VqsDirectoryViewCreate.cpp VqsDirectoryView::SynchroniseKeptSegment: model.LockSubtree", kModelJustMade},
         // Rows still to make: these reasons are none (each place wants its row).
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: longRead.LockNode", kNoRowAssociationMeanwhile},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: m_ownBag.LockObjects", kNoRowAssociationMeanwhile},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: write.LockNode", kNoRowAssociationMeanwhile},
         {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockForPropagation: m_pPropagationLocks->LockNode", kNoRowYet},
     };
 }
