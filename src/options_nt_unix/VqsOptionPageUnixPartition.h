@@ -16,6 +16,7 @@
 #include "win/CListCtrl.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -242,10 +243,12 @@ protected:
 
 private:
     void PropagateToOrdinateProfile();
+    // The profiles ordered over the component whose table is partitioned Local, as stored now.
+    void ForEachLocalOrdinateProfile(const std::function<void(const PxUnixProfileOptionsPtr&)>& each);
     void PropagateTo(const PxUnixProfileOptionsPtr& profile);
-    // The profile's options may be written: write-locked through the model, or refused
-    // (VqReportableException).
-    void LockForPropagation(const PxUnixProfileOptionsPtr& profile);
+    // The profile's options may be written: write-locked through the model (once), or FALSE
+    // when the lock is not granted (the user cancelled its wait).
+    BOOL LockForPropagation(const PxUnixProfileOptionsPtr& profile);
 
     BOOL m_bTypeM = FALSE;
     std::unique_ptr<VqsLockBag> m_pPropagationLocks;

@@ -19,6 +19,7 @@
 
 namespace {
 
+constexpr UINT IDS_CANNOT_ACCESS_OPTIONS = 61502;
 constexpr UINT IDS_CANNOT_LOCK = 61711;
 constexpr int kTable = 0;
 constexpr int kAutoIndex = 1;
@@ -166,11 +167,22 @@ void VqsOptionPageUnixComponentPartition::ApplyTypeRules()
 
 void VqsOptionPageUnixComponentPartition::AfterStore() { PropagateToOrdinateProfile(); }
 
-// The views of the profiles written hear of it once the component's apply is committed.
+// The profiles the store will write are write-locked before it writes anything: a wait the user
+// cancels leaves the page as it is, nothing written. The views of the profiles written hear of
+// it once the component's apply is committed.
 BOOL VqsOptionPageUnixComponentPartition::ApplyPage(BOOL isActivePage, BOOL clearUpdatedMarkWhenDefault)
 {
     m_propagatedNodes.clear();
-    const BOOL applied = VqsOptionPageUnixPartition::ApplyPage(isActivePage, clearUpdatedMarkWhenDefault);
+    BOOL locked = TRUE;
+    try {
+        ForEachLocalOrdinateProfile([&](const PxUnixProfileOptionsPtr& profile) {
+            locked = locked && LockForPropagation(profile);
+        });
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_OPTIONS, error);
+        locked = FALSE;
+    }
+    const BOOL applied = locked && VqsOptionPageUnixPartition::ApplyPage(isActivePage, clearUpdatedMarkWhenDefault);
     if (applied)
         for (VqsModelNode* node : m_propagatedNodes)
             node->NotifyChanged();
@@ -182,6 +194,12 @@ BOOL VqsOptionPageUnixComponentPartition::ApplyPage(BOOL isActivePage, BOOL clea
 // The profiles ordered over the component whose table is partitioned Local are partitioned
 // like the component's table.
 void VqsOptionPageUnixComponentPartition::PropagateToOrdinateProfile()
+{
+    ForEachLocalOrdinateProfile([this](const PxUnixProfileOptionsPtr& profile) { PropagateTo(profile); });
+}
+
+void VqsOptionPageUnixComponentPartition::ForEachLocalOrdinateProfile(
+    const std::function<void(const PxUnixProfileOptionsPtr&)>& each)
 {
     const PxLSEElementPtr element = vqsntunix::EditedDesignElement(*m_pSheet);
     const PxVQBSSoftLinkPtr segmentLink = vqsntunix::EditedSegmentLink(*m_pSheet);
@@ -201,32 +219,36 @@ void VqsOptionPageUnixComponentPartition::PropagateToOrdinateProfile()
             return;
         const PxUnixProfileOptionsPtr profile(profileLink->GetOptions(OwnOptions()->GetOptionSet()));
         if (profile && profile->GetProfilePartitionType(kTable) == 'L')
-            PropagateTo(profile);
+            each(profile);
     }
 }
 
-void VqsOptionPageUnixComponentPartition::LockForPropagation(const PxUnixProfileOptionsPtr& profile)
+BOOL VqsOptionPageUnixComponentPartition::LockForPropagation(const PxUnixProfileOptionsPtr& profile)
 {
     VqsModelNodeLink* node = m_pSheet->GetOptionNode();
     VqsModel* model = node ? node->GetModel() : nullptr;
     VqsModelNodeOption* optionNode = model ? model->FindOptionNode(PxOptionsPtr(profile)) : nullptr;
     if (!optionNode)
-        return;
+        return TRUE;
     if (!m_pPropagationLocks)
         m_pPropagationLocks = std::make_unique<VqsLockBag>(VqsWriteLock);
-    if (!m_pPropagationLocks->LockNode(optionNode)) {
+    if (!m_pPropagationLocks->LockNode(optionNode))
+        return FALSE;
+    if (std::find(m_propagatedNodes.begin(), m_propagatedNodes.end(), optionNode) == m_propagatedNodes.end())
+        m_propagatedNodes.push_back(optionNode);
+    return TRUE;
+}
+
+// Only the table's partitioning is the profile's to follow: its table columns and its
+// table's partition records. The records of its indexes stay as they are. A profile whose
+// table became Local since the page's locks were taken is locked here, inside the store.
+void VqsOptionPageUnixComponentPartition::PropagateTo(const PxUnixProfileOptionsPtr& profile)
+{
+    if (!LockForPropagation(profile)) {
         CString text;
         text.LoadString(IDS_CANNOT_LOCK);
         throw VqsExceptionData(text, "VqsOptionPageUnixComponent", 0);
     }
-    m_propagatedNodes.push_back(optionNode);
-}
-
-// Only the table's partitioning is the profile's to follow: its table columns and its
-// table's partition records. The records of its indexes stay as they are.
-void VqsOptionPageUnixComponentPartition::PropagateTo(const PxUnixProfileOptionsPtr& profile)
-{
-    LockForPropagation(profile);
     const PxUnixCompOptionsPtr component = TypedRecord();
     for (int slot = 0; slot < kMaxColumns; ++slot)
         profile->SetProfileTablePartitionColumns(slot, component->GetComponentTablePartitionColumns(slot));

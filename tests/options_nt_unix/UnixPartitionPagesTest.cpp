@@ -485,6 +485,8 @@ TEST_F(UnixPartitionPagesTest, HeaderColumnsShareTheListWidthUpToFiveWays)
     }
 }
 
+// The profile is locked before anything is written: its refusal is told once, and the page stays
+// as the user left it.
 TEST_F(UnixPartitionPagesTest, AProfileLockedElsewhereKeepsTheComponentsPartitionsUnwritten)
 {
     PartitionCustomerTable({"CUSTNAME"});
@@ -496,7 +498,6 @@ TEST_F(UnixPartitionPagesTest, AProfileLockedElsewhereKeepsTheComponentsPartitio
         Answer("Cannot lock options for CUSTBYNAME of SALES in option set UNIXGEN as it is currently locked by another "
                "user.\nPlease try again after some time.",
                IDOK);
-        Answer("Cannot save option values:\nCannot lock the object", IDOK);
         ApplyNow();
         EXPECT_TRUE(Dialog().GetSheet()->GetOptionPage(kComponentPartitionPage)->IsModified());
         PxFaultInjection::Reset();
