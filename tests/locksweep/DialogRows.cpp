@@ -292,7 +292,8 @@ const SweepRow kRows[] = {
         },
         true, nullptr, false, nullptr, NtSet},
     // A partition added to CUSTOMER's table: OK writes it to the profile ordered over CUSTOMER
-    // too, whose record it locks for write with CUSTOMER's.
+    // too, whose record it write-locks before it writes anything; that wait cancelled, nothing is
+    // written and the page stays as the user left it for OK to do again.
     {.name = "UnixComponentPartitionPropagated",
         .open = CustomerUnixOptions,
         .play =
