@@ -1,6 +1,7 @@
 #include "options_nt_unix/VqsOptionPageUnixPartition.h"
 
 #include "model/VqsLockBag.h"
+#include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeLink.h"
 #include "model/VqsModelNodeOption.h"
@@ -12,7 +13,6 @@
 #include "proxy/PxUnixOracleDBPartitionOptions.h"
 #include "proxy/PxVQElementSoftLink.h"
 #include "proxy/PxVQProfileSoftLink.h"
-#include "shell/VqsExceptionData.h"
 #include "shell/VqsSysApp.h"
 
 #include <optional>
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr UINT IDS_CANNOT_ACCESS_OPTIONS = 61502;
-constexpr UINT IDS_CANNOT_LOCK = 61711;
 constexpr int kTable = 0;
 constexpr int kAutoIndex = 1;
 constexpr int kOrdinateIndex = 2;
@@ -173,29 +172,101 @@ void VqsOptionPageUnixComponentPartition::AfterStore() { PropagateToOrdinateProf
 BOOL VqsOptionPageUnixComponentPartition::ApplyPage(BOOL isActivePage, BOOL clearUpdatedMarkWhenDefault)
 {
     m_propagatedNodes.clear();
-    BOOL locked = TRUE;
+    VqsLockBag profiles = VqsLockBag::Gathering();
+    BOOL locked = FALSE;
     try {
-        ForEachLocalOrdinateProfile([&](const PxUnixProfileOptionsPtr& profile) {
-            locked = locked && LockForPropagation(profile);
-        });
+        locked = LockLocalProfiles(profiles);
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_OPTIONS, error);
-        locked = FALSE;
     }
+    m_pHeldProfiles = &profiles;
     const BOOL applied = locked && VqsOptionPageUnixPartition::ApplyPage(isActivePage, clearUpdatedMarkWhenDefault);
+    m_pHeldProfiles = nullptr;
     if (applied)
         for (VqsModelNode* node : m_propagatedNodes)
             node->NotifyChanged();
     m_propagatedNodes.clear();
-    m_pPropagationLocks.reset();
     return applied;
 }
 
+// The profiles' records rank with the component's, by object id, and the apply holds the
+// component's: they are tried without waiting. With another session in the way, the apply's
+// locks go back and are taken again from the element link down, the profiles' records in one
+// call with the component's; which profiles are Local is read again under those locks, until
+// every one read is held.
+BOOL VqsOptionPageUnixComponentPartition::LockLocalProfiles(VqsLockBag& profiles)
+{
+    CObList nodes;
+    GatherLocalProfileRecords(nodes);
+    if (nodes.IsEmpty())
+        return TRUE;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;)
+        profiles.LockNode(static_cast<VqsModelNode*>(nodes.GetNext(pos)));
+    int tried = 0;
+    {
+        VqsLockScope scope(VqsGetApp()->GetLink());
+        tried = profiles.TryLockObjects(VqsWriteLock);
+    }
+    if (tried >= 0)
+        return tried > 0;
+    for (;;) {
+        if (!RelockWithComponent(profiles))
+            return FALSE;
+        CObList again;
+        GatherLocalProfileRecords(again);
+        BOOL further = FALSE;
+        for (POSITION pos = again.GetHeadPosition(); pos;) {
+            auto* node = static_cast<VqsModelNode*>(again.GetNext(pos));
+            if (!profiles.Contains(node) && !nodes.Find(node)) {
+                profiles.LockNode(node);
+                further = TRUE;
+            }
+        }
+        if (!further)
+            return TRUE;
+        nodes.RemoveAll();
+        nodes.AddTail(again);
+    }
+}
+
+BOOL VqsOptionPageUnixComponentPartition::RelockWithComponent(VqsLockBag& profiles)
+{
+    profiles.ReleaseAll();
+    VqsModelNodeOption* component = OptionNodeOf(OwnOptions());
+    if (!component)
+        return FALSE;
+    profiles.LockNode(component);
+    return m_pSheet->LockForApplyAgain([&] { return profiles.LockObjects(VqsWriteLock); });
+}
+
+void VqsOptionPageUnixComponentPartition::GatherLocalProfileRecords(CObList& nodes)
+{
+    ForEachLocalOrdinateProfile([&](const PxUnixProfileOptionsPtr& profile) {
+        if (VqsModelNodeOption* node = OptionNodeOf(PxVQOptionsPtr(profile)))
+            nodes.AddTail(node);
+    });
+}
+
+VqsModelNodeOption* VqsOptionPageUnixComponentPartition::OptionNodeOf(const PxVQOptionsPtr& record) const
+{
+    VqsModelNodeLink* node = m_pSheet->GetOptionNode();
+    VqsModel* model = node ? node->GetModel() : nullptr;
+    return model ? model->FindOptionNode(PxOptionsPtr(record)) : nullptr;
+}
+
 // The profiles ordered over the component whose table is partitioned Local are partitioned
-// like the component's table.
+// like the component's table: those whose records the apply holds (one made Local after they
+// were read under its locks is another user's later change).
 void VqsOptionPageUnixComponentPartition::PropagateToOrdinateProfile()
 {
-    ForEachLocalOrdinateProfile([this](const PxUnixProfileOptionsPtr& profile) { PropagateTo(profile); });
+    ForEachLocalOrdinateProfile([this](const PxUnixProfileOptionsPtr& profile) {
+        VqsModelNodeOption* node = OptionNodeOf(PxVQOptionsPtr(profile));
+        if (!node || !m_pHeldProfiles || !m_pHeldProfiles->Contains(node))
+            return;
+        PropagateTo(profile);
+        if (std::find(m_propagatedNodes.begin(), m_propagatedNodes.end(), node) == m_propagatedNodes.end())
+            m_propagatedNodes.push_back(node);
+    });
 }
 
 void VqsOptionPageUnixComponentPartition::ForEachLocalOrdinateProfile(
@@ -223,32 +294,10 @@ void VqsOptionPageUnixComponentPartition::ForEachLocalOrdinateProfile(
     }
 }
 
-BOOL VqsOptionPageUnixComponentPartition::LockForPropagation(const PxUnixProfileOptionsPtr& profile)
-{
-    VqsModelNodeLink* node = m_pSheet->GetOptionNode();
-    VqsModel* model = node ? node->GetModel() : nullptr;
-    VqsModelNodeOption* optionNode = model ? model->FindOptionNode(PxOptionsPtr(profile)) : nullptr;
-    if (!optionNode)
-        return TRUE;
-    if (!m_pPropagationLocks)
-        m_pPropagationLocks = std::make_unique<VqsLockBag>(VqsWriteLock);
-    if (!m_pPropagationLocks->LockNode(optionNode))
-        return FALSE;
-    if (std::find(m_propagatedNodes.begin(), m_propagatedNodes.end(), optionNode) == m_propagatedNodes.end())
-        m_propagatedNodes.push_back(optionNode);
-    return TRUE;
-}
-
 // Only the table's partitioning is the profile's to follow: its table columns and its
-// table's partition records. The records of its indexes stay as they are. A profile whose
-// table became Local since the page's locks were taken is locked here, inside the store.
+// table's partition records. The records of its indexes stay as they are.
 void VqsOptionPageUnixComponentPartition::PropagateTo(const PxUnixProfileOptionsPtr& profile)
 {
-    if (!LockForPropagation(profile)) {
-        CString text;
-        text.LoadString(IDS_CANNOT_LOCK);
-        throw VqsExceptionData(text, "VqsOptionPageUnixComponent", 0);
-    }
     const PxUnixCompOptionsPtr component = TypedRecord();
     for (int slot = 0; slot < kMaxColumns; ++slot)
         profile->SetProfileTablePartitionColumns(slot, component->GetComponentTablePartitionColumns(slot));

@@ -150,7 +150,32 @@ void PartitionCustomerLocally(PxVQLink& link)
     PxUnixProfileOptionsPtr(UnixRecordOf(link, "CUSTBYNAME"))->SetProfilePartitionType(0, 'L');
 }
 
+// The same, CUSTOMER's record made again: the profile's record is the older.
+void PartitionRemadeCustomerLocally(PxVQLink& link)
+{
+    const PxVQElementSoftLinkPtr customer = SalesOf(link)->GetElementSoftLink("CUSTOMER");
+    UnixRecordOf(link, "CUSTOMER")->RecursiveDeleteObject();
+    customer->CreateBlankOptions();
+    PartitionCustomerLocally(link);
+    EXPECT_LT(UnixRecordOf(link, "CUSTBYNAME")->GetHandle().MapKey(), UnixRecordOf(link, "CUSTOMER")->GetHandle().MapKey());
+}
+
 PxVQObjectPtr CustByNameUnixRecord(PxVQLink& link) { return UnixRecordOf(link, "CUSTBYNAME"); }
+
+// A partition added to CUSTOMER's table, OK pressed with another user holding the profile's
+// record from the page's first change on.
+void AddCustomerPartition(LockPathSweepTest& test, SweepUser& user, bool cancelled)
+{
+    LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS)
+                         .Select(kSheetTabs, kComponentPartitionPage)
+                         .Replace(kPartitionName, "P2")
+                         .Click(kAddPartition)
+                         .Replace(kLessThan, "Z")
+                         .Run(test.HoldLate())
+                         .OK(),
+        cancelled);
+    test.Command(ID_OPTIONS);
+}
 
 std::vector<PxVQObjectPtr> SalesElementLinks(PxVQLink& link)
 {
@@ -296,19 +321,16 @@ const SweepRow kRows[] = {
     // written and the page stays as the user left it for OK to do again.
     {.name = "UnixComponentPartitionPropagated",
         .open = CustomerUnixOptions,
-        .play =
-            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
-                LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS)
-                                     .Select(kSheetTabs, kComponentPartitionPage)
-                                     .Replace(kPartitionName, "P2")
-                                     .Click(kAddPartition)
-                                     .Replace(kLessThan, "Z")
-                                     .Run(test.HoldLate())
-                                     .OK(),
-                    cancelled);
-                test.Command(ID_OPTIONS);
-            },
+        .play = AddCustomerPartition,
         .prepare = PartitionCustomerLocally,
+        .lateHeld = CustByNameUnixRecord},
+    // The same with the profile's record ranked before CUSTOMER's: OK, holding CUSTOMER's
+    // record, tries the profile's without waiting and, with another user in the way, takes its
+    // locks again from the element link down, both records in one call.
+    {.name = "UnixComponentPartitionPropagatedToOlderProfile",
+        .open = CustomerUnixOptions,
+        .play = AddCustomerPartition,
+        .prepare = PartitionRemadeCustomerLocally,
         .lateHeld = CustByNameUnixRecord},
     // The removal the question offers, whose wait a cancelled run cancels: OK asks again.
     {"ObsoleteOptionsRemoval", SalesOptions, RemoveObsoleteOptions, true, MakeSalesObsolete},

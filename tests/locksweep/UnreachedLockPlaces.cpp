@@ -143,5 +143,8 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveIspecFromBundles: m_pPrepared->writeBag.LockNode", kInsidePendingTransaction},
         {"src/config/VqsNewGenSetPages.cpp VqsGenSetOptPage::OnSourceChanged: check.LockNode", kUnderPageStep},
         {"src/sysview/VqsDirectoryViewCreate.cpp VqsDirectoryView::SynchroniseKeptSegment: model.LockSubtree", kModelJustMade},
+        {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockLocalProfiles: profiles.LockNode", kRecordsOnly},
+        {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockLocalProfiles: profiles.LockNode #2", kRecordsOnly},
+        {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::RelockWithComponent: profiles.LockNode", kRecordsOnly},
     };
 }

@@ -494,7 +494,7 @@ TEST_F(UnixPartitionPagesTest, AProfileLockedElsewhereKeepsTheComponentsPartitio
     CustomerSession([&] {
         Type(kName, "P1");
         Click(kAddPartition);
-        PxFaultInjection::RefuseLock("PxVQObject::WriteLock", PxLockRefused, 1, 100);
+        PxFaultInjection::RefuseLock("PxLink::WriteLock", PxLockRefused, 1, 100);
         Answer("Cannot lock options for CUSTBYNAME of SALES in option set UNIXGEN as it is currently locked by another "
                "user.\nPlease try again after some time.",
                IDOK);
