@@ -488,6 +488,12 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
             outcome.letGo.insert(oid);
     });
     app.GetLink()->PxSetRetryFunction(&AskAboutSweptLock);
+    if (mode == Mode::Reader && GetParam().row.readAtRaises) {
+        std::set<std::int64_t> readers;
+        for (const PxVQObjectPtr& object : GetParam().row.readAtRaises(*app.GetLink()))
+            readers.insert(OidOf(object));
+        std::erase_if(pendingRaises, [&](const auto& raise) { return !readers.count(raise.first); });
+    }
     GetParam().row.open(*this);
     // Opening the views writes nothing: the copy is as its original was.
     outcome.before = OriginalOfRow().dump;
