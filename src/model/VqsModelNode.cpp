@@ -172,24 +172,28 @@ void VqsModelNode::RefreshTogether(const std::vector<VqsModelNode*>& nodes)
         node->OnRefreshed();
 }
 
-void VqsModelNode::DropAbsentChildren()
+void VqsModelNode::DropAbsentChildren() { DropAbsentChildrenOf({this}); }
+
+void VqsModelNode::DropAbsentChildrenOf(const std::vector<VqsModelNode*>& nodes)
 {
-    CObList children;
-    GetChildren(children);
-    std::vector<VqsModelNode*> asked;
+    std::vector<std::pair<VqsModelNode*, VqsModelNode*>> asked;
     std::vector<PxObjectPtr> objects;
-    for (POSITION pos = children.GetHeadPosition(); pos;) {
-        auto* child = static_cast<VqsModelNode*>(children.GetNext(pos));
-        if (const PxVQObjectPtr object = child->GetObject()) {
-            asked.push_back(child);
-            objects.push_back(object);
+    for (VqsModelNode* node : nodes) {
+        CObList children;
+        node->GetChildren(children);
+        for (POSITION pos = children.GetHeadPosition(); pos;) {
+            auto* child = static_cast<VqsModelNode*>(children.GetNext(pos));
+            if (const PxVQObjectPtr object = child->GetObject()) {
+                asked.emplace_back(node, child);
+                objects.push_back(object);
+            }
         }
     }
     const std::vector<bool> present = PxObject::ArePresent(objects);
     for (std::size_t index = 0; index < asked.size(); ++index) {
         if (!present[index]) {
-            RemoveChild(asked[index]);
-            delete asked[index];
+            asked[index].first->RemoveChild(asked[index].second);
+            delete asked[index].second;
         }
     }
 }

@@ -101,6 +101,8 @@ public:
     void NotifyChanged();
     // Removes and deletes the children whose objects are gone.
     void DropAbsentChildren();
+    // The same for each node, their children's presence asked in one read.
+    static void DropAbsentChildrenOf(const std::vector<VqsModelNode*>& nodes);
     // This node when it holds the object, else the model's node of it (or null).
     VqsModelNode* FindNodeOf(const PxObjectPtr& object);
     // Locks and refreshes the node and every descendant, dropping children whose objects
