@@ -374,6 +374,34 @@ TEST_P(PxMemberReadTest, ObjectsRefreshedTogetherReadAgainWhatAnotherSessionChan
     EXPECT_EQ(PxObject::RefreshChanged({kept, renamed}), (std::vector<PxFound>(2, PxFound::Unchanged)));
 }
 
+// The same asked below their owner, whose id alone names them: what each is found to be is what
+// a read of its id finds, and an object not below the owner (the owner itself) is asked by id.
+TEST_P(PxMemberReadTest, ObjectsRefreshedBelowTheirOwnerFindWhatAReadOfTheirIdsFinds)
+{
+    auto mine = PxAttach(m_repository.Path());
+    auto theirs = PxAttach(m_repository.Path(), "bob/test");
+    mine->BeginTransaction();
+    PxVQObjectPtr kept = NewMember(mine->GetLVQEnterprise(), "hosts", "KEPT");
+    PxVQObjectPtr renamed = NewMember(mine->GetLVQEnterprise(), "hosts", "OLD");
+    PxVQObjectPtr deleted = NewMember(mine->GetLVQEnterprise(), "hosts", "DELETED");
+    mine->CommitTransaction();
+    const PxObjectPtr enterprise = mine->GetLVQEnterprise();
+    for (const PxVQObjectPtr& host : {kept, renamed, deleted})
+        host->GetAttributeText("name");
+    theirs->BeginTransaction();
+    PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("hosts", "name", "OLD"))->SetAttributeText("name", "NEW");
+    PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("hosts", "name", "DELETED"))->DeleteObject();
+    theirs->CommitTransaction();
+
+    const std::vector<PxFound> found = PxObject::RefreshChangedBelow({kept, renamed, deleted, enterprise}, {enterprise});
+
+    EXPECT_EQ(std::vector<PxFound>(found.begin(), found.begin() + 3),
+              (std::vector<PxFound>{PxFound::Unchanged, PxFound::Changed, PxFound::Gone}));
+    EXPECT_NE(found[3], PxFound::Gone);
+    EXPECT_EQ(renamed->GetAttributeText("name"), "NEW");
+    EXPECT_FALSE(deleted->ObjectPresent());
+}
+
 // The attributes of objects another session changed, read ahead together: one round trip for
 // all, whatever their classes, and each then answers what a read of its own would; a gone
 // object tells so at its use.
