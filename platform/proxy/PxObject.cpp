@@ -37,8 +37,10 @@ std::unordered_map<std::shared_ptr<PxSession>, std::unordered_map<std::int64_t, 
     for (const auto& [session, oids] : asked) {
         const auto below = owners.find(session);
         present[session] = session->Read([&] {
-            return below == owners.end() ? session->Store().PresentEditions(oids)
-                                         : session->Store().PresentEditionsBelow(below->second, oids);
+            if (below == owners.end())
+                return session->Store().PresentEditions(oids);
+            PxFaultInjection::Check("PxObject::PresentEditionsBelow");
+            return session->Store().PresentEditionsBelow(below->second, oids);
         });
     }
     return present;
