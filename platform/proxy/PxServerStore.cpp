@@ -420,13 +420,14 @@ std::vector<PxObjectRow> PxServerStore::Rows(const std::vector<std::int64_t>& oi
 }
 
 // The members of the owners' lists and of their members' lists, each list looked up by its
-// owner's key; the objects present among them with their editions.
+// owner's key; the objects present among them with their editions, each row looked up by its
+// key too (a join the planner may choose reads the objects' table through).
 constexpr const char* kEditionsBelow =
     "WITH first AS (SELECT m.member FROM unnest($1::bigint[]) AS u(oid),"
     " LATERAL (SELECT m.member FROM px_member m WHERE m.owner = u.oid OFFSET 0) m)"
     " SELECT o.oid, o.edition FROM (SELECT member FROM first UNION ALL SELECT m.member FROM first f,"
-    " LATERAL (SELECT m.member FROM px_member m WHERE m.owner = f.member OFFSET 0) m) s"
-    " JOIN px_object o ON o.oid = s.member WHERE o.present";
+    " LATERAL (SELECT m.member FROM px_member m WHERE m.owner = f.member OFFSET 0) m) s,"
+    " LATERAL (SELECT o.oid, o.edition FROM px_object o WHERE o.oid = s.member AND o.present OFFSET 0) o";
 
 std::unordered_map<std::int64_t, std::int64_t> PxServerStore::PresentEditionsBelow(const std::vector<std::int64_t>& owners,
                                                                                   const std::vector<std::int64_t>& oids)
