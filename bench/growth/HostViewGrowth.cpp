@@ -7,8 +7,9 @@
 //   about changed options answered No), on a fresh copy.
 // The view is opened outside the time.
 // Counters: the rows the view shows ("rows": hosts and packs); on the server the round trips
-// ("trips"), the transactions ("xacts") and the rows the statements answered ("rowsRead"); on a
-// file the statements run ("statements").
+// ("trips"), the transactions ("xacts"), the rows the statements answered ("rowsRead") and the
+// kilobytes the statements and their parameters sent ("sentKB"); on a file the statements run
+// ("statements").
 // Goal: round trips flat within a few from 2 to 52 hosts beside 300 packs, and growing with the
 // rows shown alone: the steps read the associations of the host-pack data they show a list at a
 // time, and the pack list works out what its rows show once a step.
@@ -99,9 +100,12 @@ template <class Step>
 void Counted(benchmark::State& state, bool server, Step step)
 {
     const std::int64_t statements = PxDatabase::StatementsRun();
+    const std::int64_t sent = PxPgConnection::BytesSent();
     vqgrowth::Timed(state, server, step);
     if (!server)
         state.counters["statements"] = static_cast<double>(PxDatabase::StatementsRun() - statements);
+    else
+        state.counters["sentKB"] = static_cast<double>(PxPgConnection::BytesSent() - sent) / 1024.0;
 }
 
 void Refresh(benchmark::State& state, bool server)

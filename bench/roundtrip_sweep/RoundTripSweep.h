@@ -72,6 +72,8 @@ std::vector<SweepRow> ViewRows();
 std::vector<SweepRow> DialogRows();
 // The OKs, Finishes, generations and Synchronize, each played to its end.
 std::vector<SweepRow> StepRows();
+// The OKs, Deletes and generation of a segment's entries, and the Go sheet's OK.
+std::vector<SweepRow> EntryStepRows();
 
 // Where rows start: SYS1 selected; SYS1's first generate set selected; SALES's entries listed
 // under it without folders, that `below` rows under the entry of that name (expanded when

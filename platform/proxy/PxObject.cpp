@@ -32,11 +32,17 @@ std::unordered_map<std::shared_ptr<PxSession>, std::unordered_map<std::int64_t, 
 
 // The editions of the ids that are present, in one read for the ids of each session.
 std::unordered_map<std::shared_ptr<PxSession>, std::unordered_map<std::int64_t, std::int64_t>> PresentEditionsOf(
-    const OidsBySession& asked)
+    const OidsBySession& asked, const OidsBySession& owners = {})
 {
     std::unordered_map<std::shared_ptr<PxSession>, std::unordered_map<std::int64_t, std::int64_t>> present;
     for (const auto& [session, oids] : asked) {
-        present[session] = session->Read([&] { return session->Store().PresentEditions(oids); });
+        const auto below = owners.find(session);
+        present[session] = session->Read([&] {
+            if (below == owners.end())
+                return session->Store().PresentEditions(oids);
+            PxFaultInjection::Check("PxObject::PresentEditionsBelow");
+            return session->Store().PresentEditionsBelow(below->second, oids);
+        });
     }
     return present;
 }
@@ -230,6 +236,15 @@ void PxObject::Refresh()
 
 std::vector<PxFound> PxObject::RefreshChanged(const std::vector<PxObjectPtr>& objects)
 {
+    return RefreshChangedBelow(objects, {});
+}
+
+std::vector<PxFound> PxObject::RefreshChangedBelow(const std::vector<PxObjectPtr>& objects,
+                                                   const std::vector<PxObjectPtr>& owners)
+{
+    OidsBySession below;
+    for (const PxObjectPtr& owner : owners)
+        below[owner->Session()].push_back(owner->m_oid);
     OidsBySession asked;
     std::unordered_map<std::shared_ptr<PxSession>, unsigned> generations;
     for (const PxObjectPtr& object : objects) {
@@ -238,7 +253,7 @@ std::vector<PxFound> PxObject::RefreshChanged(const std::vector<PxObjectPtr>& ob
         asked[session].push_back(object->m_oid);
         generations[session] = object->m_core->BufferGeneration();
     }
-    auto present = PresentEditionsOf(asked);
+    auto present = PresentEditionsOf(asked, below);
     std::vector<PxFound> found;
     found.reserve(objects.size());
     for (const PxObjectPtr& object : objects) {

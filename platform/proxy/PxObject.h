@@ -92,6 +92,10 @@ public:
     // later edition, or gone), their editions asked together; answers what it found of each.
     // The others keep what they buffered, which is what is stored.
     static std::vector<PxFound> RefreshChanged(const std::vector<PxObjectPtr>& objects);
+    // The same for objects that lie in the owners' lists or in their members' lists: the read
+    // names the owners, not each object (PxStore::PresentEditionsBelow).
+    static std::vector<PxFound> RefreshChangedBelow(const std::vector<PxObjectPtr>& objects,
+                                                    const std::vector<PxObjectPtr>& owners);
     // The edition each object was last read at, as buffered; nothing is read.
     static std::vector<std::int64_t> EditionsRead(const std::vector<PxObjectPtr>& objects);
     // Puts back the editions EditionsRead answered, for a step that read the objects again

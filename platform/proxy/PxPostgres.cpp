@@ -28,6 +28,7 @@ std::atomic<std::int64_t> g_roundTrips{0};
 std::atomic<std::int64_t> g_transactions{0};
 std::atomic<std::int64_t> g_rowsReceived{0};
 std::atomic<std::int64_t> g_statementsSent{0};
+std::atomic<std::int64_t> g_bytesSent{0};
 // The steady clock's time past which no connection waits for an answer; 0 while none.
 std::atomic<std::int64_t> g_answerDeadline{0};
 
@@ -70,6 +71,7 @@ void CountRoundTrip(pg_conn* connection)
 // The commands of a text, separated by semicolons.
 void CountCommands(const char* sql)
 {
+    g_bytesSent.fetch_add(static_cast<std::int64_t>(std::strlen(sql)));
     std::int64_t commands = 0;
     bool inCommand = false;
     for (const char* at = sql; *at; ++at) {
@@ -294,6 +296,8 @@ std::int64_t PxPgConnection::RowsReceived() noexcept { return g_rowsReceived.loa
 
 std::int64_t PxPgConnection::StatementsSent() noexcept { return g_statementsSent.load(); }
 
+std::int64_t PxPgConnection::BytesSent() noexcept { return g_bytesSent.load(); }
+
 void PxPgConnection::Execute(const char* sql, const char* what)
 {
     AwaitSending();
@@ -507,6 +511,7 @@ PxPgRows PxPgConnection::Query::Run()
     for (std::size_t i = 0; i < m_values.size(); ++i) {
         values[i] = m_null[i] ? nullptr : m_values[i].data();
         lengths[i] = static_cast<int>(m_values[i].size());
+        g_bytesSent.fetch_add(lengths[i]);
     }
     ++m_connection.m_runsSinceSizes;
     CountRoundTrip(m_connection.m_connection);
@@ -529,6 +534,7 @@ bool PxPgConnection::Query::Send(const std::string& name)
     for (std::size_t i = 0; i < m_values.size(); ++i) {
         values[i] = m_null[i] ? nullptr : m_values[i].data();
         lengths[i] = static_cast<int>(m_values[i].size());
+        g_bytesSent.fetch_add(lengths[i]);
     }
     return PQsendQueryPrepared(m_connection.m_connection, name.c_str(), static_cast<int>(values.size()),
                                values.data(), lengths.data(), m_formats.data(), 0) == 1;
@@ -622,6 +628,7 @@ PxPgConnection::SentTrip PxPgConnection::SendTrip(const std::vector<Query*>& que
             sent = PQsendQueryParams(m_connection, "DEALLOCATE ALL", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
             break;
         case Step::Preparation:
+            g_bytesSent.fetch_add(static_cast<std::int64_t>(std::strlen(answer.sql)));
             sent = PQsendPrepare(m_connection, answer.name.c_str(), answer.sql, 0, nullptr) == 1;
             break;
         case Step::Run:

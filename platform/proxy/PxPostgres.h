@@ -83,6 +83,8 @@ public:
     // The statements they sent the server to run (a command text's own count as one each;
     // preparations not counted).
     static std::int64_t StatementsSent() noexcept;
+    // The bytes of the commands' texts and of the runs' parameters they sent the server.
+    static std::int64_t BytesSent() noexcept;
     // Whether the last failure was another session being in the way (a lock timeout).
     bool LastFailureBusy() const { return m_lastBusy; }
     // The SQLSTATE of the last failure ("" when the connection was lost).

@@ -419,6 +419,39 @@ std::vector<PxObjectRow> PxServerStore::Rows(const std::vector<std::int64_t>& oi
     return found;
 }
 
+// The members of the owners' lists and of their members' lists, each list looked up by its
+// owner's key; the objects present among them with their editions, each row looked up by its
+// key too (a join the planner may choose reads the objects' table through).
+constexpr const char* kEditionsBelow =
+    "WITH first AS (SELECT m.member FROM unnest($1::bigint[]) AS u(oid),"
+    " LATERAL (SELECT m.member FROM px_member m WHERE m.owner = u.oid OFFSET 0) m)"
+    " SELECT o.oid, o.edition FROM (SELECT member FROM first UNION ALL SELECT m.member FROM first f,"
+    " LATERAL (SELECT m.member FROM px_member m WHERE m.owner = f.member OFFSET 0) m) s,"
+    " LATERAL (SELECT o.oid, o.edition FROM px_object o WHERE o.oid = s.member AND o.present OFFSET 0) o";
+
+std::unordered_map<std::int64_t, std::int64_t> PxServerStore::PresentEditionsBelow(const std::vector<std::int64_t>& owners,
+                                                                                  const std::vector<std::int64_t>& oids)
+{
+    PxPgRows rows = PxPgConnection::Query(*m_db, kEditionsBelow, pxwhat::Read).Bind(PxPgArray(owners)).Run();
+    std::unordered_map<std::int64_t, std::int64_t> below;
+    below.reserve(static_cast<std::size_t>(rows.Count()));
+    for (int row = 0; row < rows.Count(); ++row)
+        below.emplace(rows.Int(row, 0), rows.Int(row, 1));
+    std::unordered_map<std::int64_t, std::int64_t> editions;
+    std::vector<std::int64_t> elsewhere;
+    for (std::int64_t oid : oids) {
+        if (const auto at = below.find(oid); at != below.end()) {
+            NoteEdition(oid, at->second);
+            editions.emplace(oid, at->second);
+        } else {
+            elsewhere.push_back(oid);
+        }
+    }
+    if (!elsewhere.empty())
+        editions.merge(PresentEditions(elsewhere));
+    return editions;
+}
+
 std::unordered_map<std::int64_t, std::int64_t> PxServerStore::PresentEditions(const std::vector<std::int64_t>& oids)
 {
     PxPgRows rows = PxPgConnection::Query(*m_db, "SELECT oid, edition, present::int FROM px_object"

@@ -58,6 +58,8 @@ public:
 
     bool LoadAttributes(std::int64_t oid, PxAttributeBuffer& attributes) override;
     std::unordered_map<std::int64_t, std::int64_t> PresentEditions(const std::vector<std::int64_t>& oids) override;
+    std::unordered_map<std::int64_t, std::int64_t> PresentEditionsBelow(const std::vector<std::int64_t>& owners,
+                                                                       const std::vector<std::int64_t>& oids) override;
     std::unordered_map<std::int64_t, PxValue> AttributeOfEach(const std::vector<std::int64_t>& oids,
                                                              const std::string& name) override;
     std::vector<PxMemberRead> AttributesOfEach(const std::vector<std::int64_t>& oids) override;

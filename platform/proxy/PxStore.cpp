@@ -188,6 +188,12 @@ std::unordered_map<std::int64_t, std::int64_t> PxStore::PresentEditions(const st
     return editions;
 }
 
+std::unordered_map<std::int64_t, std::int64_t> PxStore::PresentEditionsBelow(const std::vector<std::int64_t>&,
+                                                                            const std::vector<std::int64_t>& oids)
+{
+    return PresentEditions(oids);
+}
+
 std::unordered_map<std::int64_t, int> PxStore::CountMembersOf(const std::vector<std::int64_t>& owners,
                                                               const char* role)
 {

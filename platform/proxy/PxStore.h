@@ -160,6 +160,11 @@ public:
     // The editions of the objects present among these, by id, in one read, noted as PresentRows
     // notes them; a store that can reads nothing else of them.
     virtual std::unordered_map<std::int64_t, std::int64_t> PresentEditions(const std::vector<std::int64_t>& oids);
+    // The same for objects that lie in the lists of the owners or in their members' lists: those
+    // are found by the owners' ids, which the read sends alone, and only the ids not found there
+    // are sent. A store that reads in the process asks every id.
+    virtual std::unordered_map<std::int64_t, std::int64_t> PresentEditionsBelow(const std::vector<std::int64_t>& owners,
+                                                                               const std::vector<std::int64_t>& oids);
     // Reads the rows of these objects in one read; until ForgetReadsAhead, and in this run
     // of reads only, PresentRows of ids among them answers from it, noting them as it notes
     // what it reads. For a step that writes nothing and asks the same objects' presence again

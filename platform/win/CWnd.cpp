@@ -7,6 +7,7 @@
 #include "win/CMenu.h"
 #include "win/CWinThread.h"
 #include "win/Handlers.h"
+#include "win/ThreadEnd.h"
 #include "win/WindowRegistry.h"
 
 #include <vector>
@@ -17,12 +18,13 @@ using vqwin::detail::WindowRegistry;
 
 namespace {
 
-thread_local std::vector<MSG> t_currentMessages;
+struct CurrentMessagesSlot;
+std::vector<MSG>& CurrentMessages() { return vqwin::detail::ThreadObjectOf<std::vector<MSG>, CurrentMessagesSlot>(); }
 
 class CurrentMessageScope {
 public:
-    explicit CurrentMessageScope(const MSG& msg) { t_currentMessages.push_back(msg); }
-    ~CurrentMessageScope() { t_currentMessages.pop_back(); }
+    explicit CurrentMessageScope(const MSG& msg) { CurrentMessages().push_back(msg); }
+    ~CurrentMessageScope() { CurrentMessages().pop_back(); }
     CurrentMessageScope(const CurrentMessageScope&) = delete;
     CurrentMessageScope& operator=(const CurrentMessageScope&) = delete;
 };
@@ -160,7 +162,7 @@ LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lPa
     return ::SendMessage(::GetDlgItem(m_hWnd, id), message, wParam, lParam);
 }
 
-const MSG* CWnd::GetCurrentMessage() { return t_currentMessages.empty() ? nullptr : &t_currentMessages.back(); }
+const MSG* CWnd::GetCurrentMessage() { return CurrentMessages().empty() ? nullptr : &CurrentMessages().back(); }
 
 LRESULT CWnd::Default()
 {

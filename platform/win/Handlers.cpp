@@ -1,6 +1,7 @@
 #include "win/Handlers.h"
 
 #include "win/CWnd.h"
+#include "win/ThreadEnd.h"
 #include "win/WindowRegistry.h"
 
 #include <atomic>
@@ -12,12 +13,16 @@ namespace {
 std::atomic<vqwin::HandlerFailureHook> g_failureHook{nullptr};
 std::atomic<vqwin::HandlerAdmission> g_admission{nullptr};
 thread_local int t_runningHandlers = 0;
-thread_local std::vector<CWnd*> t_deleteAfterHandlers;
+struct WaitingDeletionsSlot;
+std::vector<CWnd*>& WaitingDeletions()
+{
+    return vqwin::detail::ThreadObjectOf<std::vector<CWnd*>, WaitingDeletionsSlot>();
+}
 
 void DeleteWaitingObjects()
 {
-    while (!t_deleteAfterHandlers.empty()) {
-        for (CWnd* object : std::exchange(t_deleteAfterHandlers, {}))
+    while (!WaitingDeletions().empty()) {
+        for (CWnd* object : std::exchange(WaitingDeletions(), {}))
             delete object;
     }
 }
@@ -61,7 +66,7 @@ void DeleteAfterHandlers(CWnd* object)
         delete object;
         return;
     }
-    t_deleteAfterHandlers.push_back(object);
+    WaitingDeletions().push_back(object);
 }
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "win/Kernel.h"
 
 #include "win/Clock.h"
+#include "win/ThreadEnd.h"
 
 #include <pthread.h>
 
@@ -77,7 +78,8 @@ struct CurrentThread {
     }
 };
 
-thread_local CurrentThread t_current;
+struct CurrentThreadSlot;
+CurrentThread& CurrentOfThread() { return ThreadObjectOf<CurrentThread, CurrentThreadSlot>(); }
 
 void SetWaiting(ThreadState& state, bool waiting)
 {
@@ -158,24 +160,24 @@ void Kernel::NoteLockReleased(Lock& lock, DWORD threadId)
 
 ThreadState& Kernel::Current(Lock&)
 {
-    if (!t_current.state) {
+    if (!CurrentOfThread().state) {
         KernelData& data = Data();
         auto state = std::make_shared<ThreadState>();
         state->id = data.nextThreadId++;
         data.threads.emplace(state->id, state);
-        t_current.id = state->id;
-        t_current.state = std::move(state);
+        CurrentOfThread().id = state->id;
+        CurrentOfThread().state = std::move(state);
     }
-    return *t_current.state;
+    return *CurrentOfThread().state;
 }
 
 DWORD Kernel::CurrentId()
 {
-    if (t_current.id == 0) {
+    if (CurrentOfThread().id == 0) {
         auto lock = Acquire();
         Current(lock);
     }
-    return t_current.id;
+    return CurrentOfThread().id;
 }
 
 ThreadState* Kernel::Find(Lock&, DWORD threadId)
@@ -197,14 +199,14 @@ std::shared_ptr<ThreadState> Kernel::Prepare(Lock&, int suspendCount)
 
 void Kernel::Adopt(std::shared_ptr<ThreadState> state)
 {
-    t_current.id = state->id;
-    t_current.state = std::move(state);
+    CurrentOfThread().id = state->id;
+    CurrentOfThread().state = std::move(state);
 }
 
 void Kernel::EndCurrentThread()
 {
     auto lock = Acquire();
-    std::shared_ptr<ThreadState> state = std::move(t_current.state);
+    std::shared_ptr<ThreadState> state = std::move(CurrentOfThread().state);
     if (!state)
         return;
     state->ended = true;

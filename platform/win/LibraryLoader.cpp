@@ -1,6 +1,7 @@
 #include "win/LibraryLoader.h"
 
 #include "win/ResourceLibrary.h"
+#include "win/ThreadEnd.h"
 
 #include <sys/uio.h>
 #include <unistd.h>
@@ -21,7 +22,8 @@ std::uintptr_t g_nextHandle = 0x1000;
 
 constexpr std::size_t kPageSize = 4096;
 
-thread_local std::string t_lastLoadError;
+struct LastLoadErrorSlot;
+std::string& LastLoadError() { return vqwin::detail::ThreadObjectOf<std::string, LastLoadErrorSlot>(); }
 
 // Copies bytes of our own address space without touching them directly, so that memory
 // the process cannot read answers EFAULT instead of a fault. Where the kernel refuses the
@@ -50,17 +52,17 @@ std::size_t RestOfPage(const char* address)
 HINSTANCE AfxLoadLibrary(LPCTSTR name)
 {
     if (!AfxIsValidString(name)) {
-        t_lastLoadError = "the resource library name is not a readable text";
+        LastLoadError() = "the resource library name is not a readable text";
         return nullptr;
     }
     std::shared_ptr<const vqres::ResourceLibrary> library;
     try {
         library = vqres::ResourceLibrary::Load(name);
     } catch (const vqres::ResourceError& error) {
-        t_lastLoadError = error.what();
+        LastLoadError() = error.what();
         return nullptr;
     }
-    t_lastLoadError.clear();
+    LastLoadError().clear();
     std::lock_guard lock(g_mutex);
     auto handle = reinterpret_cast<HINSTANCE>(g_nextHandle++);
     g_loaded.emplace(handle, std::move(library));
@@ -105,7 +107,7 @@ HINSTANCE AfxGetResourceHandle()
 
 namespace vqwin {
 
-CString LastLibraryLoadError() { return CString(t_lastLoadError); }
+CString LastLibraryLoadError() { return CString(LastLoadError()); }
 
 } // namespace vqwin
 

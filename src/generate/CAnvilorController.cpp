@@ -195,7 +195,7 @@ HRESULT CAnvilorController::Invoke(DISPID id, LCID, WORD, DISPPARAMS* params, VA
 {
     if (id < 1 || id > static_cast<DISPID>(std::size(kMethodNames)))
         return DISP_E_MEMBERNOTFOUND;
-    const VqsHostCallScope call;
+    const VqsHostCallScope call(m_nModuleStart);
     if (!call.Admitted())
         return E_ABORT;
     try {
@@ -806,6 +806,9 @@ HRESULT CAnvilorController::SendGenerateSignal()
 LRESULT CAnvilorController::OnGenerateProgress(WPARAM code, LPARAM text)
 {
     const CString value = VqcTakeEventText(text);
+    // The host's message loop may deliver one after the module's end: nothing of it is there.
+    if (!VqsModuleRunsStart(m_nModuleStart))
+        return 0;
     m_sinks.Fire(DISPID_LISTENER_EVENT, {VARIANT::Long(static_cast<LONG>(code)), VARIANT::Text(value)});
     if (code == 3) {
         SuspendResponder();

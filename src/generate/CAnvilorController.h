@@ -10,6 +10,7 @@
 #include "com/ComAutomation.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
+#include "shell/VqsModuleStartup.h"
 #include "win/CWnd.h"
 #include "win/Messages.h"
 
@@ -50,7 +51,7 @@ public:
 
     // Dispatch by name: the methods below, in this order, DISPIDs 1 to 12. Each argument is
     // converted to text; an out argument comes back as the result. A call the module's end
-    // cancels (VqsHostCallScope) answers E_ABORT.
+    // cancels (VqsHostCallScope), or one after it, answers E_ABORT.
     HRESULT GetIDsOfNames(const char* name, DISPID* id) override;
     HRESULT Invoke(DISPID id, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result) override;
 
@@ -123,4 +124,7 @@ private:
     unsigned long m_nGenerateNumber = 0;
     VqsScriptPropertyMgr* m_pPropertyMgr;
     CComConnectionPointSinks m_sinks;
+    // The start of the module the controller is made in: once it ends, the controller answers as
+    // ended (its property manager went with it).
+    const unsigned m_nModuleStart = VqsModuleStartNumber();
 };

@@ -1,18 +1,20 @@
-// The module lives from the library's load to its unload, and leaves nothing it made behind.
+// The module lives from the load of the library the host loads (libvqsys.so, its front) to its
+// unload, and leaves nothing it made behind. The front is all the host's unload takes away while
+// an object the host holds keeps this library's code in place (VqsHoldModuleLoaded): the module
+// ends at the unload all the same, its code mapped to the process's end.
+#include "library/VqsLibraryStart.h"
+
 #include "logging/LogControl.h"
 #include "shell/VqsModuleStartup.h"
 
-namespace {
+extern "C" {
 
-struct VqsLibraryLifetime {
-    VqsLibraryLifetime() { VqsStartModule(); }
-    ~VqsLibraryLifetime()
-    {
-        VqsEndModule();
-        g_VquLogCntrl.SetIniPath(nullptr);
-    }
-};
+void VqsLibraryLoaded() { VqsStartModule(); }
 
-VqsLibraryLifetime g_lifetime;
+void VqsLibraryUnloaded()
+{
+    VqsEndModule();
+    g_VquLogCntrl.SetIniPath(nullptr);
+}
 
-} // namespace
+} // extern "C"

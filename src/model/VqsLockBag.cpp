@@ -445,6 +445,21 @@ int VqsLockBag::TakeBackSetAside(const std::vector<VqsLockBag*>& bags, std::sour
     return 1;
 }
 
+int VqsLockBag::RelockInOrder(VqsLockBag& bag, const std::vector<VqsLockBag*>& held, std::source_location where)
+{
+    std::vector<VqsLockBag*> bags;
+    for (VqsLockBag* each : held) {
+        if (each && each != &bag) {
+            each->SetAside();
+            bags.push_back(each);
+        }
+    }
+    bag.SetAside();
+    bag.m_setAside.push_back(bag.m_nKind);
+    bags.push_back(&bag);
+    return TakeBackSetAside(bags, where);
+}
+
 bool VqsLockBag::ContainsObject(const PxObjectPtr& object) const
 {
     PxVQObjectPtr held;

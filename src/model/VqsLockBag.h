@@ -71,6 +71,11 @@ public:
     // strongest hold first), whichever bag holds it; 0 when a lock is refused (the lock layer
     // has told the user), every hold then staying set aside.
     static int TakeBackSetAside(const std::vector<VqsLockBag*>& bags, std::source_location where = std::source_location::current());
+    // A raise's relock where another user's reader is in the way: every hold of `held` is set
+    // aside and taken back with the bag's objects, of the bag's kind, all in the one lock order;
+    // as TakeBackSetAside otherwise.
+    static int RelockInOrder(VqsLockBag& bag, const std::vector<VqsLockBag*>& held,
+                             std::source_location where = std::source_location::current());
     // Every object of the bag, in the map's order.
     void CollectObjects(PxTypedList<PxVQObjectPtr>& objects) const;
     // Locks the node here, taking it from the other bag.

@@ -246,6 +246,30 @@ public:
     int CheckBusinessSegmentSync(VqsBSLock& segmentLock, VqsLockBag& readBag, VqsLockBag& updateBag,
                                  VqsModelNodeConfig* config, VqsSyncResult& result, int syncMode,
                                  const PxHandle& recoveryHandle, bool declinedRestart, bool locateOnly);
+    // The synchronisation's raise of what the bag records (or of the nodes) to the bag's kind
+    // while it holds what may rank after them: tried without waiting. Where another user's
+    // reader is in the way, every hold of the synchronisation goes back and is taken again with
+    // the bag's in the one lock order (VqsRaiseOrRelock, VqsLockBag::RelockInOrder), and what it
+    // judged under its holds is read again: when another user changed or deleted any of it
+    // meanwhile, the synchronisation starts again from its lock step. 1 when the bag holds its
+    // objects, 0 when refused (told).
+    int RaiseForSynchronisation(VqsLockBag& bag, std::source_location where = std::source_location::current());
+    int RaiseForSynchronisation(VqsLockBag& bag, CObList& nodes,
+                                std::source_location where = std::source_location::current());
+    // The raise as the walked paths' lock call (VqsLockWalkedPaths).
+    std::function<int(VqsLockBag&, const std::source_location&)> SynchronisationRaise();
+    // While it lives, a bag the synchronisation holds is one that its raises give back and take
+    // again.
+    class SyncBagScope {
+    public:
+        SyncBagScope(VqsModel& model, VqsLockBag& bag);
+        ~SyncBagScope();
+        SyncBagScope(const SyncBagScope&) = delete;
+        SyncBagScope& operator=(const SyncBagScope&) = delete;
+
+    private:
+        VqsModel& m_model;
+    };
 
     // Makes the element link of a new design element in its own transaction (joining an
     // open one): the soft link with its options, their option nodes and packs, and the
@@ -327,6 +351,8 @@ private:
     // kind, so that the lock lasts until its transaction has ended.
     VqsLockBag& StepBag(VqsLockBag& own);
 
+    // The bags the synchronisation running holds, for its raises.
+    std::vector<VqsLockBag*> m_syncBags;
     // The creation running its steps; null between creations.
     VqsCreationLocks* m_pCreation = nullptr;
     VqsListsAhead* m_pListsAhead = nullptr;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 VqsModelNode::VqsModelNode(VqsModelNode* parent, const PxVQObjectPtr& object) : m_pParent(parent)
@@ -136,11 +137,36 @@ std::vector<PxObjectPtr> VqsModelNode::ObjectsShownBy(const std::vector<VqsModel
 
 void VqsModelNode::OnRefreshed() { NotifyChanged(); }
 
+namespace {
+
+// The objects of the nodes' parents, once each, when every node lies below its parent; none
+// otherwise.
+std::vector<PxObjectPtr> ParentObjectsOf(const std::vector<VqsModelNode*>& nodes)
+{
+    std::vector<PxObjectPtr> owners;
+    std::unordered_set<const VqsModelNode*> parents;
+    for (const VqsModelNode* node : nodes) {
+        if (!node->GetObject())
+            continue;
+        const VqsModelNode* parent = node->GetParent();
+        const PxVQObjectPtr owner = parent ? parent->GetObject() : PxVQObjectPtr();
+        if (!node->LiesBelowParent() || !owner)
+            return {};
+        if (parents.insert(parent).second)
+            owners.push_back(owner);
+    }
+    return owners;
+}
+
+} // namespace
+
 std::vector<PxFound> VqsModelNode::ReadAgain(const std::vector<VqsModelNode*>& nodes)
 {
     std::vector<std::size_t> ends;
     const std::vector<PxObjectPtr> shown = ObjectsShownBy(nodes, &ends);
-    const std::vector<PxFound> read = PxObject::RefreshChanged(shown);
+    const std::vector<PxObjectPtr> owners = ParentObjectsOf(nodes);
+    const std::vector<PxFound> read =
+        owners.empty() ? PxObject::RefreshChanged(shown) : PxObject::RefreshChangedBelow(shown, owners);
     std::vector<PxFound> found;
     std::size_t begin = 0;
     for (std::size_t end : ends) {
@@ -172,24 +198,28 @@ void VqsModelNode::RefreshTogether(const std::vector<VqsModelNode*>& nodes)
         node->OnRefreshed();
 }
 
-void VqsModelNode::DropAbsentChildren()
+void VqsModelNode::DropAbsentChildren() { DropAbsentChildrenOf({this}); }
+
+void VqsModelNode::DropAbsentChildrenOf(const std::vector<VqsModelNode*>& nodes)
 {
-    CObList children;
-    GetChildren(children);
-    std::vector<VqsModelNode*> asked;
+    std::vector<std::pair<VqsModelNode*, VqsModelNode*>> asked;
     std::vector<PxObjectPtr> objects;
-    for (POSITION pos = children.GetHeadPosition(); pos;) {
-        auto* child = static_cast<VqsModelNode*>(children.GetNext(pos));
-        if (const PxVQObjectPtr object = child->GetObject()) {
-            asked.push_back(child);
-            objects.push_back(object);
+    for (VqsModelNode* node : nodes) {
+        CObList children;
+        node->GetChildren(children);
+        for (POSITION pos = children.GetHeadPosition(); pos;) {
+            auto* child = static_cast<VqsModelNode*>(children.GetNext(pos));
+            if (const PxVQObjectPtr object = child->GetObject()) {
+                asked.emplace_back(node, child);
+                objects.push_back(object);
+            }
         }
     }
     const std::vector<bool> present = PxObject::ArePresent(objects);
     for (std::size_t index = 0; index < asked.size(); ++index) {
         if (!present[index]) {
-            RemoveChild(asked[index]);
-            delete asked[index];
+            asked[index].first->RemoveChild(asked[index].second);
+            delete asked[index].second;
         }
     }
 }

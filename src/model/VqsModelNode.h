@@ -92,6 +92,9 @@ public:
     // Reads ahead, together, what GetObjectsShownWith of each of the peers (nodes of this
     // node's class, this one among them) reads; nothing for a node that shows its object alone.
     virtual void ReadObjectsShownWithAhead(const std::vector<VqsModelNode*>& peers) const;
+    // Whether the node's object and those shown with it lie in its parent's lists and in the
+    // lists of its object: a read again of many such nodes names their parents, not each object.
+    virtual bool LiesBelowParent() const { return false; }
     // Reads ahead, together, the child lists that LoadChildren of each of the peers (nodes
     // of this node's class, this one among them) reads; nothing for a leaf.
     virtual void ReadChildListsAhead(const std::vector<VqsModelNode*>& peers, VqsListsAhead& ahead) const;
@@ -101,6 +104,8 @@ public:
     void NotifyChanged();
     // Removes and deletes the children whose objects are gone.
     void DropAbsentChildren();
+    // The same for each node, their children's presence asked in one read.
+    static void DropAbsentChildrenOf(const std::vector<VqsModelNode*>& nodes);
     // This node when it holds the object, else the model's node of it (or null).
     VqsModelNode* FindNodeOf(const PxObjectPtr& object);
     // Locks and refreshes the node and every descendant, dropping children whose objects

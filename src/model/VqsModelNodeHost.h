@@ -95,6 +95,8 @@ public:
     void GetObjectsShownWith(std::vector<PxObjectPtr>& out) const override;
     // Those of every peer not read yet, in one read.
     void ReadObjectsShownWithAhead(const std::vector<VqsModelNode*>& peers) const override;
+    // The data is a member of its pack's list, its associations members of the data's lists.
+    bool LiesBelowParent() const override { return true; }
     int GetKind() const override { return VqsKindPackAssociation; }
 
 private:

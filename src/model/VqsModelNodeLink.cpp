@@ -463,11 +463,10 @@ int VqsModelNodeBSLink::LockOptionSetPaths(VqsLockBag& bag, const PxVQObjectPtr&
         config->LoadOptionSets(VqsLoadCached);
         CObList optionSets;
         config->GetOptionSetNodes(optionSets);
-        for (POSITION pos = optionSets.GetHeadPosition(); pos;) {
-            if (!static_cast<VqsModelNode*>(optionSets.GetNext(pos))->LockPath(bag, target))
-                return 0;
-        }
-        return 1;
+        std::vector<VqsModelNodeOSet*> sets;
+        for (POSITION pos = optionSets.GetHeadPosition(); pos;)
+            sets.push_back(static_cast<VqsModelNodeOSet*>(optionSets.GetNext(pos)));
+        return VqsModelNodeOSet::LockPaths(bag, sets, target);
     });
 }
 

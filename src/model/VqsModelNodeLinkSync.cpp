@@ -120,9 +120,11 @@ int LockPathsTogether(VqsLockBag& bag, const Nodes& nodes)
 {
     VqsLockScope scope(SessionLink());
     const std::vector<VqsModelNode*> walked(nodes.begin(), nodes.end());
-    return VqsLockWalkedPaths(walked.front()->GetModel(), VqsWriteLock, bag, [&walked](VqsLockBag& gathered) {
-        return VqsModelNodeElementLink::LockOwnPaths(gathered, walked) != 0;
-    });
+    VqsModel* model = walked.front()->GetModel();
+    return VqsLockWalkedPaths(
+        model, VqsWriteLock, bag,
+        [&walked](VqsLockBag& gathered) { return VqsModelNodeElementLink::LockOwnPaths(gathered, walked) != 0; },
+        model->SynchronisationRaise());
 }
 
 // A new link joins the bundles of all Ispecs in the transaction that stores it: once stored,
@@ -373,9 +375,10 @@ int VqsModelNodeBSLink::SyncElements(VqsLockBag& readBag, VqsLockBag& updateBag,
             written.AddTail(node->ProfileSyncTarget(profiles[i]));
     }
     VqsLockBag writeBag(VqsWriteLock);
+    const VqsModel::SyncBagScope heldWrite(*GetModel(), writeBag);
     {
         VqsLockScope scope(SessionLink());
-        if (!writeBag.LockNodesTogether(written))
+        if (!GetModel()->RaiseForSynchronisation(writeBag, written))
             return 0;
     }
     for (std::size_t i = 0; i < matched.size(); ++i) {

@@ -125,6 +125,15 @@ bool WalkLeadsFurther(VqsModel* model, const VqsLockBag& held, const std::functi
 bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk,
                         std::source_location where)
 {
+    const auto lock = [kind](VqsLockBag& gathered, const std::source_location& where) {
+        return gathered.LockObjects(kind, where);
+    };
+    return VqsLockWalkedPaths(model, kind, bag, walk, lock, where);
+}
+
+bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk,
+                        const VqsGatheredLock& lock, std::source_location where)
+{
     for (;;) {
         VqsLockBag attempt(kind);
         {
@@ -133,7 +142,7 @@ bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::f
                 return false;
             attempt = gathered;
         }
-        if (!attempt.LockObjects(kind, where))
+        if (!lock(attempt, where))
             return false;
         if (!WalkLeadsFurther(model, attempt, walk)) {
             bag = attempt;

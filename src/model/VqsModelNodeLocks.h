@@ -81,6 +81,11 @@ bool VqsGoneFromPath(const VqsLockBag& bag, VqsModelNode* node);
 // call asks on behalf of the step's place that calls (`where`).
 bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk,
                         std::source_location where = std::source_location::current());
+// The same, the gathered objects (in a bag of the kind) locked by `lock` (the synchronisation's
+// raise, VqsModel::RaiseForSynchronisation) instead of one plain lock call.
+using VqsGatheredLock = std::function<int(VqsLockBag& gathered, const std::source_location& where)>;
+bool VqsLockWalkedPaths(VqsModel* model, int kind, VqsLockBag& bag, const std::function<bool(VqsLockBag&)>& walk,
+                        const VqsGatheredLock& lock, std::source_location where = std::source_location::current());
 
 // Whether the bag holds every node of the list.
 bool VqsHoldsAll(const VqsLockBag& bag, CObList& nodes);

@@ -11,7 +11,9 @@
 #include "model/VqsOptionNodeRegister.h"
 #include "model/VqsSubsystemNumbering.h"
 #include "model/VqsTransaction.h"
+#include "proxy/PxException.h"
 #include "proxy/PxVQLink.h"
+#include "proxy/PxVQOptions.h"
 #include "proxy/VqException.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
@@ -49,6 +51,28 @@ bool OtherOptionsUpdated(const PxVQSoftLinkPtr& link, const PxOptionsPtr& record
             return true;
     }
     return false;
+}
+
+// The link of each record, read together; a record another user deleted meanwhile has none.
+std::vector<PxVQSoftLinkPtr> SoftLinksOfPresent(const std::vector<PxVQOptionsPtr>& records)
+{
+    try {
+        return PxVQOptions::SoftLinksOf(records);
+    } catch (const PxException& error) {
+        if (!error.IsObjectDeleted())
+            throw;
+    }
+    std::vector<PxObjectPtr> objects(records.begin(), records.end());
+    const std::vector<bool> present = PxObject::ArePresent(objects);
+    std::vector<PxVQOptionsPtr> kept;
+    for (std::size_t index = 0; index < records.size(); ++index)
+        if (present[index])
+            kept.push_back(records[index]);
+    const std::vector<PxVQSoftLinkPtr> keptLinks = PxVQOptions::SoftLinksOf(kept);
+    std::vector<PxVQSoftLinkPtr> links;
+    for (std::size_t index = 0, at = 0; index < records.size(); ++index)
+        links.push_back(present[index] ? keptLinks[at++] : PxVQSoftLinkPtr());
+    return links;
 }
 
 } // namespace
@@ -261,25 +285,63 @@ void VqsModelNodeOSet::RemoveChild(VqsModelNode* child)
 
 void VqsModelNodeOSet::NotifyViews() { Broadcast(VqsOptionSetGone, false); }
 
-int VqsModelNodeOSet::LockPath(VqsLockBag& bag, const PxVQObjectPtr& target)
+int VqsModelNodeOSet::LockPath(VqsLockBag& bag, const PxVQObjectPtr& target) { return LockPaths(bag, {this}, target); }
+
+int VqsModelNodeOSet::LockPaths(VqsLockBag& bag, const std::vector<VqsModelNodeOSet*>& sets, const PxVQObjectPtr& target)
 {
-    const PxVQObjectPtr own = GetObject();
-    if (own && target && own->IsSameOid(target)) {
-        VqsModelNode* config = GetParent();
-        if (config && !config->LockPath(bag, target))
+    std::vector<VqsModelNodeOSet*> walked;
+    for (VqsModelNodeOSet* set : sets) {
+        const PxVQObjectPtr own = set->GetObject();
+        if (own && target && own->IsSameOid(target)) {
+            VqsModelNode* config = set->GetParent();
+            if (config && !config->LockPath(bag, target))
+                return 0;
+        }
+        if (!bag.LockNode(set))
             return 0;
+        if (VqsGoneFromPath(bag, set) || (target && target->_IsKindOf("PxVQElementSoftLink")))
+            continue;
+        set->BuildOptionNodes(VqsLoadCached);
+        walked.push_back(set);
     }
-    if (!bag.LockNode(this))
-        return 0;
-    if (VqsGoneFromPath(bag, this) || (target && target->_IsKindOf("PxVQElementSoftLink")))
-        return 1;
-    BuildOptionNodes(VqsLoadCached);
     const PxVQBSSoftLinkPtr segment = target && target->_IsKindOf("PxVQBSSoftLink") ? PxVQBSSoftLinkPtr(target)
                                                                                      : PxVQBSSoftLinkPtr();
-    for (POSITION pos = m_options.GetHeadPosition(); pos;) {
-        VqsModelNodeOption* option = m_options.GetNext(pos);
-        if ((!segment || option->BelongsToBSSoftLink(segment)) && !bag.LockNode(option))
+    for (VqsModelNodeOption* option : segment ? SegmentOptionNodes(walked, segment) : AllOptionNodes(walked))
+        if (!bag.LockNode(option))
             return 0;
-    }
     return 1;
+}
+
+std::vector<VqsModelNodeOption*> VqsModelNodeOSet::AllOptionNodes(const std::vector<VqsModelNodeOSet*>& sets)
+{
+    std::vector<VqsModelNodeOption*> options;
+    for (const VqsModelNodeOSet* set : sets)
+        for (POSITION pos = set->m_options.GetHeadPosition(); pos;)
+            options.push_back(set->m_options.GetNext(pos));
+    return options;
+}
+
+// A record is the segment's when its link is the segment's or one of the segment's element
+// links: the segment's list of them is read once, and the records' links together.
+std::vector<VqsModelNodeOption*> VqsModelNodeOSet::SegmentOptionNodes(const std::vector<VqsModelNodeOSet*>& sets,
+                                                                      const PxVQBSSoftLinkPtr& segment)
+{
+    std::vector<VqsModelNodeOption*> candidates;
+    std::vector<PxVQOptionsPtr> records;
+    for (VqsModelNodeOption* option : AllOptionNodes(sets))
+        if (const PxVQOptionsPtr record{option->GetOptions()}) {
+            candidates.push_back(option);
+            records.push_back(record);
+        }
+    std::unordered_set<PxHandle> segmentLinks{segment->GetHandle()};
+    PxTypedList<PxVQElementSoftLinkPtr> elementLinks;
+    segment->GetListOfElementSoftLinks(elementLinks);
+    for (POSITION pos = elementLinks.GetHeadPosition(); pos;)
+        segmentLinks.insert(NextOf(elementLinks, pos)->GetHandle());
+    const std::vector<PxVQSoftLinkPtr> links = SoftLinksOfPresent(records);
+    std::vector<VqsModelNodeOption*> options;
+    for (std::size_t index = 0; index < candidates.size(); ++index)
+        if (links[index] && segmentLinks.contains(links[index]->GetHandle()))
+            options.push_back(candidates[index]);
+    return options;
 }

@@ -10,6 +10,7 @@
 #include "proxy/PxVQOptionSet.h"
 
 #include <memory>
+#include <vector>
 
 class VqsSubsystemNumbering;
 
@@ -52,9 +53,16 @@ public:
     CString GetDescription() override;
     PxVQObjectPtr GetObject() const override { return Object(); }
     int LockPath(VqsLockBag& bag, const PxVQObjectPtr& target) override;
+    // The paths of every set to the target: the sets first (they rank before their records),
+    // then their option nodes, those of the segment's records alone when the target is a
+    // segment's link, whose records' links are read together for all the sets.
+    static int LockPaths(VqsLockBag& bag, const std::vector<VqsModelNodeOSet*>& sets, const PxVQObjectPtr& target);
     int GetKind() const override { return VqsKindOptionSet; }
 
 private:
+    static std::vector<VqsModelNodeOption*> AllOptionNodes(const std::vector<VqsModelNodeOSet*>& sets);
+    static std::vector<VqsModelNodeOption*> SegmentOptionNodes(const std::vector<VqsModelNodeOSet*>& sets,
+                                                               const PxVQBSSoftLinkPtr& segment);
     std::unique_ptr<VqsSubsystemNumbering> WorkOutSubsystemNumbers(const PxTypedList<PxOptionsPtr>& records,
                                                                    const PxVQGenSetPtr& templateSet) const;
     void DropVanishedOptionNodes(const PxTypedList<PxOptionsPtr>& records);

@@ -329,8 +329,10 @@ void VqsModelNodeConfig::RemoveChild(VqsModelNode* child)
         return;
     }
     child->NotifyViews();
+    std::vector<VqsModelNode*> optionSets;
     for (POSITION pos = m_optionSets.GetHeadPosition(); pos;)
-        m_optionSets.GetNext(pos)->DropAbsentChildren();
+        optionSets.push_back(m_optionSets.GetNext(pos));
+    VqsModelNode::DropAbsentChildrenOf(optionSets);
     m_bsLinks.RemoveAt(link);
     if (VqsModelNode* system = GetParent())
         system->NotifyChanged();

@@ -57,6 +57,34 @@ bool HeldBySession(const PxLSELockedObjectPtr& locked)
     return UserPart(locked->GetUsercode()).CompareNoCase(UserPart(own)) == 0;
 }
 
+// Another user changed or deleted what the synchronisation judged while a raise had given its
+// holds back.
+struct ChangedWhileGivenBack {};
+
+std::vector<PxObjectPtr> HeldObjects(const std::vector<VqsLockBag*>& bags)
+{
+    PxTypedList<PxVQObjectPtr> held;
+    for (const VqsLockBag* bag : bags)
+        bag->CollectObjects(held);
+    std::vector<PxObjectPtr> objects;
+    for (POSITION pos = held.GetHeadPosition(); pos;)
+        objects.push_back(held.GetNext(pos));
+    return objects;
+}
+
+// Those of the objects still there, what is buffered of them made what is stored (read under
+// the holds that keep them); those the step deleted are left out.
+std::vector<PxObjectPtr> StillThere(const std::vector<PxObjectPtr>& objects)
+{
+    const std::vector<PxFound> found = PxObject::RefreshChanged(objects);
+    std::vector<PxObjectPtr> there;
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        if (found[index] != PxFound::Gone)
+            there.push_back(objects[index]);
+    }
+    return there;
+}
+
 bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
 // Writes in one transaction; 0 when it failed.
@@ -88,10 +116,12 @@ int DeleteSegmentLinks(VqsModelNodeConfig* config, const SegmentNodes& nodes, Vq
     VqsLockBag bag(VqsWriteLock);
     {
         VqsLockScope scope(SessionLink());
-        const bool locked = VqsLockWalkedPaths(config->GetModel(), VqsWriteLock, bag, [&](VqsLockBag& gathered) {
+        VqsModel* model = config->GetModel();
+        const auto walk = [&](VqsLockBag& gathered) {
             return std::all_of(nodes.begin(), nodes.end(),
                                [&](VqsModelNodeBSLink* node) { return node->LockPath(gathered, node->GetObject()) != 0; });
-        });
+        };
+        const bool locked = VqsLockWalkedPaths(model, VqsWriteLock, bag, walk, model->SynchronisationRaise());
         if (!locked)
             return 0;
     }
@@ -245,22 +275,74 @@ int VqsModel::RefreshForGeneration(VqsBSLock& segmentLock, VqsLockBag& readBag, 
                                    PxVQCurConfigPtr config, VqsSyncResult& result, int syncMode,
                                    const PxHandle& recoveryHandle, bool declinedRestart, bool locateOnly)
 {
-    if (!LockForSynchronisation(readBag, updateBag, config))
-        return 0;
-    VqsModelNodeCurConfig* configNode = FindCurConfigNode(config);
-    VqsModelNodeSystem* systemNode = configNode->GetSystemNode();
-    int answer = 0;
-    try {
-        m_root.Refresh();
-        m_root.LoadPacks(VqsLoadDropVanished);
-        answer = CheckBusinessSegmentSync(segmentLock, readBag, updateBag, configNode, result, syncMode,
-                                          recoveryHandle, declinedRestart, locateOnly);
-    } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_FINISH_SYNC, error);
-        answer = 0;
+    const SyncBagScope heldRead(*this, readBag);
+    const SyncBagScope heldUpdate(*this, updateBag);
+    for (;;) {
+        if (!LockForSynchronisation(readBag, updateBag, config))
+            return 0;
+        VqsModelNodeCurConfig* configNode = FindCurConfigNode(config);
+        VqsModelNodeSystem* systemNode = configNode->GetSystemNode();
+        int answer = 0;
+        try {
+            m_root.Refresh();
+            m_root.LoadPacks(VqsLoadDropVanished);
+            answer = CheckBusinessSegmentSync(segmentLock, readBag, updateBag, configNode, result, syncMode,
+                                              recoveryHandle, declinedRestart, locateOnly);
+        } catch (const VqReportableException& error) {
+            ShowErrorById(IDS_CANNOT_FINISH_SYNC, error);
+            answer = 0;
+        } catch (const ChangedWhileGivenBack&) {
+            // What the analysis judged no longer holds: it starts again from the top, holding
+            // nothing, what it wrote so far being what it finds then.
+            readBag.UnlockAll();
+            updateBag.UnlockAll();
+            result.businessSegment = PxLSEBusinessSegmentPtr();
+            result.softLink = PxVQBSSoftLinkPtr();
+            result.pairs.RemoveAll();
+            continue;
+        }
+        systemNode->Refresh();
+        return answer;
     }
-    systemNode->Refresh();
-    return answer;
+}
+
+VqsModel::SyncBagScope::SyncBagScope(VqsModel& model, VqsLockBag& bag) : m_model(model)
+{
+    m_model.m_syncBags.push_back(&bag);
+}
+
+VqsModel::SyncBagScope::~SyncBagScope() { m_model.m_syncBags.pop_back(); }
+
+int VqsModel::RaiseForSynchronisation(VqsLockBag& bag, std::source_location where)
+{
+    return VqsRaiseOrRelock([&] { return bag.TryLockObjects(bag.GetKind(), where); },
+                            [&] {
+                                const std::vector<PxObjectPtr> judged = StillThere(HeldObjects(m_syncBags));
+                                if (!VqsLockBag::RelockInOrder(bag, m_syncBags, where))
+                                    return 0;
+                                const std::vector<PxFound> found = PxObject::RefreshChanged(judged);
+                                if (std::any_of(found.begin(), found.end(),
+                                                [](PxFound each) { return each != PxFound::Unchanged; }))
+                                    throw ChangedWhileGivenBack();
+                                return 1;
+                            },
+                            [] {});
+}
+
+int VqsModel::RaiseForSynchronisation(VqsLockBag& bag, CObList& nodes, std::source_location where)
+{
+    VqsLockBag gathered = VqsLockBag::Gathering();
+    for (POSITION pos = nodes.GetHeadPosition(); pos;)
+        gathered.LockNode(static_cast<VqsModelNode*>(nodes.GetNext(pos)), where);
+    bag = gathered;
+    return RaiseForSynchronisation(bag, where);
+}
+
+std::function<int(VqsLockBag&, const std::source_location&)> VqsModel::SynchronisationRaise()
+{
+    return [this](VqsLockBag& gathered, const std::source_location& where) {
+        return RaiseForSynchronisation(gathered, where);
+    };
 }
 
 int VqsModel::CheckBusinessSegmentSync(VqsBSLock& segmentLock, VqsLockBag& readBag, VqsLockBag& updateBag,
@@ -357,9 +439,12 @@ int VqsModel::SyncMatchedLink(VqsModelNodeBSLink* node, VqsLockBag& readBag, Vqs
     const PxVQBSSoftLinkPtr link = result.softLink;
     const PxLSEBusinessSegmentPtr segment = result.businessSegment;
     VqsLockBag writeBag(VqsWriteLock);
+    const SyncBagScope heldWrite(*this, writeBag);
     {
         VqsLockScope scope(SessionLink());
-        if (!writeBag.LockNode(node))
+        CObList raised;
+        raised.AddTail(node);
+        if (!RaiseForSynchronisation(writeBag, raised))
             return 0;
     }
     {

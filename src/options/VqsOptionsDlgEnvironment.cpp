@@ -235,22 +235,24 @@ VqsApplyLock VqsOptionsDlgEnvironment::LockForApply()
     return VqsApplyLock::Taken;
 }
 
-VqsApplyLock VqsOptionsDlgEnvironment::LockForApplyAgain(const std::function<BOOL()>& lockAfterLink)
+VqsApplyLock VqsOptionsDlgEnvironment::LockForApplyAgain(const std::function<BOOL()>& lockAfterLink,
+                                                         const std::function<BOOL()>& lockWithRecord)
 {
     VqsLockScope scope(SessionLink());
     GiveBackLocks();
     m_pApplyBag = std::make_unique<VqsLockBag>(VqsWriteLock);
-    return RelockForApply(lockAfterLink);
+    return RelockForApply(lockAfterLink, lockWithRecord);
 }
 
 // With the edit lock given back, it is taken again from the link down; what it guards is then
 // checked again as the first change checks it.
-VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply(const std::function<BOOL()>& lockAfterLink)
+VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply(const std::function<BOOL()>& lockAfterLink,
+                                                      const std::function<BOOL()>& lockWithRecord)
 {
     BOOL cancel = FALSE;
     try {
         if (!m_pApplyBag->LockNode(m_pLinkNode) || (lockAfterLink && !lockAfterLink()) ||
-            !m_longReadBag.LockObjects(VqsLongReadLock) ||
+            !m_longReadBag.LockObjects(VqsLongReadLock) || (lockWithRecord && !lockWithRecord()) ||
             !m_futureUpdateBag.LockObjects(VqsFutureUpdateLock) || !m_futureUpdateBag.LockObjects(VqsWriteLock) ||
             !LockRecordPath() || !StillAsOpened(cancel)) {
             GiveBackLocks();

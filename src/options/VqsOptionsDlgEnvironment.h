@@ -48,8 +48,11 @@ public:
     VqsApplyLock LockForApply();
     // Gives back every lock held and takes the apply's again from the element link down, as
     // LockForApply does when its raise would wait; `lockAfterLink` takes what ranks between
-    // the link and its option set once the link is held.
-    VqsApplyLock LockForApplyAgain(const std::function<BOOL()>& lockAfterLink);
+    // the link and its option set once the link is held, `lockWithRecord` the other records
+    // the apply writes, with the record, once the option set is held (the record's own locks
+    // after it then find it held).
+    VqsApplyLock LockForApplyAgain(const std::function<BOOL()>& lockAfterLink,
+                                   const std::function<BOOL()>& lockWithRecord = {});
     // Gives back the write locks of LockForApply.
     void EndApply();
     // Gives back every lock held, the edit lock and an apply's included; the next change
@@ -80,7 +83,8 @@ private:
     BOOL StillAsOpened(BOOL& cancel) const;
     BOOL HoldsEveryNode(BOOL& cancel) const;
     BOOL ElementKindChanged() const;
-    VqsApplyLock RelockForApply(const std::function<BOOL()>& lockAfterLink);
+    VqsApplyLock RelockForApply(const std::function<BOOL()>& lockAfterLink,
+                                const std::function<BOOL()>& lockWithRecord = {});
     // The option node's path for the apply, below what the edit lock holds.
     BOOL LockRecordPath();
     void RecordOwnEditions();

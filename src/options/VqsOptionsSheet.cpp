@@ -114,6 +114,11 @@ void VqsOptionsSheet::CommitToModel()
 
 BOOL VqsOptionsSheet::ApplyNow() { return m_pOwnerDialog->Apply(TRUE); }
 
+BOOL VqsOptionsSheet::LockForApplyAgain(const std::function<BOOL()>& lockWithRecord)
+{
+    return m_pOwnerDialog && m_pOwnerDialog->LockForApplyAgain(lockWithRecord);
+}
+
 void VqsOptionsSheet::ReportError(const VqException& error)
 {
     if (m_pOwnerDialog)

@@ -38,6 +38,10 @@ public:
     BOOL BeginEdit(BOOL& reloaded);
     void CommitToModel();
     BOOL ApplyNow();
+    // Within an apply: gives back every lock the apply holds and takes them again from the
+    // element link down, `lockWithRecord` taking the other records it writes with the record;
+    // FALSE after the dialog told why or showed the record another user stored.
+    BOOL LockForApplyAgain(const std::function<BOOL()>& lockWithRecord);
     void ReportError(const VqException& error);
     void RefreshViews();
     VqsModelNodeLink* GetOptionNode() const;

@@ -486,9 +486,16 @@ BOOL VqsSoftLinkOptionsDlg::Apply(BOOL onlyActivePage)
     return result;
 }
 
-BOOL VqsSoftLinkOptionsDlg::LockForApply()
+BOOL VqsSoftLinkOptionsDlg::LockForApply() { return AfterApplyLock(m_pEnvironment->LockForApply()); }
+
+BOOL VqsSoftLinkOptionsDlg::LockForApplyAgain(const std::function<BOOL()>& lockWithRecord)
 {
-    switch (m_pEnvironment->LockForApply()) {
+    return AfterApplyLock(m_pEnvironment->LockForApplyAgain({}, lockWithRecord));
+}
+
+BOOL VqsSoftLinkOptionsDlg::AfterApplyLock(VqsApplyLock result)
+{
+    switch (result) {
     case VqsApplyLock::Taken:
         return TRUE;
     case VqsApplyLock::Changed:

@@ -40,6 +40,8 @@ public:
     BOOL BeginEdit(BOOL& reloaded);
     void CommitToModel();
     BOOL Apply(BOOL onlyActivePage);
+    // The environment's LockForApplyAgain, its outcome handled as LockForApply's.
+    BOOL LockForApplyAgain(const std::function<BOOL()>& lockWithRecord);
     void ReportError(const VqException& error);
     void RefreshViews();
     VqsModelNodeLink* GetOptionNode() const;
@@ -84,6 +86,7 @@ private:
     void ShowContentsChanged();
     // The environment's apply lock; FALSE after it was refused, the dialog ended or reloaded.
     BOOL LockForApply();
+    BOOL AfterApplyLock(VqsApplyLock result);
     void ReleaseEditLock();
     void ReleaseCreatorLocks();
     // Asks whether modified pages are to be saved first; FALSE stops the switch.

@@ -16,11 +16,13 @@
 #include "win/CListCtrl.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class VqsLockBag;
 class VqsModelNode;
+class VqsModelNodeOption;
 
 // One partition of explicit partitioning as the page holds it.
 struct VqsPartitionDefn {
@@ -242,13 +244,22 @@ protected:
 
 private:
     void PropagateToOrdinateProfile();
+    // The profiles ordered over the component whose table is partitioned Local, as stored now.
+    void ForEachLocalOrdinateProfile(const std::function<void(const PxUnixProfileOptionsPtr&)>& each);
+    // Their records' nodes, as stored now.
+    void GatherLocalProfileRecords(CObList& nodes);
+    VqsModelNodeOption* OptionNodeOf(const PxVQOptionsPtr& record) const;
+    // Write-locks into `profiles` the records of the Local profiles, read under the apply's
+    // final locks; FALSE after the user was told why (or gave up a wait).
+    BOOL LockLocalProfiles(VqsLockBag& profiles);
+    // Gives back every lock of the apply and takes them again from the element link down,
+    // the profiles' records in one call with the component's.
+    BOOL RelockWithComponent(VqsLockBag& profiles);
     void PropagateTo(const PxUnixProfileOptionsPtr& profile);
-    // The profile's options may be written: write-locked through the model, or refused
-    // (VqReportableException).
-    void LockForPropagation(const PxUnixProfileOptionsPtr& profile);
 
     BOOL m_bTypeM = FALSE;
-    std::unique_ptr<VqsLockBag> m_pPropagationLocks;
+    // The profiles' records the apply holds for write, while it runs.
+    VqsLockBag* m_pHeldProfiles = nullptr;
     std::vector<VqsModelNode*> m_propagatedNodes;
 };
 

@@ -1,6 +1,7 @@
 #include "options_nt_unix/VqsOptionPageUnixPartition.h"
 
 #include "model/VqsLockBag.h"
+#include "model/VqsLockScope.h"
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeLink.h"
 #include "model/VqsModelNodeOption.h"
@@ -12,14 +13,13 @@
 #include "proxy/PxUnixOracleDBPartitionOptions.h"
 #include "proxy/PxVQElementSoftLink.h"
 #include "proxy/PxVQProfileSoftLink.h"
-#include "shell/VqsExceptionData.h"
 #include "shell/VqsSysApp.h"
 
 #include <optional>
 
 namespace {
 
-constexpr UINT IDS_CANNOT_LOCK = 61711;
+constexpr UINT IDS_CANNOT_ACCESS_OPTIONS = 61502;
 constexpr int kTable = 0;
 constexpr int kAutoIndex = 1;
 constexpr int kOrdinateIndex = 2;
@@ -166,22 +166,111 @@ void VqsOptionPageUnixComponentPartition::ApplyTypeRules()
 
 void VqsOptionPageUnixComponentPartition::AfterStore() { PropagateToOrdinateProfile(); }
 
-// The views of the profiles written hear of it once the component's apply is committed.
+// The profiles the store will write are write-locked before it writes anything: a wait the user
+// cancels leaves the page as it is, nothing written. The views of the profiles written hear of
+// it once the component's apply is committed.
 BOOL VqsOptionPageUnixComponentPartition::ApplyPage(BOOL isActivePage, BOOL clearUpdatedMarkWhenDefault)
 {
     m_propagatedNodes.clear();
-    const BOOL applied = VqsOptionPageUnixPartition::ApplyPage(isActivePage, clearUpdatedMarkWhenDefault);
+    VqsLockBag profiles = VqsLockBag::Gathering();
+    BOOL locked = FALSE;
+    try {
+        locked = LockLocalProfiles(profiles);
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_OPTIONS, error);
+    }
+    m_pHeldProfiles = &profiles;
+    const BOOL applied = locked && VqsOptionPageUnixPartition::ApplyPage(isActivePage, clearUpdatedMarkWhenDefault);
+    m_pHeldProfiles = nullptr;
     if (applied)
         for (VqsModelNode* node : m_propagatedNodes)
             node->NotifyChanged();
     m_propagatedNodes.clear();
-    m_pPropagationLocks.reset();
     return applied;
 }
 
+// The profiles' records rank with the component's, by object id, and the apply holds the
+// component's: they are tried without waiting. With another session in the way, the apply's
+// locks go back and are taken again from the element link down, the profiles' records in one
+// call with the component's; which profiles are Local is read again under those locks, until
+// every one read is held.
+BOOL VqsOptionPageUnixComponentPartition::LockLocalProfiles(VqsLockBag& profiles)
+{
+    CObList nodes;
+    GatherLocalProfileRecords(nodes);
+    if (nodes.IsEmpty())
+        return TRUE;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;)
+        profiles.LockNode(static_cast<VqsModelNode*>(nodes.GetNext(pos)));
+    int tried = 0;
+    {
+        VqsLockScope scope(VqsGetApp()->GetLink());
+        tried = profiles.TryLockObjects(VqsWriteLock);
+    }
+    if (tried >= 0)
+        return tried > 0;
+    for (;;) {
+        if (!RelockWithComponent(profiles))
+            return FALSE;
+        CObList again;
+        GatherLocalProfileRecords(again);
+        BOOL further = FALSE;
+        for (POSITION pos = again.GetHeadPosition(); pos;) {
+            auto* node = static_cast<VqsModelNode*>(again.GetNext(pos));
+            if (!profiles.Contains(node) && !nodes.Find(node)) {
+                profiles.LockNode(node);
+                further = TRUE;
+            }
+        }
+        if (!further)
+            return TRUE;
+        nodes.RemoveAll();
+        nodes.AddTail(again);
+    }
+}
+
+BOOL VqsOptionPageUnixComponentPartition::RelockWithComponent(VqsLockBag& profiles)
+{
+    profiles.ReleaseAll();
+    VqsModelNodeOption* component = OptionNodeOf(OwnOptions());
+    if (!component)
+        return FALSE;
+    profiles.LockNode(component);
+    return m_pSheet->LockForApplyAgain([&] { return profiles.LockObjects(VqsWriteLock); });
+}
+
+void VqsOptionPageUnixComponentPartition::GatherLocalProfileRecords(CObList& nodes)
+{
+    ForEachLocalOrdinateProfile([&](const PxUnixProfileOptionsPtr& profile) {
+        if (VqsModelNodeOption* node = OptionNodeOf(PxVQOptionsPtr(profile)))
+            nodes.AddTail(node);
+    });
+}
+
+VqsModelNodeOption* VqsOptionPageUnixComponentPartition::OptionNodeOf(const PxVQOptionsPtr& record) const
+{
+    VqsModelNodeLink* node = m_pSheet->GetOptionNode();
+    VqsModel* model = node ? node->GetModel() : nullptr;
+    return model ? model->FindOptionNode(PxOptionsPtr(record)) : nullptr;
+}
+
 // The profiles ordered over the component whose table is partitioned Local are partitioned
-// like the component's table.
+// like the component's table: those whose records the apply holds (one made Local after they
+// were read under its locks is another user's later change).
 void VqsOptionPageUnixComponentPartition::PropagateToOrdinateProfile()
+{
+    ForEachLocalOrdinateProfile([this](const PxUnixProfileOptionsPtr& profile) {
+        VqsModelNodeOption* node = OptionNodeOf(PxVQOptionsPtr(profile));
+        if (!node || !m_pHeldProfiles || !m_pHeldProfiles->Contains(node))
+            return;
+        PropagateTo(profile);
+        if (std::find(m_propagatedNodes.begin(), m_propagatedNodes.end(), node) == m_propagatedNodes.end())
+            m_propagatedNodes.push_back(node);
+    });
+}
+
+void VqsOptionPageUnixComponentPartition::ForEachLocalOrdinateProfile(
+    const std::function<void(const PxUnixProfileOptionsPtr&)>& each)
 {
     const PxLSEElementPtr element = vqsntunix::EditedDesignElement(*m_pSheet);
     const PxVQBSSoftLinkPtr segmentLink = vqsntunix::EditedSegmentLink(*m_pSheet);
@@ -201,32 +290,14 @@ void VqsOptionPageUnixComponentPartition::PropagateToOrdinateProfile()
             return;
         const PxUnixProfileOptionsPtr profile(profileLink->GetOptions(OwnOptions()->GetOptionSet()));
         if (profile && profile->GetProfilePartitionType(kTable) == 'L')
-            PropagateTo(profile);
+            each(profile);
     }
-}
-
-void VqsOptionPageUnixComponentPartition::LockForPropagation(const PxUnixProfileOptionsPtr& profile)
-{
-    VqsModelNodeLink* node = m_pSheet->GetOptionNode();
-    VqsModel* model = node ? node->GetModel() : nullptr;
-    VqsModelNodeOption* optionNode = model ? model->FindOptionNode(PxOptionsPtr(profile)) : nullptr;
-    if (!optionNode)
-        return;
-    if (!m_pPropagationLocks)
-        m_pPropagationLocks = std::make_unique<VqsLockBag>(VqsWriteLock);
-    if (!m_pPropagationLocks->LockNode(optionNode)) {
-        CString text;
-        text.LoadString(IDS_CANNOT_LOCK);
-        throw VqsExceptionData(text, "VqsOptionPageUnixComponent", 0);
-    }
-    m_propagatedNodes.push_back(optionNode);
 }
 
 // Only the table's partitioning is the profile's to follow: its table columns and its
 // table's partition records. The records of its indexes stay as they are.
 void VqsOptionPageUnixComponentPartition::PropagateTo(const PxUnixProfileOptionsPtr& profile)
 {
-    LockForPropagation(profile);
     const PxUnixCompOptionsPtr component = TypedRecord();
     for (int slot = 0; slot < kMaxColumns; ++slot)
         profile->SetProfileTablePartitionColumns(slot, component->GetComponentTablePartitionColumns(slot));

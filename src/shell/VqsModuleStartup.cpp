@@ -43,6 +43,9 @@ struct VqsStartupStep {
 VqsSysApp* g_app = nullptr;
 CComModule* g_comModule = nullptr;
 bool g_started = false;
+// Which start of the module this is (under the holds' mutex): an object the host holds from an
+// earlier one answers as ended.
+unsigned g_startNumber = 0;
 vqwin::ProcessMade g_startedBy; // the process whose module this is
 // The objects that keep the module loaded, and whether the library is kept to the process's end
 // already. The mutex guards the enrolled threads of held objects as well.
@@ -64,6 +67,9 @@ std::condition_variable* g_callsLeft = nullptr;
 // try, a fraction of a second on, and unwinds; several times what a slow machine needs.
 constexpr auto kCallEndWait = std::chrono::seconds(10);
 
+// Whether the module runs the start `start` and its end has not begun; under the holds' mutex.
+bool RunsStart(unsigned start) { return g_callsLeft && !g_callsEnd && start == g_startNumber; }
+
 // The process forks holding the holds, so that a child finds them between two steps of its
 // parent's threads and their mutex free. The calls are the parent's threads': none runs in the
 // child.
@@ -83,9 +89,10 @@ void MakeForkHandlers()
     pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
 }
 
-// Marks the library as one no unload takes away (nothing where the module is no library of its
-// own, as in a program that links it): the process's end ends and unmaps it. The mark is all
-// the handle is opened for.
+// Marks the library of the module's code as one no unload takes away (nothing where the module
+// is no library of its own, as in a program that links it): the host's unload of the library it
+// loaded still ends the module, and the process's end unmaps the code. The mark is all the
+// handle is opened for.
 void KeepOwnLibraryToTheEnd()
 {
     Dl_info info{};
@@ -315,10 +322,10 @@ private:
 
 class VqsHostCallsInModule {
 public:
-    static void Enter(VqsHostCallScope& call)
+    static void Enter(VqsHostCallScope& call, unsigned madeInStart)
     {
         std::lock_guard lock(g_holdsMutex);
-        if (g_callsEnd || !g_callsLeft)
+        if (!RunsStart(madeInStart))
             return;
         call.m_admitted = true;
         call.m_thread = pthread_self();
@@ -349,6 +356,7 @@ public:
     static void Open()
     {
         std::lock_guard lock(g_holdsMutex);
+        ++g_startNumber;
         g_callsEnd = false;
         g_callsLeft = new std::condition_variable;
     }
@@ -385,7 +393,7 @@ private:
     }
 };
 
-VqsHostCallScope::VqsHostCallScope() { VqsHostCallsInModule::Enter(*this); }
+VqsHostCallScope::VqsHostCallScope(unsigned madeInStart) { VqsHostCallsInModule::Enter(*this, madeInStart); }
 
 VqsHostCallScope::~VqsHostCallScope() { VqsHostCallsInModule::Leave(*this); }
 
@@ -393,6 +401,18 @@ void VqsThrowIfCallEnds()
 {
     if (VqsHostCallsInModule::EndsOnThisThread())
         throw VqsModuleEnded();
+}
+
+unsigned VqsModuleStartNumber()
+{
+    std::lock_guard lock(g_holdsMutex);
+    return g_startNumber;
+}
+
+bool VqsModuleRunsStart(unsigned start)
+{
+    std::lock_guard lock(g_holdsMutex);
+    return RunsStart(start);
 }
 
 void VqsEnrolThreadOfAHeldObject(VqsThreadOfAHeldObject& thread) { VqsThreadsOfHeldObjects::Enrol(thread); }
@@ -442,7 +462,7 @@ void VqsEndModule()
 CComModule* VqsGetComModule() { return g_comModule; }
 
 // A release can come after the host's unload, and a release that unloaded the library would
-// return into code no longer there: the first hold keeps the library to the process's end
+// return into code no longer there: the first hold keeps the module's code to the process's end
 // instead, and no release unloads it.
 void VqsHoldModuleLoaded()
 {

@@ -29,11 +29,13 @@ CComModule* VqsGetComModule();
 
 // An object of the module that its host holds (an automation controller) keeps the module's code
 // loaded: the host may release it after its own unload of the library, on any of its threads or
-// as its process ends, and the release runs the module's code. The first hold keeps the library
-// to the process's end, which ends the module and unmaps it; a host's unload after it leaves the
-// module loaded and running, and no release unloads it (the module is never unmapped under its
-// own code). The module's end names in the log the holds still standing. A hold is released
-// once, by the object that took it.
+// as its process ends, and the release runs the module's code. The first hold keeps the module's
+// code (libvqsysmodule.so) to the process's end, and no release unloads it (the module is never
+// unmapped under its own code). The host's unload takes away only the library it loaded
+// (libvqsys.so), and ends the module there and then: its sessions close, what they hold goes
+// back, its threads end; an object still held then answers as ended (VqsHostCallScope,
+// VqsModuleRunsStart) and its release frees only what it holds. The module's end names in the log
+// the holds still standing. A hold is released once, by the object that took it.
 void VqsHoldModuleLoaded();
 void VqsReleaseModuleHold();
 
@@ -44,10 +46,11 @@ void VqsReleaseModuleHold();
 // inside it gives up by throwing VqsModuleEnded, which the call's method answers as cancelled,
 // so that the call returns without touching views or anything the end takes down; what the
 // call's step held goes back as it unwinds, the rest with its session at the end. A call that
-// comes while the module ends is cancelled at once (Admitted is false).
+// comes while the module ends, after its end or from an object made in an earlier start of the
+// module (`madeInStart`, VqsModuleStartNumber) is cancelled at once (Admitted is false).
 class VqsHostCallScope {
 public:
-    VqsHostCallScope();
+    explicit VqsHostCallScope(unsigned madeInStart);
     ~VqsHostCallScope();
     VqsHostCallScope(const VqsHostCallScope&) = delete;
     VqsHostCallScope& operator=(const VqsHostCallScope&) = delete;
@@ -63,6 +66,11 @@ private:
 };
 
 struct VqsModuleEnded {};
+
+// Which start of the module this is; an object of the module records the start it is made in.
+unsigned VqsModuleStartNumber();
+// Whether the module runs the start `start` still: not once its end began.
+bool VqsModuleRunsStart(unsigned start);
 
 // Throws VqsModuleEnded when the module ends and the calling thread runs a call of the host
 // (VqsHostCallScope): a wait inside the module asks this at each turn. On any other thread (the

@@ -4,7 +4,8 @@
 // (waiting_controller/, named by $WAITING_CONTROLLER_HOST) ends by unloading the module, by
 // returning from main or by exit() on another thread: the module's end cancels the waiting call,
 // which returns without touching what the end takes down, and closes the session. The host ends
-// with its own code, and nothing of its session stays in the lock store. So does a host that ends
+// with its own code, and nothing of its session stays in the lock store: after an unload, gone
+// from it before the process ends, although the controller it holds keeps the module's code. So does a host that ends
 // after its controller started a generation whose first event no message loop took. The same on
 // a repository file and on a database of the suite's PostgreSQL server.
 #include "support/PgTestServer.h"
@@ -102,6 +103,11 @@ TEST_P(HostEndsDuringLockWaitTest, TheWaitingCallIsCancelledAndTheSessionGoesWit
     RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {how, repository});
     ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
     waiter.Send("end\n");
+    if (std::string(how) == "unload") {
+        ASSERT_TRUE(waiter.ReadUntil("unloaded")) << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
+        ExpectOnlyTheHoldersRows(repository, "HOLDER");
+        waiter.Send("end\n");
+    }
     EXPECT_EQ(waiter.Finish(), 0) << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
 
     ExpectOnlyTheHoldersRows(repository, "HOLDER");

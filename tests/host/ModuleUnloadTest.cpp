@@ -32,7 +32,7 @@ namespace {
 IDispatch* g_controller = nullptr;
 
 // What the child ends with: 127 once it unloaded the module with the controller alive and
-// found the module's code still loaded.
+// found the library it loaded gone and the controller's code still loaded.
 int UnloadBesideALiveController(const char* modulePath)
 {
     void* module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
@@ -50,10 +50,17 @@ int UnloadBesideALiveController(const char* modulePath)
         FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, &object)))
         return 4;
     g_controller = static_cast<IDispatch*>(object);
-    dlclose(module);
-    void* stillLoaded = dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD);
-    if (!stillLoaded)
+    Dl_info code{};
+    if (!dladdr(*reinterpret_cast<void**>(g_controller), &code) || !code.dli_fname)
         return 5;
+    dlclose(module);
+    if (void* front = dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(front);
+        return 6;
+    }
+    void* stillLoaded = dlopen(code.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!stillLoaded)
+        return 7;
     dlclose(stillLoaded);
     return 127;
 }

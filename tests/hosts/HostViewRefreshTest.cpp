@@ -25,6 +25,7 @@ constexpr UINT ID_REFRESH = 32805;
 constexpr UINT ID_EDIT_DELETE = 57632;
 constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr const char* kLost = "The connection to the server was lost.";
+constexpr const char* kRefused = "Cannot read the repository: disk I/O error.";
 
 // Another user's step: the Tarsk association of every data of STOCKTS on fixed disk and the
 // table of its only association emptied, which leaves the pack without association data.
@@ -58,13 +59,14 @@ PxVQHostPackDataPtr DataOf(PxVQLink& link, const char* pack, const char* host)
 // NTHOST.
 struct HostViewRefreshTest : HostsTest, ::testing::WithParamInterface<bool> {
     std::unique_ptr<vqtest::ChildProcess> other;
+    std::string repository;
 
     HostViewRefreshTest() { sessionAtStart = false; }
 
     void SetUp() override
     {
         HostsTest::SetUp();
-        const std::string repository = SharedSample(GetParam());
+        repository = SharedSample(GetParam());
         auto link = std::make_shared<PxVQLink>();
         const auto write = [link](const std::function<void()>& change) {
             link->BeginTransaction();
@@ -72,7 +74,7 @@ struct HostViewRefreshTest : HostsTest, ::testing::WithParamInterface<bool> {
             link->CommitTransaction();
         };
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
-            [=] { link->AttachSession(repository.c_str(), "other/dev", nullptr); },
+            [link, repository = repository] { link->AttachSession(repository.c_str(), "other/dev", nullptr); },
             [=] { write([&] { EmptyStockTs(*link); }); },
             [=] { write([&] { DataOf(*link, "STOCKTS", "NTHOST")->GetPackAssociationNT()->SetPath("/vq/nt/added"); }); },
         });
@@ -87,6 +89,18 @@ struct HostViewRefreshTest : HostsTest, ::testing::WithParamInterface<bool> {
         PxFaultInjection::Reset();
         HostsTest::TearDown();
         other.reset();
+    }
+
+    // Whether another user could take the enterprise for write now: this user holds nothing.
+    bool NothingHeld() const
+    {
+        PxVQLink checker;
+        checker.AttachSession(repository.c_str(), "checker/dev", nullptr);
+        const PxVQEnterprisePtr enterprise = checker.GetLVQEnterprise();
+        const bool free = enterprise->WriteLock(0).Succeeded();
+        if (free)
+            enterprise->UnLock();
+        return free;
     }
 
     void Refresh()
@@ -150,28 +164,34 @@ TEST_P(HostViewRefreshTest, ARefreshShowsTheAssociationsAnotherUserChanged)
 
 // The reads that work out the associations the Refresh shows, a lost connection at each: those
 // of the subtree lock, told as its step's failure, and those of the pack rows, told as the
-// view's, each once; the next Refresh shows what is stored.
+// view's, each once, nothing left held; the next Refresh shows what is stored. So is the read
+// again of the shown data below their packs refused or cut.
 TEST_P(HostViewRefreshTest, ALostConnectionWhileTheAssociationsAreReadIsToldOnce)
 {
     ASSERT_TRUE(other->RunNextStep());
-    const std::string stepLost = std::string("Cannot access System Enterprise data:\n") + kLost;
+    const std::string step = "Cannot access System Enterprise data:\n";
+    const std::string stepLost = step + kLost;
     // The associations' read makes a list read of each of its four lists.
     const struct {
         const char* operation;
         int skip;
         std::string told;
+        const char* fault = kLost;
     } cases[] = {{"PxVQHostPackData::AssociationsOf", 0, stepLost},
                  {"PxVQHostPackData::AssociationsOf", 4, kLost},
                  {"PxVQPackInformation::HostPackDataOf", 0, stepLost},
                  {"PxVQPackInformation::HostPackDataOf", 1, kLost},
-                 {"PxVQPackInformation::HostPackDataCountsOf", 0, kLost}};
+                 {"PxVQPackInformation::HostPackDataCountsOf", 0, kLost},
+                 {"PxObject::PresentEditionsBelow", 0, stepLost},
+                 {"PxObject::PresentEditionsBelow", 0, step + kRefused, kRefused}};
     for (const auto& each : cases) {
         SCOPED_TRACE(std::string(each.operation) + " after " + std::to_string(each.skip));
         ui.ExpectMessageBox(each.told, IDOK);
-        PxFaultInjection::Throw(each.operation, kLost, each.skip);
+        PxFaultInjection::Throw(each.operation, each.fault, each.skip);
         Refresh();
         PxFaultInjection::Reset();
         ui.Verify();
+        EXPECT_TRUE(NothingHeld());
     }
     Refresh();
     EXPECT_EQ(ImageOf("STOCKTS"), 0);

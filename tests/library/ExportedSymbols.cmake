@@ -1,6 +1,6 @@
-# The symbols libvqsys.so defines for others are exactly the 31 exported calls that the
-# version script names.
-#   cmake -DNM=nm -DLIBRARY=libvqsys.so -DMAP=vqsys.map -P ExportedSymbols.cmake
+# The symbols libvqsysmodule.so defines for others are exactly the 31 exported calls that the
+# version script names, and the module's start and end for libvqsys.so, which defines none.
+#   cmake -DNM=nm -DLIBRARY=libvqsysmodule.so -DFRONT=libvqsys.so -DMAP=vqsys.map -P ExportedSymbols.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
@@ -18,11 +18,19 @@ string(REGEX REPLACE ".*global:(.*)local:.*" "\\1" names "${map}")
 string(REGEX MATCHALL "[A-Za-z_][A-Za-z_0-9]*" expected "${names}")
 list(SORT expected)
 
+list(REMOVE_ITEM expected VqsLibraryLoaded VqsLibraryUnloaded)
 list(LENGTH expected count)
 if(NOT count EQUAL 31)
   message(FATAL_ERROR "the version script names ${count} calls, not 31")
 endif()
+list(APPEND expected VqsLibraryLoaded VqsLibraryUnloaded)
+list(SORT expected)
 if(NOT defined STREQUAL expected)
   message(FATAL_ERROR "defined: ${defined}\nexpected: ${expected}")
 endif()
-message(STATUS "libvqsys.so defines the ${count} exported calls and nothing else")
+execute_process(COMMAND ${NM} -D --defined-only ${FRONT} OUTPUT_VARIABLE frontListing RESULT_VARIABLE status)
+string(STRIP "${frontListing}" frontListing)
+if(NOT status EQUAL 0 OR NOT frontListing STREQUAL "")
+  message(FATAL_ERROR "${FRONT} defines ${frontListing}")
+endif()
+message(STATUS "libvqsysmodule.so defines the ${count} exported calls and nothing else")

@@ -1,6 +1,7 @@
 // The rows of the edit dialogs the directory view opens: bundles, the Ispecs of a bundle,
 // report groups and their entries, a segment's options with Bulk Options and the removal of an
-// obsolete link's options, and an element's options switched to another generate set or element.
+// obsolete link's options, an element's options switched to another generate set or element, and
+// a component's Unix partitions, which its ordinate profile follows.
 #include "LockPathSweep.h"
 
 #include "config/VqsOptBundleDlg.h"
@@ -9,10 +10,13 @@
 #include "config/VqsOptRepGroupDlg.h"
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxNTBSegOptions.h"
+#include "proxy/PxUnixCompOptions.h"
+#include "proxy/PxUnixProfileOptions.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
 #include "support/DesignColours.h"
+#include "sysview/VqsOptionSetView.h"
 #include "win/Activation.h"
 #include "win/Messages.h"
 
@@ -37,6 +41,10 @@ constexpr int kElementCombo = 1020;
 constexpr int kOptionSetCombo = 1023;
 constexpr int kUsePainter = 1434;
 constexpr UINT IDS_OPTIONS_CHANGED_SAVE = 61503;
+constexpr int kComponentPartitionPage = 3;
+constexpr int kPartitionName = 1924;
+constexpr int kAddPartition = 1920;
+constexpr int kLessThan = 1923;
 
 using Script = SweepScript;
 
@@ -118,6 +126,67 @@ PxBSegOptionsPtr NtRecordOf(PxVQLink& link)
     return PxBSegOptionsPtr(SalesOf(link)->GetOptions(config->GetOptionSet("NTGEN")));
 }
 
+// CUSTOMER's options in the Unix generate set.
+void CustomerUnixOptions(LockPathSweepTest& test)
+{
+    SelectSalesEntry(test, "CUSTOMER of SALES");
+    test.frame->GetOptionSetView()->SelectOptionSet(test.System("SYS1")->GetCurConfig()->GetOptionSet("UNIXGEN"));
+    test.frame->SetActiveView(test.view);
+    vqwin::PumpPending();
+}
+
+PxVQOptionsPtr UnixRecordOf(PxVQLink& link, const char* element)
+{
+    const PxVQCurConfigPtr config = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig();
+    return SalesOf(link)->GetElementSoftLink(element)->GetOptions(config->GetOptionSet("UNIXGEN"));
+}
+
+// CUSTOMER's table partitioned explicitly by name; its ordinate profile's table Local.
+void PartitionCustomerLocally(PxVQLink& link)
+{
+    const PxUnixCompOptionsPtr customer(UnixRecordOf(link, "CUSTOMER"));
+    customer->SetComponentPartitionType(0, 'E');
+    customer->SetComponentTablePartitionColumns(0, "CUSTNAME");
+    PxUnixProfileOptionsPtr(UnixRecordOf(link, "CUSTBYNAME"))->SetProfilePartitionType(0, 'L');
+}
+
+// The same, CUSTOMER's record made again: the profile's record is the older.
+void PartitionRemadeCustomerLocally(PxVQLink& link)
+{
+    const PxVQElementSoftLinkPtr customer = SalesOf(link)->GetElementSoftLink("CUSTOMER");
+    UnixRecordOf(link, "CUSTOMER")->RecursiveDeleteObject();
+    customer->CreateBlankOptions();
+    PartitionCustomerLocally(link);
+    EXPECT_LT(UnixRecordOf(link, "CUSTBYNAME")->GetHandle().MapKey(), UnixRecordOf(link, "CUSTOMER")->GetHandle().MapKey());
+}
+
+PxVQObjectPtr CustByNameUnixRecord(PxVQLink& link) { return UnixRecordOf(link, "CUSTBYNAME"); }
+
+// A partition added to CUSTOMER's table, OK pressed with another user holding the profile's
+// record from the page's first change on.
+void AddCustomerPartition(LockPathSweepTest& test, SweepUser& user, bool cancelled)
+{
+    LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS)
+                         .Select(kSheetTabs, kComponentPartitionPage)
+                         .Replace(kPartitionName, "P2")
+                         .Click(kAddPartition)
+                         .Replace(kLessThan, "Z")
+                         .Run(test.HoldLate())
+                         .OK(),
+        cancelled);
+    test.Command(ID_OPTIONS);
+}
+
+std::vector<PxVQObjectPtr> SalesElementLinks(PxVQLink& link)
+{
+    PxTypedList<PxVQElementSoftLinkPtr> links;
+    SalesOf(link)->GetListOfElementSoftLinks(links);
+    std::vector<PxVQObjectPtr> objects;
+    for (POSITION pos = links.GetHeadPosition(); pos;)
+        objects.emplace_back(links.GetNext(pos));
+    return objects;
+}
+
 // The link unused, with an own value only on its NT record (the sample paints the QSR and
 // Tarsk records with the design's colours).
 void MakeSalesObsolete(PxVQLink& link)
@@ -148,6 +217,17 @@ const SweepRow kRows[] = {
             test.Command(ID_OPTIONS);
         },
         true, nullptr, false, nullptr, SalesLink},
+    // The same, another user's reader on the Ispecs' links alone at OK: the edit's own raise
+    // is granted, the Ispecs' is tried after it.
+    {.name = "BundleContainsAllIspecsRead",
+        .open = Orders,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool) {
+                user.ExpectDialog(IDD_BUNDLE_OPTIONS).Click(VqsBundleDlgBase::IDC_CONTAINS_ALL).OK();
+                test.Command(ID_OPTIONS);
+            },
+        .cancellable = false,
+        .readAtRaises = SalesElementLinks},
     // A rename, which locks the segment's link, after a change of the description.
     {"BundleRenameLinkHeld", Orders,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
@@ -236,6 +316,22 @@ const SweepRow kRows[] = {
             SwitchOrderOptions(test, user, cancelled, kElementCombo, "CUSTOMER", "ORDER");
         },
         true, nullptr, false, nullptr, NtSet},
+    // A partition added to CUSTOMER's table: OK writes it to the profile ordered over CUSTOMER
+    // too, whose record it write-locks before it writes anything; that wait cancelled, nothing is
+    // written and the page stays as the user left it for OK to do again.
+    {.name = "UnixComponentPartitionPropagated",
+        .open = CustomerUnixOptions,
+        .play = AddCustomerPartition,
+        .prepare = PartitionCustomerLocally,
+        .lateHeld = CustByNameUnixRecord},
+    // The same with the profile's record ranked before CUSTOMER's: OK, holding CUSTOMER's
+    // record, tries the profile's without waiting and, with another user in the way, takes its
+    // locks again from the element link down, both records in one call.
+    {.name = "UnixComponentPartitionPropagatedToOlderProfile",
+        .open = CustomerUnixOptions,
+        .play = AddCustomerPartition,
+        .prepare = PartitionRemadeCustomerLocally,
+        .lateHeld = CustByNameUnixRecord},
     // The removal the question offers, whose wait a cancelled run cancels: OK asks again.
     {"ObsoleteOptionsRemoval", SalesOptions, RemoveObsoleteOptions, true, MakeSalesObsolete},
 };

@@ -83,6 +83,9 @@ struct SweepRow {
     // Another user's change made while the step is open, where the script marks it
     // (ChangeMeanwhile): through a session of its own on the copy, in one transaction.
     void (*meanwhile)(PxVQLink& link) = nullptr;
+    // Of the objects the step raises, those the reader run read-holds, through a link of this
+    // process; none: every one (a reader on the first raise keeps a later call's from being asked).
+    std::vector<PxVQObjectPtr> (*readAtRaises)(PxVQLink& link) = nullptr;
 };
 
 using SweepScript = vqtest::ScriptedUiDriver::WindowScript;

@@ -488,6 +488,12 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
             outcome.letGo.insert(oid);
     });
     app.GetLink()->PxSetRetryFunction(&AskAboutSweptLock);
+    if (mode == Mode::Reader && GetParam().row.readAtRaises) {
+        std::set<std::int64_t> readers;
+        for (const PxVQObjectPtr& object : GetParam().row.readAtRaises(*app.GetLink()))
+            readers.insert(OidOf(object));
+        std::erase_if(pendingRaises, [&](const auto& raise) { return !readers.count(raise.first); });
+    }
     GetParam().row.open(*this);
     // Opening the views writes nothing: the copy is as its original was.
     outcome.before = OriginalOfRow().dump;
@@ -741,18 +747,6 @@ std::string Missing(const std::vector<LockPathSweepTest::Grant>& held, std::mult
     return text;
 }
 
-// FAULT, not mended yet: the synchronisation holds the configuration's links for read and for
-// future update from its analysis on and raises them to write with waiting calls while it holds
-// what ranks after them (DeleteSegmentLinks and the element links' LockPathsTogether walk, the
-// matched links' writeBag.LockNodesTogether in SyncElements, SyncMatchedLink's writeBag.LockNode):
-// with another user's reader in the way each waits out of the one order ("Lock order:"). These
-// rows, every one that synchronises, skip the reader run until it gives back and retakes in order.
-const std::set<std::string> kSynchronisationRaisesOutOfOrder = {
-    "Synchronize", "SynchronizeDeletingRetiredSegment", "AutomationReportGroups", "AutomationGenerateSystem",
-    "GenerateSystem", "GenerateSystemWithReports", "GenerateReports", "Restart",
-    "SynchronizeChangedDesignInteractive", "SynchronizeChangedDesignFullAuto", "SynchronizeChangedDesignDefaultAuto",
-    "SynchronizeSegmentGoneInteractive", "SynchronizeSegmentGoneDefaultAuto"};
-
 } // namespace
 
 TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedForInTheOrderAndTheStepEndsAsFree)
@@ -771,7 +765,7 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
         EXPECT_EQ(WrittenUnlocked(waited), "") << "objects the step wrote without its write lock";
     }
-    if (!free.raises.empty() && !kSynchronisationRaisesOutOfOrder.count(GetParam().row.name)) {
+    if (!free.raises.empty()) {
         SCOPED_TRACE(std::to_string(free.raises.size()) + " raises read-held by the other session");
         const bool failedBefore = HasFailure();
         const Outcome read = PlayReadHeldAtRaises(free);

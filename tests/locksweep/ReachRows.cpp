@@ -3,24 +3,32 @@
 // while the first page is open: its Next checks the configuration's links again and takes that
 // one for update, and its Finish, the existing options kept, synchronises the configuration with
 // the design again; a generate set's options, which another user changes before the first
-// change of the dialog: the dialog reads the set again under a read lock of the enterprise. And
-// the removal of an obsolete element's options, which the sample's links have none of.
+// change of the dialog: the dialog reads the set again under a read lock of the enterprise. The
+// pack dialog opened while there is no host, where another user adds one: the first change takes
+// over the association the host brings. And the removal of an obsolete element's options, which
+// the sample's links have none of.
 #include "LockPathSweep.h"
 
 #include "config/VqsNewBSLinkPages.h"
 #include "config/VqsOptionsGenSetDlg.h"
+#include "hosts/VqsPackSpecDlg.h"
+#include "proxy/PxVQEnterprise.h"
+#include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxIspecOptions.h"
 #include "proxy/PxNTCompOptions.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQSystem.h"
+#include "win/Messages.h"
 
 namespace {
 
 constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
 constexpr UINT ID_OPTIONS = 32772;
+constexpr UINT ID_OPEN_SELECTED = 32775;
 constexpr UINT IDD_GENSET_OPTIONS = 141;
+constexpr UINT IDD_PACK_SPEC = 240;
 constexpr UINT IDS_CONTENTS_CHANGED = 61747;
 constexpr UINT IDD_OPTIONS = 144;
 constexpr UINT IDS_MAKE_DEFAULT_OBSOLETE = 61560;
@@ -54,6 +62,14 @@ void DescribeNtSetAgain(PxVQLink& link)
 {
     link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN")->SetDescription("Nightly");
 }
+
+void DeleteHosts(PxVQLink& link)
+{
+    for (const char* name : {"NTHOST", "TARSKHOST"})
+        link.GetLVQEnterprise()->GetHostInformation(name)->RecursiveDeleteObject();
+}
+
+void AddHost(PxVQLink& link) { link.GetLVQEnterprise()->CreateHostInformation("LATEHOST"); }
 
 const SweepRow kRows[] = {
     {.name = "AddSegmentKeepingLinkMadeMeanwhile",
@@ -89,6 +105,25 @@ const SweepRow kRows[] = {
             },
         .cancellable = false,
         .meanwhile = DescribeNtSetAgain},
+    // The first change takes the new host for long read, the pack for future update and the
+    // association for write from the host down, says the contents changed and shows them again;
+    // the change made again, OK stores the pack's type.
+    {.name = "PackTypeWithHostAddedMeanwhile",
+        .open = [](LockPathSweepTest& test) { test.Click(test.Packs(), "TARSKPACK"); },
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool) {
+                user.ExpectDialog(IDD_PACK_SPEC)
+                    .Run(test.ChangeMeanwhile())
+                    .Click(VqsPackSpecDlg::IDC_DISK_PATH)
+                    .Click(VqsPackSpecDlg::IDC_DISK_PATH)
+                    .OK();
+                user.ExpectMessageBoxId(IDS_CONTENTS_CHANGED, IDOK);
+                test.Packs()->SendMessage(WM_COMMAND, ID_OPEN_SELECTED, 0);
+                vqwin::PumpPending();
+            },
+        .cancellable = false,
+        .prepare = DeleteHosts,
+        .meanwhile = AddHost},
     // The removal of an element's link that the question offers: it chooses the link under read
     // locks of the segment and its element links, and reads the others again only when none of
     // them waits.

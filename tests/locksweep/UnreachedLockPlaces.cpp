@@ -48,11 +48,6 @@ const char kSyncTookLinksOver[] =
     "the analysis took every segment link of the configuration into the update bag before the element "
     "synchronisation: the call is made for none";
 
-// Steps the sweep does not play yet: each wants a row of its own.
-const char kNoRowYet[] = "a control of the NT/Unix options page that locks: no row plays it yet";
-const char kNoRowAssociationMeanwhile[] =
-    "the pack dialog taking over the association of a host another user made meanwhile: no row yet";
-
 } // namespace
 
 std::vector<UnreachedLockPlace> UnreachedLockPlaces()
@@ -74,7 +69,6 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::LockAddedIspecs: m_addedIspecs.LockNode", kRecordsOnly},
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::LockForRename: m_edit.LockNode", kRecordsOnly},
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::LockForRename: m_edit.LockNode #2", kRecordsOnly},
-        {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::LockForWrite: m_addedIspecs.TryLockObjects", kHeldAlready},
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::OnInitDialog: m_edit.LockNode", kRecordsOnly},
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::RestartEdit: m_edit.LockNode", kRecordsOnly},
         {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::BeginEdit: m_linkBag.LockNode", kRecordsOnly},
@@ -116,8 +110,8 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncElements: updateBag.TakeOverNode", kSyncTookLinksOver},
         {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeBSLink::SyncElements: writeBag.LockNode", kSyncHeldForWrite},
         {"src/model/VqsModelNodeLinkSync.cpp VqsModelNodeElementLink::SyncDesignParts: writeBag.LockNode", kSyncHeldForWrite},
-        {"src/model/VqsModelNodeOSet.cpp VqsModelNodeOSet::LockPath: bag.LockNode", kPathIntoGivenBag},
-        {"src/model/VqsModelNodeOSet.cpp VqsModelNodeOSet::LockPath: bag.LockNode #2", kPathIntoGivenBag},
+        {"src/model/VqsModelNodeOSet.cpp VqsModelNodeOSet::LockPaths: bag.LockNode", kPathIntoGivenBag},
+        {"src/model/VqsModelNodeOSet.cpp VqsModelNodeOSet::LockPaths: bag.LockNode #2", kPathIntoGivenBag},
         {"src/model/VqsModelNodeOption.cpp VqsModelNodeOption::LockForPackCollection: bag.LockNode", kPathIntoGivenBag},
         {"src/model/VqsModelNodeOption.cpp VqsModelNodeOption::LockForPackCollection: bag.LockNode #2", kPathIntoGivenBag},
         {"src/model/VqsModelNodeOption.cpp VqsModelNodeOption::LockForPackCollection: bag.LockNode #3", kPathIntoGivenBag},
@@ -149,10 +143,8 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/shell/VqsSysAppHostTransactions.cpp VqsSysApp::RemoveIspecFromBundles: m_pPrepared->writeBag.LockNode", kInsidePendingTransaction},
         {"src/config/VqsNewGenSetPages.cpp VqsGenSetOptPage::OnSourceChanged: check.LockNode", kUnderPageStep},
         {"src/sysview/VqsDirectoryViewCreate.cpp VqsDirectoryView::SynchroniseKeptSegment: model.LockSubtree", kModelJustMade},
-        // Rows still to make: these reasons are none (each place wants its row).
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: longRead.LockNode", kNoRowAssociationMeanwhile},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: m_ownBag.LockObjects", kNoRowAssociationMeanwhile},
-        {"src/hosts/VqsPackSpecDlg.cpp VqsPackSpecDlg::TakeOverAssociationCreatedMeanwhile: write.LockNode", kNoRowAssociationMeanwhile},
-        {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockForPropagation: m_pPropagationLocks->LockNode", kNoRowYet},
+        {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockLocalProfiles: profiles.LockNode", kRecordsOnly},
+        {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::LockLocalProfiles: profiles.LockNode #2", kRecordsOnly},
+        {"src/options_nt_unix/VqsOptionPageUnixPartitionMembers.cpp VqsOptionPageUnixComponentPartition::RelockWithComponent: profiles.LockNode", kRecordsOnly},
     };
 }

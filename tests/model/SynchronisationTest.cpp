@@ -12,11 +12,13 @@
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxLSEParts.h"
 #include "proxy/PxLSERevisionId.h"
+#include "proxy/PxLockOrder.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQGlobalLogicSoftLink.h"
 #include "support/ScriptedUiDriver.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,6 +122,26 @@ bool Has(const std::vector<std::string>& names, const char* name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+// Another user read-holds what the synchronisation raises; once the synchronisation waits for
+// it, the reader lets go and changes something the synchronisation had judged (`meanwhile`).
+struct ReaderInTheWay {
+    static inline PxVQLink* other = nullptr;
+    static inline std::int64_t held = 0;
+    static inline std::function<void()> meanwhile;
+
+    static int Retry(PxLockErrorInfo& info)
+    {
+        if (info.GetErrorCode() != PxLockHeldByOther || !held)
+            return 0;
+        PxTypedList<PxVQObjectPtr> objects;
+        objects.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(*other, held)));
+        other->UnLock(objects);
+        held = 0;
+        meanwhile();
+        return 1;
+    }
+};
 
 } // namespace
 
@@ -237,6 +259,44 @@ TEST_F(SynchronisationTest, TheQuestionWaitsHoldingNothingOfTheMatchedLinksRefre
     EXPECT_EQ(Synchronise(VqsSyncInteractive), 1);
     driver.Verify();
     EXPECT_TRUE(readable);
+}
+
+// The refresh's raise of an outdated link would wait for the reader while holding links after it
+// in the order: everything goes back, the wait comes first, and a link another user outdated
+// meanwhile is found so when the synchronisation looks again.
+TEST_F(SynchronisationTest, AReaderInTheWayOfTheRefreshIsWaitedForHoldingNothingAndAChangeMeanwhileIsSeen)
+{
+    Outdate("DAILY");
+    const auto keyOf = [](const PxVQObjectPtr& object) {
+        return static_cast<std::int64_t>(object->GetHandle().MapKey());
+    };
+    const std::int64_t daily = keyOf(Element("SYS1", "SALES", "DAILY"));
+    const std::int64_t startup = keyOf(Element("SYS1", "SALES", "STARTUP"));
+    ASSERT_TRUE(PxLockPlaceOf(*Element("SYS1", "SALES", "DAILY")) < PxLockPlaceOf(*Element("SYS1", "SALES", "STARTUP")))
+        << "the link changed meanwhile is taken again after the one waited for";
+
+    const std::vector<BYTE> revision = Element("SYS1", "SALES", "STARTUP")->GetGuidBlob();
+    const std::unique_ptr<PxVQLink> other = OtherUser();
+    PxTypedList<PxVQObjectPtr> read;
+    read.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(*other, daily)));
+    ASSERT_TRUE(other->ReadLock(read).Succeeded());
+    ReaderInTheWay::other = other.get();
+    ReaderInTheWay::held = daily;
+    ReaderInTheWay::meanwhile = [&] {
+        other->BeginTransaction();
+        const BYTE stale[16] = {9, 9, 9};
+        PxVQElementSoftLinkPtr(PxTesting::ObjectOf(*other, startup))->SetGuidBlob(stale, 16);
+        other->CommitTransaction();
+    };
+    const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
+    const int answer = Synchronise(VqsSyncFullAuto);
+    app.GetLink()->PxSetRetryFunction(previous);
+    ReaderInTheWay::meanwhile = nullptr;
+
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the reader";
+    EXPECT_EQ(Element("SYS1", "SALES", "STARTUP")->GetGuidBlob(), revision)
+        << "the link another user outdated meanwhile is brought up to date";
 }
 
 TEST_F(SynchronisationTest, TheDialogEnablesItsButtonsByTheSelection)

@@ -485,6 +485,8 @@ TEST_F(UnixPartitionPagesTest, HeaderColumnsShareTheListWidthUpToFiveWays)
     }
 }
 
+// The profile is locked before anything is written: its refusal is told once, and the page stays
+// as the user left it.
 TEST_F(UnixPartitionPagesTest, AProfileLockedElsewhereKeepsTheComponentsPartitionsUnwritten)
 {
     PartitionCustomerTable({"CUSTNAME"});
@@ -492,11 +494,10 @@ TEST_F(UnixPartitionPagesTest, AProfileLockedElsewhereKeepsTheComponentsPartitio
     CustomerSession([&] {
         Type(kName, "P1");
         Click(kAddPartition);
-        PxFaultInjection::RefuseLock("PxVQObject::WriteLock", PxLockRefused, 1, 100);
+        PxFaultInjection::RefuseLock("PxLink::WriteLock", PxLockRefused, 1, 100);
         Answer("Cannot lock options for CUSTBYNAME of SALES in option set UNIXGEN as it is currently locked by another "
                "user.\nPlease try again after some time.",
                IDOK);
-        Answer("Cannot save option values:\nCannot lock the object", IDOK);
         ApplyNow();
         EXPECT_TRUE(Dialog().GetSheet()->GetOptionPage(kComponentPartitionPage)->IsModified());
         PxFaultInjection::Reset();

@@ -54,6 +54,26 @@ TEST(ModuleStartupTest, TheEndEndsTheRespondersOfTheControllersLeftAlive)
     }
 }
 
+// A controller the host holds past the module's end (its unload) answers as ended, also once the
+// module starts again (a load after it): what it was made with went with the end.
+TEST(ModuleStartupTest, AControllerHeldPastTheEndAnswersAsEndedAfterAStartAgain)
+{
+    VqsStartModule();
+    CComObject<CAnvilorController>* controller = nullptr;
+    ASSERT_EQ(CComObject<CAnvilorController>::CreateInstance(&controller), S_OK);
+    controller->AddRef();
+    VqsEndModule();
+    VqsStartModule();
+    DISPID id = 0;
+    ASSERT_EQ(controller->GetIDsOfNames("GetProperty", &id), S_OK);
+    VARIANT name = VARIANT::Text("SYS1.NTGEN.Generate.DatabaseName");
+    DISPPARAMS params{&name, 1};
+    VARIANT result;
+    EXPECT_EQ(controller->Invoke(id, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result), E_ABORT);
+    controller->Release();
+    VqsEndModule();
+}
+
 TEST_F(ShellTest, TheResourceModuleCallRegistersTheAutomationObjectUntilTheModuleExits)
 {
     ASSERT_TRUE(app.SetResourceModule("vqsysres"));

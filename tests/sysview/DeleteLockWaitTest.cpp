@@ -212,9 +212,9 @@ TEST_P(DeletedMeanwhileTest, ADeleteWhoseSystemAnotherUserDeletedSaysSoOnce)
         PxFaultInjection::Run("PxObject::ObjectPresent", [this] { DeleteNow(); }, 2);
         break;
     case Landing::AsTheWalkReadsARecordsSegment:
-        // The walk's second read of the segment an element link's record belongs to.
+        // The walk's read of the links of the generate sets' records, to find the segment's.
         ui.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO).WhileShown([this] {
-            PxFaultInjection::Run("PxVQElementSoftLink::GetBSSoftLink", [this] { DeleteNow(); }, 1);
+            PxFaultInjection::Run("PxVQOptions::GetSoftLink", [this] { DeleteNow(); }, 1);
         });
         break;
     }

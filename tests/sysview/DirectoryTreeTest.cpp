@@ -861,3 +861,50 @@ TEST_F(DirectoryTreeTest, ExpandBranchOfTheEnterpriseReadsTheFoldersOfAllSegment
                              "PxVQReportGroup::GetListOfReportSoftLinkAliases"})
         EXPECT_EQ(PxTesting::ListReads(list), 0) << list;
 }
+
+// The Delete of a segment link locks the segment's records in every generate set of the
+// system: the records' links of every set are read together, and the sets' children are asked
+// after in one read once it is gone. On the server it takes as many round trips beside fifty
+// more generate sets, and every set loses the records of the segment, SYS1's only one.
+TEST_F(DirectoryTreeTest, TheDeleteOfASegmentLinkOnTheServerTakesAsManyRoundTripsWhateverTheGenerateSets)
+{
+    const auto deleting = [&](int sets) {
+        vqrepo::RepoDescription description = vqrepo::SampleDescription();
+        vqrepo::SystemDesc& system = description.systems.front();
+        for (int number = 1; static_cast<int>(system.optionSets.size()) < sets; ++number) {
+            const std::string name = "GS" + std::to_string(number);
+            system.optionSets.push_back({system.place + ".optionSets[" + std::to_string(system.optionSets.size()) + "]",
+                                         name, name, 0, "NTHOST", "Another NT generate set", {}});
+        }
+        const std::string uri = vqtest::PgTestServer::Instance().NewDatabase();
+        vqrepo::CreateRepositoryFile(uri, description);
+        CloseFrame();
+        app.CloseSession();
+        EXPECT_TRUE(app.OpenSession(uri.c_str(), "ABC", nullptr));
+        OpenFrame();
+        Expand("Sample system 1");
+        Select({"SALES business segment"});
+        const PxVQCurConfigPtr config = System("SYS1")->GetCurConfig();
+        const PxVQSoftLinkPtr sales = config->GetBSSoftLink("SALES");
+        vqtest::ScriptedUiDriver ui;
+        ui.ExpectMessageBoxId(61908, IDNO);
+        const std::int64_t before = PxPgConnection::RoundTrips();
+        Command(57632);
+        const std::int64_t trips = PxPgConnection::RoundTrips() - before;
+        ui.Verify();
+        EXPECT_FALSE(sales->ObjectPresent());
+        PxTypedList<PxVQOptionSetPtr> optionSets;
+        config->GetListOfOptionSets(optionSets);
+        EXPECT_EQ(optionSets.GetCount(), sets);
+        for (POSITION pos = optionSets.GetHeadPosition(); pos;) {
+            const PxVQOptionSetPtr optionSet = optionSets.CList<PxVQOptionSetPtr, const PxVQOptionSetPtr&>::GetNext(pos);
+            PxTypedList<PxOptionsPtr> records;
+            optionSet->GetAllOptions(records);
+            EXPECT_EQ(records.GetCount(), 0) << optionSet->GetName();
+        }
+        return trips;
+    };
+    const std::int64_t besideTen = deleting(10);
+    const std::int64_t besideSixty = deleting(60);
+    EXPECT_LE(besideSixty, besideTen + 4) << "beside ten generate sets: " << besideTen;
+}

@@ -8,7 +8,8 @@
 //   release-at-exit  unloads the module and ends, a static object's destructor releasing them: 126;
 //   reload           releases them, unloads the module, loads it again, makes and releases them
 //                    again and unloads it once more: 125;
-//   unload-unused    makes none, unloads the module and finds it gone from the process: 124.
+//   unload-unused    makes none, unloads the module and finds it and its code gone from the
+//                    process: 124.
 // Any other code is its own failure: 2 a wrong call, 3 a module that does not load, 4 no
 // controller, 5 no thread, 6 a module that stays loaded although no controller was made.
 #include "com/ComAutomation.h"
@@ -90,8 +91,14 @@ int main(int argc, char** argv)
     if (!module)
         return 3;
     if (how == "unload-unused") {
+        Dl_info code{};
+        if (!dladdr(dlsym(module, "VqsSetResourceModule"), &code) || !code.dli_fname)
+            return 4;
+        const std::string codePath = code.dli_fname;
         dlclose(module);
-        return dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD) ? 6 : kUnloadedUnused;
+        return dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD) || dlopen(codePath.c_str(), RTLD_NOW | RTLD_NOLOAD)
+                   ? 6
+                   : kUnloadedUnused;
     }
     if (!LoadedAndMade(module, count))
         return 4;

@@ -4,7 +4,7 @@
 // Generate System of SYS1 (NTGEN), which waits with the lock-progress box for what another
 // session holds. Once the box shows it prints "lock-wait" and reads a line; then it ends as its
 // first argument says, the controller alive and the thread still waiting:
-//   unload   unloads the module and returns from main;
+//   unload   unloads the module, prints "unloaded", reads a line and returns from main;
 //   return   returns from main;
 //   exit     another thread of its own calls exit().
 // With "started" nobody holds anything: Generate System starts at once on the main thread, which
@@ -135,6 +135,8 @@ int main(int argc, char** argv)
     std::getline(std::cin, line);
     if (how == "unload") {
         dlclose(module);
+        std::cout << "unloaded" << std::endl;
+        std::getline(std::cin, line);
     } else if (how == "exit") {
         std::thread([] { std::exit(0); }).join();
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -22,6 +23,25 @@ namespace {
 // A list read brings each member with its attributes; the members' buffers are filled from it.
 class PxMemberReadTest : public PxStoreTest {
 protected:
+    // Three hosts this session made and read, of which another session then renamed the second
+    // (OLD to NEW) and deleted the third.
+    std::tuple<PxVQObjectPtr, PxVQObjectPtr, PxVQObjectPtr> HostsAnotherSessionChanged(PxVQLink& mine)
+    {
+        mine.BeginTransaction();
+        PxVQObjectPtr kept = NewMember(mine.GetLVQEnterprise(), "hosts", "KEPT");
+        PxVQObjectPtr renamed = NewMember(mine.GetLVQEnterprise(), "hosts", "OLD");
+        PxVQObjectPtr deleted = NewMember(mine.GetLVQEnterprise(), "hosts", "DELETED");
+        mine.CommitTransaction();
+        for (const PxVQObjectPtr& host : {kept, renamed, deleted})
+            host->GetAttributeText("name");
+        auto theirs = PxAttach(m_repository.Path(), "bob/test");
+        theirs->BeginTransaction();
+        PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("hosts", "name", "OLD"))->SetAttributeText("name", "NEW");
+        PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("hosts", "name", "DELETED"))->DeleteObject();
+        theirs->CommitTransaction();
+        return {kept, renamed, deleted};
+    }
+
     PxVQObjectPtr NewMember(const PxObjectPtr& owner, const char* role, const char* name)
     {
         PxVQObjectPtr member = owner->CreateMember(role, "PxVQObject");
@@ -352,18 +372,7 @@ TEST_P(PxMemberReadTest, PresenceAskedTogetherAnswersWhatEachAskAnswers)
 TEST_P(PxMemberReadTest, ObjectsRefreshedTogetherReadAgainWhatAnotherSessionChanged)
 {
     auto mine = PxAttach(m_repository.Path());
-    auto theirs = PxAttach(m_repository.Path(), "bob/test");
-    mine->BeginTransaction();
-    PxVQObjectPtr kept = NewMember(mine->GetLVQEnterprise(), "hosts", "KEPT");
-    PxVQObjectPtr renamed = NewMember(mine->GetLVQEnterprise(), "hosts", "OLD");
-    PxVQObjectPtr deleted = NewMember(mine->GetLVQEnterprise(), "hosts", "DELETED");
-    mine->CommitTransaction();
-    for (const PxVQObjectPtr& host : {kept, renamed, deleted})
-        host->GetAttributeText("name");
-    theirs->BeginTransaction();
-    PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("hosts", "name", "OLD"))->SetAttributeText("name", "NEW");
-    PxVQObjectPtr(theirs->GetLVQEnterprise()->FindMember("hosts", "name", "DELETED"))->DeleteObject();
-    theirs->CommitTransaction();
+    const auto [kept, renamed, deleted] = HostsAnotherSessionChanged(*mine);
 
     const std::vector<PxFound> found = PxObject::RefreshChanged({kept, renamed, deleted});
 
@@ -372,6 +381,23 @@ TEST_P(PxMemberReadTest, ObjectsRefreshedTogetherReadAgainWhatAnotherSessionChan
     EXPECT_EQ(renamed->GetAttributeText("name"), "NEW");
     EXPECT_FALSE(deleted->ObjectPresent());
     EXPECT_EQ(PxObject::RefreshChanged({kept, renamed}), (std::vector<PxFound>(2, PxFound::Unchanged)));
+}
+
+// The same asked below their owner, whose id alone names them: what each is found to be is what
+// a read of its id finds, and an object not below the owner (the owner itself) is asked by id.
+TEST_P(PxMemberReadTest, ObjectsRefreshedBelowTheirOwnerFindWhatAReadOfTheirIdsFinds)
+{
+    auto mine = PxAttach(m_repository.Path());
+    const auto [kept, renamed, deleted] = HostsAnotherSessionChanged(*mine);
+    const PxObjectPtr enterprise = mine->GetLVQEnterprise();
+
+    const std::vector<PxFound> found = PxObject::RefreshChangedBelow({kept, renamed, deleted, enterprise}, {enterprise});
+
+    EXPECT_EQ(std::vector<PxFound>(found.begin(), found.begin() + 3),
+              (std::vector<PxFound>{PxFound::Unchanged, PxFound::Changed, PxFound::Gone}));
+    EXPECT_NE(found[3], PxFound::Gone);
+    EXPECT_EQ(renamed->GetAttributeText("name"), "NEW");
+    EXPECT_FALSE(deleted->ObjectPresent());
 }
 
 // The attributes of objects another session changed, read ahead together: one round trip for

@@ -335,8 +335,8 @@ TEST(PxServerPlanTest, AReadOfAWholeLevelReadsNoTableThroughAndWritesNoTemporary
 }
 
 // A Refresh reads ahead every attribute of the rows it shows again, a few dozen objects among
-// hundreds of thousands of rows: whatever statistics the server took, it finds them by key and
-// reads no table through.
+// hundreds of thousands of rows, and asks their editions again by the lists of their owners:
+// whatever statistics the server took, it finds them by key and reads no table through.
 TEST(PxServerPlanTest, AttributesReadAheadForARefreshReadNoTableThroughWhateverTheStatisticsSay)
 {
     constexpr int kSitesShown = 3;
@@ -356,13 +356,17 @@ TEST(PxServerPlanTest, AttributesReadAheadForARefreshReadNoTableThroughWhateverT
             std::vector<PxObjectPtr> shown;
             for (POSITION position = sites.GetHeadPosition(); position && shown.size() < kSitesShown;)
                 shown.push_back(sites.CList::GetNext(position));
-            for (const std::vector<PxObjectPtr>& hosts : PxObject::MembersOf(shown, "hosts"))
+            const std::vector<PxObjectPtr> owners = shown;
+            for (const std::vector<PxObjectPtr>& hosts : PxObject::MembersOf(owners, "hosts"))
                 shown.insert(shown.end(), hosts.begin(), hosts.end());
             link->ClearAllBuffers();
             const std::int64_t trips = PxPgConnection::RoundTrips();
             PxObject::ReadAttributesAhead(shown);
             EXPECT_EQ(PxPgConnection::RoundTrips() - trips, 1) << row.statistics;
             EXPECT_EQ(shown.back()->GetAttributeText("attribute7"), "value 7") << row.statistics;
+            const std::vector<PxObjectPtr> hosts(shown.begin() + kSitesShown, shown.end());
+            EXPECT_EQ(PxObject::RefreshChangedBelow(hosts, owners),
+                      std::vector<PxFound>(hosts.size(), PxFound::Unchanged)) << row.statistics;
         }
         for (const auto& [table, scanned] : RowsScanned(database, kDataTables))
             EXPECT_LT(scanned - scannedBefore.at(table), kSites)

@@ -1069,19 +1069,21 @@ TEST(PxServerStoreTest, AnEditionCheckKeptWaitingOrCutFailsTheFirstWriteAndStore
 // with the server's reason and the same read goes through afterwards; cut by a lost connection
 // it says so. So it is for a level read in one statement and for one of more lists than a
 // statement asks, whose statements go in one pipeline, and for one asked for ahead of it
-// (the branches below the sites), whose answer waits on the connection until it is read.
+// (the branches below the sites), whose answer waits on the connection until it is read; and
+// for the editions of the hosts asked again below their sites, whose next ask finds them as read.
 TEST(PxServerStoreTest, AReadOfAWholeLevelRefusedOrCutFailsWithItsReason)
 {
     struct Row {
         int sites;
         bool lost;
         bool askedAhead = false;
+        bool editionsBelow = false;
     };
     for (const Row row : {Row{3, false}, Row{3, true}, Row{10001, false}, Row{10001, true}, Row{3, false, true},
-                          Row{3, true, true}}) {
+                          Row{3, true, true}, Row{3, false, false, true}, Row{3, true, false, true}}) {
         const bool lost = row.lost;
         SCOPED_TRACE(std::to_string(row.sites) + (lost ? " sites, connection lost" : " sites, refused") +
-                     (row.askedAhead ? ", asked ahead" : ""));
+                     (row.askedAhead ? ", asked ahead" : "") + (row.editionsBelow ? ", editions below" : ""));
         PxTestRepository repository(PxStoreKind::Server);
         const std::string uri = repository.Path();
         auto link = PxAttach(uri.c_str(), "alice/dev");
@@ -1099,6 +1101,18 @@ TEST(PxServerStoreTest, AReadOfAWholeLevelRefusedOrCutFailsWithItsReason)
         const std::string refused = "Cannot read the repository: the server cancelled the statement (a statement "
                                     "timeout, or a cancel on the server).";
         const std::string cut = "Cannot read the repository: the connection to the server of " + uri + " was lost.";
+        if (row.editionsBelow) {
+            std::vector<PxObjectPtr> hosts;
+            for (const std::vector<PxObjectPtr>& listed : PxObject::MembersOf(sites, "hosts"))
+                hosts.insert(hosts.end(), listed.begin(), listed.end());
+            EXPECT_EQ(FailureWhileTableHeld(uri, "px_member", lost ? kEndWaiter : kCancelWaiter,
+                                            [&] { PxObject::RefreshChangedBelow(hosts, sites); }),
+                      lost ? cut : refused);
+            if (!lost)
+                EXPECT_EQ(PxObject::RefreshChangedBelow(hosts, sites),
+                          std::vector<PxFound>(hosts.size(), PxFound::Unchanged));
+            continue;
+        }
         EXPECT_EQ(FailureWhileTableHeld(uri, "px_member", lost ? kEndWaiter : kCancelWaiter,
                                         [&] {
                                             if (row.askedAhead)
