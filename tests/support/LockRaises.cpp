@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
+#include <unistd.h>
 
 namespace vqtest {
 
@@ -14,6 +16,9 @@ namespace {
 void FailTheTest(const std::string& raise)
 {
     std::fprintf(stderr, "%s\n", raise.c_str());
+    // Where this session asked: a report from a race shows no other trace of its step.
+    void* frames[48];
+    backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
     ADD_FAILURE() << raise;
 }
 

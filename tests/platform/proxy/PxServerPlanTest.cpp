@@ -175,6 +175,18 @@ void FillHostsFromAnotherSession(const std::string& database)
                                            "INSERT INTO px_member SELECT 1, 'hosts', g, g, true" + range);
 }
 
+// Objects a step makes together, as a host's packs are made: each joins the end of its
+// owner's list, found by the list's key.
+struct MadeTogether : PxObject {
+    static void MakeSecondPacks(const std::vector<PxVQObjectPtr>& hosts)
+    {
+        std::vector<ToMake> packs;
+        for (const PxVQObjectPtr& host : hosts)
+            packs.push_back({host, "packs", "PxVQObject", {}, nullptr, {}});
+        CreateTogether("PxObject::CreateMember", packs);
+    }
+};
+
 TEST(PxServerPlanTest, ASessionsReadsAndWritesReadNoTableThroughWhateverTheStatisticsSay)
 {
     struct Row {
@@ -211,6 +223,7 @@ TEST(PxServerPlanTest, ASessionsReadsAndWritesReadNoTableThroughWhateverTheStati
                 hosts.back()->SetAttributeText("address", ("10.0.0." + std::to_string(index)).c_str());
                 hosts.back()->CreateMember("packs", "PxVQObject");
             }
+            MadeTogether::MakeSecondPacks(hosts);
             link->CommitTransaction();
             for (const PxVQObjectPtr& host : hosts) {
                 link->BeginTransaction();
