@@ -23,6 +23,13 @@ CString KindNameOf(VqsModelNode* node)
     return object ? VqsGetObjectKindName(object->GetObjectKind()) : CString();
 }
 
+void TellDeleted(VqsModelNode* node)
+{
+    CString text;
+    text.FormatMessage(IDS_ITEM_DELETED_OPEN_AGAIN, KindNameOf(node).GetString());
+    VqsErrorBox(text);
+}
+
 void ShowCannotAccess(VqsModelNode* node)
 {
     CString text;
@@ -131,7 +138,15 @@ BOOL VqsOptionsDlgEnvironment::LockForEdit(BOOL& cancel)
         // The option set ranks between the link and its record, which one bag holds: the
         // link is taken first on its own, so that no wait holds the record.
         VqsLockBag linkFirst(VqsFutureUpdateLock);
-        longReadHeld = linkFirst.LockNode(m_pLinkNode) && m_longReadBag.LockObjects(VqsLongReadLock);
+        if (!linkFirst.LockNode(m_pLinkNode))
+            return FALSE;
+        // Gone, the link is not held: what ranks below it would be locked holding nothing above.
+        if (!linkFirst.Contains(m_pLinkNode)) {
+            TellRecordGone();
+            cancel = TRUE;
+            return FALSE;
+        }
+        longReadHeld = m_longReadBag.LockObjects(VqsLongReadLock);
         futureUpdateHeld = longReadHeld && m_futureUpdateBag.LockObjects(VqsFutureUpdateLock);
         if (!futureUpdateHeld || !StillAsOpened(cancel)) {
             releaseHeld();
@@ -166,9 +181,7 @@ BOOL VqsOptionsDlgEnvironment::HoldsEveryNode(BOOL& cancel) const
         for (POSITION pos = nodes.GetHeadPosition(); pos;) {
             auto* node = static_cast<VqsModelNode*>(nodes.GetNext(pos));
             if (!bag.Contains(node)) {
-                CString text;
-                text.FormatMessage(IDS_ITEM_DELETED_OPEN_AGAIN, KindNameOf(node).GetString());
-                VqsErrorBox(text);
+                TellDeleted(node);
                 cancel = TRUE;
                 return FALSE;
             }
@@ -251,7 +264,7 @@ VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply(const std::function<BOOL()
 {
     BOOL cancel = FALSE;
     try {
-        if (!m_pApplyBag->LockNode(m_pLinkNode) || (lockAfterLink && !lockAfterLink()) ||
+        if (!LockLinkForApply(cancel) || (lockAfterLink && !lockAfterLink()) ||
             !m_longReadBag.LockObjects(VqsLongReadLock) || (lockWithRecord && !lockWithRecord()) ||
             !m_futureUpdateBag.LockObjects(VqsFutureUpdateLock) || !m_futureUpdateBag.LockObjects(VqsWriteLock) ||
             !LockRecordPath() || !StillAsOpened(cancel)) {
@@ -268,6 +281,22 @@ VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply(const std::function<BOOL()
     EndApply();
     return VqsApplyLock::Changed;
 }
+
+// The apply's write lock on the link, which is held before anything below it is locked; a link
+// another user deleted is told of, and nothing below it locked.
+BOOL VqsOptionsDlgEnvironment::LockLinkForApply(BOOL& cancel)
+{
+    if (!m_pApplyBag->LockNode(m_pLinkNode))
+        return FALSE;
+    if (m_pApplyBag->Contains(m_pLinkNode))
+        return TRUE;
+    TellRecordGone();
+    cancel = TRUE;
+    return FALSE;
+}
+
+// The record goes with its link: told as the check of what the edit lock holds tells it.
+void VqsOptionsDlgEnvironment::TellRecordGone() const { TellDeleted(m_pOptionNode); }
 
 BOOL VqsOptionsDlgEnvironment::LockRecordPath()
 {

@@ -85,6 +85,8 @@ private:
     BOOL ElementKindChanged() const;
     VqsApplyLock RelockForApply(const std::function<BOOL()>& lockAfterLink,
                                 const std::function<BOOL()>& lockWithRecord = {});
+    BOOL LockLinkForApply(BOOL& cancel);
+    void TellRecordGone() const;
     // The option node's path for the apply, below what the edit lock holds.
     BOOL LockRecordPath();
     void RecordOwnEditions();

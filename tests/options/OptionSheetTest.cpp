@@ -18,6 +18,7 @@
 #include "support/DesignColours.h"
 #include "support/PgTestServer.h"
 
+#include <memory>
 #include <stdexcept>
 
 using namespace optionstest;
@@ -649,6 +650,45 @@ TEST_P(OptionSheetTwoProcessTest, TheRemovalOfAnObsoleteElementWaitsForAnotherEl
     EXPECT_TRUE(taken);
     EXPECT_TRUE(letGo);
     EXPECT_FALSE(Element("SYS1", "SALES", "STARTUP"));
+}
+
+// The other process deletes the segment and then, as a Delete whose model still shows it does,
+// takes its link again while this dialog's first change locks the option set. The first change
+// found the link gone and says so, as it tells its record gone; it locks nothing below a link it does not hold, so it never
+// waits for the link holding the option set.
+TEST_P(OptionSheetTwoProcessTest, AFirstChangeOnASegmentAnotherUserDeletedTellsItAndLocksNothingBelow)
+{
+    auto deleted = std::make_shared<PxVQObjectPtr>();
+    const auto lockDeleted = [this, deleted](bool lock) {
+        PxTypedList<PxVQObjectPtr> objects;
+        objects.AddTail(*deleted);
+        const PxLockErrorInfo result = lock ? OthersLink().FutureUpdateLock(objects) : OthersLink().UnLock(objects);
+        if (!result.Succeeded())
+            throw std::runtime_error("the other process waits");
+    };
+    StartProcesses({[] {},
+                    [this, deleted] {
+                        *deleted = PxVQObjectPtr(OthersSales());
+                        LockForWrite(*deleted);
+                        Commit(OthersLink(), [&] { (*deleted)->RecursiveDeleteObject(); });
+                        (*deleted)->UnLock();
+                    },
+                    [=] { lockDeleted(true); }, [=] { lockDeleted(false); }});
+    auto opened = OpenSegment();
+    VqsSoftLinkOptionsDlg& dialog = opened->Dialog();
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            ASSERT_TRUE(other->RunNextStep());
+            PxFaultInjection::Run("PxLink::LongReadLock", [&] { other->RunNextStep(); });
+            s_onLockWait = [&] { other->RunNextStep(); };
+            ClickOnPage(dialog, kSeparateCompile);
+        })
+        .Wait();
+    ui.ExpectMessageBox("Environmental options item has been deleted.\nRefresh the view and open the dialog again.",
+                        IDOK);
+    EXPECT_EQ(opened->DoModal(), IDCANCEL);
+    PxFaultInjection::Reset();
+    EXPECT_FALSE(dialog.IsEditLocked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OptionSheetTwoProcessTest, ::testing::Bool(), StoreName);
