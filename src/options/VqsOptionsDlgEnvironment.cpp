@@ -265,7 +265,7 @@ VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply(const std::function<BOOL()
         ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
         return VqsApplyLock::Refused;
     }
-    EndApply();
+    EndApply(FALSE);
     return VqsApplyLock::Changed;
 }
 
@@ -274,9 +274,12 @@ BOOL VqsOptionsDlgEnvironment::LockRecordPath()
     return m_pOptionNode->LockPath(*m_pApplyBag, m_pOptionNode->GetObject());
 }
 
-void VqsOptionsDlgEnvironment::EndApply()
+void VqsOptionsDlgEnvironment::EndApply(BOOL committed)
 {
-    RecordOwnEditions();
+    if (!m_pApplyBag)
+        return;
+    if (committed)
+        RecordOwnEditions();
     m_pApplyBag.reset();
     m_futureUpdateBag.Release();
 }

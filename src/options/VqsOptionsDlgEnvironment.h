@@ -53,8 +53,11 @@ public:
     // after it then find it held).
     VqsApplyLock LockForApplyAgain(const std::function<BOOL()>& lockAfterLink,
                                    const std::function<BOOL()>& lockWithRecord = {});
-    // Gives back the write locks of LockForApply.
-    void EndApply();
+    // Ends an apply: gives back the write locks of LockForApply, and when the apply committed
+    // under them records the editions stored as the dialog's own. An apply whose locks were
+    // given back already (refused, cancelled, or the record found changed) records nothing: the
+    // next apply compares with what the dialog last read, and sees another user's change.
+    void EndApply(BOOL committed);
     // Gives back every lock held, the edit lock and an apply's included; the next change
     // locks again.
     void GiveBackLocks();

@@ -482,7 +482,7 @@ BOOL VqsSoftLinkOptionsDlg::Apply(BOOL onlyActivePage)
         return FALSE;
     const BOOL result = m_pSheet->ApplyAllPages(onlyActivePage);
     if (!m_pEnvironment->IsRemoved())
-        m_pEnvironment->EndApply();
+        m_pEnvironment->EndApply(result);
     return result;
 }
 
