@@ -265,7 +265,7 @@ VqsApplyLock VqsOptionsDlgEnvironment::RelockForApply(const std::function<BOOL()
         ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
         return VqsApplyLock::Refused;
     }
-    EndApply(FALSE);
+    EndApply();
     return VqsApplyLock::Changed;
 }
 
@@ -274,18 +274,20 @@ BOOL VqsOptionsDlgEnvironment::LockRecordPath()
     return m_pOptionNode->LockPath(*m_pApplyBag, m_pOptionNode->GetObject());
 }
 
-void VqsOptionsDlgEnvironment::EndApply(BOOL committed)
+void VqsOptionsDlgEnvironment::NoteCommitted()
+{
+    if (m_pApplyBag && !m_bRemoved)
+        RecordOwnEditions();
+}
+
+void VqsOptionsDlgEnvironment::EndApply()
 {
     if (!m_pApplyBag)
         return;
-    if (committed)
-        RecordOwnEditions();
     m_pApplyBag.reset();
     m_futureUpdateBag.Release();
 }
 
-// Under the apply's locks no other user changed what was read: a newer edition is the
-// dialog's own, which the next apply must not take for another user's.
 void VqsOptionsDlgEnvironment::RecordOwnEditions()
 {
     try {

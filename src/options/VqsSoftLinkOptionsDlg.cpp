@@ -470,6 +470,8 @@ void VqsSoftLinkOptionsDlg::CommitToModel()
     optionNode->GetModel()->EnsureOptionPacks(optionNode);
 }
 
+void VqsSoftLinkOptionsDlg::NoteCommitted() { m_pEnvironment->NoteCommitted(); }
+
 BOOL VqsSoftLinkOptionsDlg::Apply(BOOL onlyActivePage)
 {
     if (!m_pSheet)
@@ -482,7 +484,7 @@ BOOL VqsSoftLinkOptionsDlg::Apply(BOOL onlyActivePage)
         return FALSE;
     const BOOL result = m_pSheet->ApplyAllPages(onlyActivePage);
     if (!m_pEnvironment->IsRemoved())
-        m_pEnvironment->EndApply(result);
+        m_pEnvironment->EndApply();
     return result;
 }
 

@@ -26,10 +26,12 @@ using namespace optionstest;
 
 namespace {
 
+constexpr int kComponentEnvironmentPage = 0;
 constexpr int kComponentPartitionPage = 3;
 constexpr int kProfilePartitionPage = 2;
 constexpr int kComponentStoragePage = 2;
 
+constexpr int kComponentExpected = 1027;
 constexpr int kComponentTable = 1928;
 constexpr int kComponentIndex = 1929;
 constexpr int kComponentNone = 1915;
@@ -545,4 +547,26 @@ TEST_F(UnixPartitionPagesTest, AComponentStoredWhileThePartitionApplyLockedAgain
     EXPECT_EQ(Customer()->GetComponentTablePartitionColumns(1), "CUSTNAME");
     EXPECT_TRUE(Customer()->GetSubOptions("TP2"));
     EXPECT_FALSE(Customer()->GetSubOptions("TP1"));
+}
+
+
+// One OK applies the component's environment and its partitions: the environment is stored first,
+// under the apply's locks, as the dialog's own. The partition page then finds another session in
+// the way of the profile's record, gives back the apply's locks and takes them again with it: it
+// finds no other user's change, and stores the partition with the profile's.
+TEST_F(UnixPartitionPagesTest, APartitionApplyLockingAgainAfterAnotherPageWasStoredTakesThatStoreAsItsOwn)
+{
+    PartitionCustomerTable({"CUSTNAME"});
+    Write([&] { ByName()->SetProfilePartitionType(0, 'L'); });
+    ElementSession("CUSTOMER", kComponentEnvironmentPage, [&] {
+        Type(kComponentExpected, "4321");
+        ShowTab(kComponentPartitionPage);
+        Type(kName, "P1");
+        Click(kAddPartition);
+        PxFaultInjection::RefuseLock("PxLink::WriteLock", PxLockHeldByOther, 1, 1);
+    });
+    PxFaultInjection::Reset();
+    EXPECT_EQ(Customer()->GetExpected(), 4321);
+    EXPECT_TRUE(Customer()->GetSubOptions("TP1"));
+    EXPECT_TRUE(ByName()->GetSubOptions("TP1"));
 }
