@@ -264,6 +264,7 @@ BOOL VqsOptionPage::WriteOptions(BOOL markWasClear, BOOL clearUpdatedMarkWhenDef
         VqsTransaction::RereadAfterFailure([node] { node->Refresh(); });
         return FALSE;
     }
+    m_pSheet->NoteCommitted();
     if (markChanged)
         node->NotifyChanged();
     return TRUE;

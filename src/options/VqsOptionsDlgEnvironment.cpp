@@ -303,15 +303,20 @@ BOOL VqsOptionsDlgEnvironment::LockRecordPath()
     return m_pOptionNode->LockPath(*m_pApplyBag, m_pOptionNode->GetObject());
 }
 
+void VqsOptionsDlgEnvironment::NoteCommitted()
+{
+    if (m_pApplyBag && !m_bRemoved)
+        RecordOwnEditions();
+}
+
 void VqsOptionsDlgEnvironment::EndApply()
 {
-    RecordOwnEditions();
+    if (!m_pApplyBag)
+        return;
     m_pApplyBag.reset();
     m_futureUpdateBag.Release();
 }
 
-// Under the apply's locks no other user changed what was read: a newer edition is the
-// dialog's own, which the next apply must not take for another user's.
 void VqsOptionsDlgEnvironment::RecordOwnEditions()
 {
     try {

@@ -53,7 +53,14 @@ public:
     // after it then find it held).
     VqsApplyLock LockForApplyAgain(const std::function<BOOL()>& lockAfterLink,
                                    const std::function<BOOL()>& lockWithRecord = {});
-    // Gives back the write locks of LockForApply.
+    // A change an apply committed: while the apply holds its locks no other user changed what
+    // was read since it was compared, and the editions stored are the dialog's own, which the
+    // next apply must not take for another user's. Once the apply's locks were given back
+    // (refused, cancelled, a repository failure) nothing is recorded: the next apply compares
+    // with what the dialog last read, and sees what another user stored meanwhile.
+    void NoteCommitted();
+    // Gives back the write locks of LockForApply; nothing when they were given back already
+    // (refused, cancelled, or the record found changed, which keeps the edit lock).
     void EndApply();
     // Gives back every lock held, the edit lock and an apply's included; the next change
     // locks again.

@@ -112,6 +112,12 @@ void VqsOptionsSheet::CommitToModel()
         m_pOwnerDialog->CommitToModel();
 }
 
+void VqsOptionsSheet::NoteCommitted()
+{
+    if (m_pOwnerDialog)
+        m_pOwnerDialog->NoteCommitted();
+}
+
 BOOL VqsOptionsSheet::ApplyNow() { return m_pOwnerDialog->Apply(TRUE); }
 
 BOOL VqsOptionsSheet::LockForApplyAgain(const std::function<BOOL()>& lockWithRecord)

@@ -37,6 +37,8 @@ public:
     BOOL IsReadOnly() const;
     BOOL BeginEdit(BOOL& reloaded);
     void CommitToModel();
+    // A page's change of the record committed.
+    void NoteCommitted();
     BOOL ApplyNow();
     // Within an apply: gives back every lock the apply holds and takes them again from the
     // element link down, `lockWithRecord` taking the other records it writes with the record;

@@ -470,6 +470,8 @@ void VqsSoftLinkOptionsDlg::CommitToModel()
     optionNode->GetModel()->EnsureOptionPacks(optionNode);
 }
 
+void VqsSoftLinkOptionsDlg::NoteCommitted() { m_pEnvironment->NoteCommitted(); }
+
 BOOL VqsSoftLinkOptionsDlg::Apply(BOOL onlyActivePage)
 {
     if (!m_pSheet)

@@ -39,6 +39,8 @@ public:
     BOOL IsReadOnly() const { return m_bReadOnly; }
     BOOL BeginEdit(BOOL& reloaded);
     void CommitToModel();
+    // A page's change of the record committed.
+    void NoteCommitted();
     BOOL Apply(BOOL onlyActivePage);
     // The environment's LockForApplyAgain, its outcome handled as LockForApply's.
     BOOL LockForApplyAgain(const std::function<BOOL()>& lockWithRecord);

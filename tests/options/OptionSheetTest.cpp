@@ -5,6 +5,7 @@
 #include "options/VqsOptionsSheet.h"
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxFaultInjection.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxProfileOptions.h"
 #include "proxy/PxTarskGLGOptions.h"
 #include "proxy/PxTypedList.h"
@@ -621,6 +622,58 @@ TEST_P(OptionSheetTwoProcessTest, AnObsoleteSegmentsDefaultsWaitForItsElementLin
     EXPECT_TRUE(letGo);
     EXPECT_TRUE(waitShown);
     EXPECT_FALSE(Segment("SYS1", "SALES"));
+}
+
+// OK on the obsolete segment's options returned to their defaults gives back its locks to take
+// them again from the link down; the other process stores the record in that gap, OK's relock is
+// refused, and while its box is up another view of this session reads the record afresh. The
+// failed OK records nothing as the dialog's own: the next OK says the contents changed, shows
+// them, and neither resets nor removes what the other process stored.
+TEST_P(OptionSheetTwoProcessTest, AChangeStoredWhileARefusedOKHeldNothingIsShownAtTheNextOK)
+{
+    const auto element = [this] { return PxVQObjectPtr(OthersSales()->GetElementSoftLink("STARTUP")); };
+    StartProcesses({[] {}, [=] { LockForWrite(element()); },
+                    [this] {
+                        const PxVQObjectPtr record(OthersRecord("TARSKGEN"));
+                        LockForWrite(record);
+                        OthersLink().BeginTransaction();
+                        PxTarskBSegOptionsPtr(record)->SetPCEcap(7);
+                        OthersLink().CommitTransaction();
+                        record->UnLock();
+                    },
+                    [=] { element()->UnLock(); }});
+    StoreBeforehand(1, -1);
+    MarkSegmentUnused();
+    auto opened = OpenSegment();
+    VqsSoftLinkOptionsDlg& dialog = opened->Dialog();
+    bool stored = false;
+    bool letGo = false;
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            ClickOnPage(dialog, kDefaults);
+            ASSERT_TRUE(other->RunNextStep());
+            s_onLockWait = [&] {
+                stored = other->RunNextStep();
+                PxFaultInjection::RefuseLock("*", PxLockRefused);
+            };
+        })
+        .OK()
+        .Run([&] { letGo = other->RunNextStep(); })
+        .OK()
+        .Run([&] { EXPECT_FALSE(Page(dialog, 0)->IsModified()); })
+        .Cancel();
+    ui.ExpectMessageBox("Cannot lock STARTUP of SALES as it is currently locked by another user.\nPlease try again "
+                        "after some time.",
+                        IDOK)
+        .WhileShown([&] { Record(); });
+    ui.ExpectMessageBoxId(61747, IDOK);
+    EXPECT_EQ(opened->DoModal(), IDCANCEL);
+    PxFaultInjection::Reset();
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(letGo);
+    ASSERT_TRUE(Segment("SYS1", "SALES"));
+    EXPECT_EQ(Record()->GetPCEcap(), 7);
+    EXPECT_EQ(Record()->GetFullKESHOFF(), 1);
 }
 
 // The other process takes another element link of the segment for write just as the removal of

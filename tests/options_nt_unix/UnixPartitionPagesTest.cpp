@@ -14,6 +14,8 @@
 #include "proxy/PxUnixCompOptions.h"
 #include "proxy/PxUnixOracleDBPartitionOptions.h"
 #include "proxy/PxUnixProfileOptions.h"
+#include "proxy/PxVQLink.h"
+#include "support/DeleteInGap.h"
 #include "win/HeaderCtrl.h"
 #include "win/UserActions.h"
 
@@ -24,10 +26,12 @@ using namespace optionstest;
 
 namespace {
 
+constexpr int kComponentEnvironmentPage = 0;
 constexpr int kComponentPartitionPage = 3;
 constexpr int kProfilePartitionPage = 2;
 constexpr int kComponentStoragePage = 2;
 
+constexpr int kComponentExpected = 1027;
 constexpr int kComponentTable = 1928;
 constexpr int kComponentIndex = 1929;
 constexpr int kComponentNone = 1915;
@@ -504,4 +508,65 @@ TEST_F(UnixPartitionPagesTest, AProfileLockedElsewhereKeepsTheComponentsPartitio
     }, FALSE);
     EXPECT_FALSE(Customer()->GetSubOptions("TP1"));
     EXPECT_FALSE(ByName()->GetSubOptions("TP1"));
+}
+
+// The profile's record tried without waiting finds another session in the way: the apply gives
+// back its locks and takes them again with the profile's, and another user stores the component's
+// record in that gap. The apply shows what was stored and keeps the edit lock, as a first change
+// takes it: the next change is the dialog's alone until it is applied.
+TEST_F(UnixPartitionPagesTest, AComponentStoredWhileThePartitionApplyLockedAgainIsShownAndStaysEditLocked)
+{
+    PartitionCustomerTable({"CUSTNAME"});
+    Write([&] { ByName()->SetProfilePartitionType(0, 'L'); });
+    auto other = OtherUser();
+    const auto othersCustomer = [](PxVQLink& link) {
+        const PxVQCurConfigPtr config = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig();
+        return PxVQObjectPtr(
+            config->GetBSSoftLink("SALES")->GetElementSoftLink("CUSTOMER")->GetOptions(config->GetOptionSet("UNIXGEN")));
+    };
+    bool othersWriteTaken = true;
+    CustomerSession([&] {
+        Type(kName, "P1");
+        Click(kAddPartition);
+        PxFaultInjection::RefuseLock("PxLink::WriteLock", PxLockHeldByOther, 1, 1);
+        vqtest::ChangeInGap(*other, othersCustomer, [](const PxVQObjectPtr& record) {
+            PxUnixCompOptionsPtr(record)->SetComponentTablePartitionColumns(1, "CUSTNAME");
+        });
+        Answer("Contents have changed and will be updated.", IDOK);
+        ApplyNow();
+        PxFaultInjection::Reset();
+        Type(kName, "P2");
+        Click(kAddPartition);
+        const PxVQObjectPtr record = othersCustomer(*other);
+        othersWriteTaken = record->WriteLock(0).Succeeded();
+        if (othersWriteTaken)
+            record->UnLock();
+        ApplyNow();
+    }, FALSE);
+    EXPECT_FALSE(othersWriteTaken);
+    EXPECT_EQ(Customer()->GetComponentTablePartitionColumns(1), "CUSTNAME");
+    EXPECT_TRUE(Customer()->GetSubOptions("TP2"));
+    EXPECT_FALSE(Customer()->GetSubOptions("TP1"));
+}
+
+
+// One OK applies the component's environment and its partitions: the environment is stored first,
+// under the apply's locks, as the dialog's own. The partition page then finds another session in
+// the way of the profile's record, gives back the apply's locks and takes them again with it: it
+// finds no other user's change, and stores the partition with the profile's.
+TEST_F(UnixPartitionPagesTest, APartitionApplyLockingAgainAfterAnotherPageWasStoredTakesThatStoreAsItsOwn)
+{
+    PartitionCustomerTable({"CUSTNAME"});
+    Write([&] { ByName()->SetProfilePartitionType(0, 'L'); });
+    ElementSession("CUSTOMER", kComponentEnvironmentPage, [&] {
+        Type(kComponentExpected, "4321");
+        ShowTab(kComponentPartitionPage);
+        Type(kName, "P1");
+        Click(kAddPartition);
+        PxFaultInjection::RefuseLock("PxLink::WriteLock", PxLockHeldByOther, 1, 1);
+    });
+    PxFaultInjection::Reset();
+    EXPECT_EQ(Customer()->GetExpected(), 4321);
+    EXPECT_TRUE(Customer()->GetSubOptions("TP1"));
+    EXPECT_TRUE(ByName()->GetSubOptions("TP1"));
 }

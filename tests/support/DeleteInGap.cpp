@@ -9,20 +9,21 @@
 
 namespace vqtest {
 
-void DeleteInGap(PxVQLink& other, std::function<PxVQObjectPtr(PxVQLink&)> gone)
+void ChangeInGap(PxVQLink& other, std::function<PxVQObjectPtr(PxVQLink&)> target,
+                 std::function<void(const PxVQObjectPtr&)> change)
 {
     // Set while the other user acts too, whose own lock calls come here as well.
-    auto deleted = std::make_shared<bool>(false);
-    const auto remove = [&other, gone, deleted] {
-        if (std::exchange(*deleted, true))
+    auto changed = std::make_shared<bool>(false);
+    const auto act = [&other, target, change, changed] {
+        if (std::exchange(*changed, true))
             return;
-        const PxVQObjectPtr object = gone(other);
+        const PxVQObjectPtr object = target(other);
         if (!object->WriteLock(0).Succeeded()) {
-            *deleted = false;
+            *changed = false;
             return;
         }
         other.BeginTransaction();
-        object->RecursiveDeleteObject();
+        change(object);
         other.CommitTransaction();
         object->UnLock();
     };
@@ -30,8 +31,13 @@ void DeleteInGap(PxVQLink& other, std::function<PxVQObjectPtr(PxVQLink&)> gone)
         for (const char* call : {"PxLink::ReadLock", "PxLink::LongReadLock", "PxLink::FutureUpdateLock",
                                  "PxLink::WriteLock", "PxVQObject::ReadLock", "PxVQObject::LongReadLock",
                                  "PxVQObject::FutureUpdateLock", "PxVQObject::WriteLock"})
-            PxFaultInjection::Run(call, remove, skip);
+            PxFaultInjection::Run(call, act, skip);
     }
+}
+
+void DeleteInGap(PxVQLink& other, std::function<PxVQObjectPtr(PxVQLink&)> gone)
+{
+    ChangeInGap(other, std::move(gone), [](const PxVQObjectPtr& object) { object->RecursiveDeleteObject(); });
 }
 
 } // namespace vqtest
