@@ -1,5 +1,6 @@
 #include "proxy/PxReferencesAhead.h"
 
+#include "proxy/PxClass.h"
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxObjectAccess.h"
 #include "proxy/PxSession.h"
@@ -16,6 +17,14 @@ void SortDistinct(std::vector<std::int64_t>& oids)
 {
     std::sort(oids.begin(), oids.end());
     oids.erase(std::unique(oids.begin(), oids.end()), oids.end());
+}
+
+bool IsOfClass(const PxObjectRow& row, const char* className)
+{
+    if (!className)
+        return true;
+    const PxClassInfo* info = PxFindClass(row.className.c_str());
+    return info && info->IsKindOf(className);
 }
 
 } // namespace
@@ -54,10 +63,13 @@ PxReferencesAhead::PxReferencesAhead(const std::vector<PxObjectPtr>& objects, co
                 // The lists of those still there; another's asks the store again.
                 const std::unordered_map<std::int64_t, PxObjectRow> present = store.PresentRows(of.owners);
                 std::erase_if(of.owners, [&](std::int64_t oid) { return !present.contains(oid); });
-                if (!of.owners.empty()) {
-                    store.ReadListsAhead(of.owners, list.role);
-                    store.ReadOwnersAhead(of.owners);
-                }
+                if (of.owners.empty())
+                    return;
+                std::vector<std::int64_t> listed = of.owners;
+                std::erase_if(listed, [&](std::int64_t oid) { return !IsOfClass(present.at(oid), list.ownerClass); });
+                if (!listed.empty())
+                    store.ReadListsAhead(listed, list.role);
+                store.ReadOwnersAhead(of.owners);
             });
         }
     } catch (...) {

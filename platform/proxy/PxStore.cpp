@@ -105,8 +105,12 @@ void PxStore::ReadListsAhead(const std::vector<std::int64_t>& owners, const char
     if (m_readAheadRun != m_readRun)
         ForgetReadsAhead();
     m_readAheadRun = m_readRun;
-    for (std::size_t index = 0; index < owners.size() && index < lists.size(); ++index)
-        m_listsReadAhead[{owners[index], role}] = std::move(lists[index]);
+    for (std::size_t index = 0; index < owners.size() && index < lists.size(); ++index) {
+        std::vector<PxMemberRead>& list = m_listsReadAhead[{owners[index], role}];
+        m_membersAhead = m_membersAhead - list.size() + lists[index].size();
+        list = std::move(lists[index]);
+    }
+    m_mostMembersAhead = std::max(m_mostMembersAhead, m_membersAhead);
 }
 
 std::optional<std::vector<PxMembersRead>> PxStore::ListsReadAhead(std::int64_t owner,
@@ -159,6 +163,7 @@ void PxStore::ForgetReadsAhead() noexcept
 {
     m_presenceAhead.clear();
     m_listsReadAhead.clear();
+    m_membersAhead = 0;
     m_ownersAhead.clear();
 }
 

@@ -181,6 +181,8 @@ public:
     void ReadOwnersAhead(const std::vector<std::int64_t>& members);
     std::optional<std::optional<PxObjectRow>> OwnerReadAhead(std::int64_t member) const;
     void ForgetReadsAhead() noexcept;
+    // The most list members held read ahead at once since this was last asked.
+    std::size_t TakeMostMembersAhead() noexcept { return std::exchange(m_mostMembersAhead, m_membersAhead); }
     // The edition of a present object; nothing when it is not present.
     virtual std::optional<std::int64_t> Edition(std::int64_t oid) = 0;
     virtual std::int64_t Root(const char* className) = 0;
@@ -311,6 +313,8 @@ private:
     std::map<std::pair<std::int64_t, std::string>, std::vector<PxMemberRead>> m_listsReadAhead;
     std::unordered_map<std::int64_t, std::optional<PxObjectRow>> m_ownersAhead;
     std::uint64_t m_readAheadRun = 0;
+    std::size_t m_membersAhead = 0;
+    std::size_t m_mostMembersAhead = 0;
 
     // PresentRows as the rows read ahead answer it; nothing unless they hold every id.
     std::optional<std::unordered_map<std::int64_t, PxObjectRow>> PresentRowsAhead(const std::vector<std::int64_t>& oids);

@@ -45,6 +45,13 @@ PxObjectPtr PxTesting::ObjectOf(PxLink& link, std::int64_t oid) { return link.m_
 
 std::size_t PxTesting::MostObjectsHeld(PxLink& link) { return link.m_core->TakeMostAlive(); }
 
+std::size_t PxTesting::MostMembersReadAhead(PxLink& link)
+{
+    std::shared_ptr<PxSession> session = link.m_core->Session();
+    auto guard = session->Guard();
+    return session->Store().TakeMostMembersAhead();
+}
+
 int PxTesting::ListReads()
 {
     std::lock_guard lock(g_readsMutex);

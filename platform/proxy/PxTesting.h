@@ -51,6 +51,9 @@ public:
     // The most objects of the link that something in the process referred to at once since
     // this was last asked.
     static std::size_t MostObjectsHeld(PxLink& link);
+    // The most list members the link's store held read ahead at once (PxReferencesAhead) since
+    // this was last asked.
+    static std::size_t MostMembersReadAhead(PxLink& link);
 
     // The thread of the link's session that makes the give-backs the lock store refused while
     // the session's user does nothing else, once it waits for its next try (so that a test's

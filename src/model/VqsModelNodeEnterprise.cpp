@@ -240,17 +240,21 @@ void CollectChildrenOfRank(VqsModel* model, const std::vector<VqsModelNode*>& he
         collect(*static_cast<Node*>(node), out);
 }
 
+constexpr const char* kSegmentClass = "PxVQBSSoftLink";
+
 // Whether one of the records names one of the packs; it stops at the first that does. The
-// options whose defaults come from the record's link or option set ask after it, and the
-// link's records, again and again: they are read once for all the records.
+// options whose defaults come from the record's segment or option set ask after them, and the
+// segment's records, again and again: they are read once for all the records. An element
+// link is asked only for its owner, its segment; its own data and records are not read.
 bool RecordsNamePack(const std::vector<VqsModelNode*>& records, const VqsPackSpecList& packSpecs)
 {
     const std::vector<PxObjectPtr> objects = ObjectsOf(records);
     PxObject::ReadAttributesAhead(objects);
-    const PxReferencesAhead owners(objects, {"softLink", "optionSet"}, {"softLink", PxOptionRecords::kRole});
-    // An element's records reach the segment through their link's data.
-    const std::vector<PxObjectPtr> links = PxObject::AttributeObjectsOf(objects, "softLink");
-    PxObject::ReadAttributesAhead(links);
+    const PxReferencesAhead owners(objects, {"softLink", "optionSet"},
+                                   {"softLink", PxOptionRecords::kRole, kSegmentClass});
+    std::vector<PxObjectPtr> segments = PxObject::AttributeObjectsOf(objects, "softLink");
+    std::erase_if(segments, [](const PxObjectPtr& link) { return !link || !link->_IsKindOf(kSegmentClass); });
+    PxObject::ReadAttributesAhead(segments);
     for (VqsModelNode* record : records) {
         VqsPackSpecList named;
         static_cast<VqsModelNodeOption*>(record)->CollectPacks(named);

@@ -11,6 +11,10 @@
 #include "model/VqsTransaction.h"
 #include "model/VqsTransactionEnterprise.h"
 #include "proxy/PxFaultInjection.h"
+#include "proxy/PxSqlite.h"
+#include "proxy/PxTesting.h"
+#include "proxy/PxVQBSSoftLink.h"
+#include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQHostPackData.h"
@@ -266,6 +270,38 @@ TEST_F(CreationTest, TheWalkForAnEditedPackFailsWhenThePresenceOfTheRecordsOwner
     int found = 0;
     EXPECT_EQ(model->GetRootNode().LockSystemsForPack(found, bag, edited), 1);
     EXPECT_EQ(found, 1);
+}
+
+// The options' defaults look in the records of their segment: those alone are read ahead for
+// the check, and no element link's data nor its records.
+TEST_F(CreationTest, TheWalkForAnEditedPackReadsAheadTheSegmentsRecordsAlone)
+{
+    std::size_t segmentRecords = 0;
+    for (const char* name : {"SYS1", "SYS2"}) {
+        PxTypedList<PxVQBSSoftLinkPtr> segments;
+        System(name)->GetCurConfig()->GetListOfBSSoftLinks(segments);
+        for (POSITION pos = segments.GetHeadPosition(); pos;) {
+            PxObjectArray records;
+            segments.GetNext(pos)->GetAllOptions(records);
+            segmentRecords += records.size();
+        }
+    }
+    const PxVQElementSoftLinkPtr element = Element("SYS1", "SALES", "CUSTOMER");
+    ASSERT_TRUE(element);
+    VqsPackSpecList edited;
+    edited.AddTail(VqsModelNode::PackSpec{"NAMEDNOWHERE", 2});
+    app.GetLink()->ClearAllBuffers();
+    PxTesting::MostMembersReadAhead(*app.GetLink());
+    VqsLockBag bag(VqsReadLock);
+    int found = 0;
+
+    ASSERT_EQ(model->GetRootNode().LockSystemsForPack(found, bag, edited), 1);
+
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(PxTesting::MostMembersReadAhead(*app.GetLink()), segmentRecords);
+    const std::int64_t statements = PxDatabase::StatementsRun();
+    EXPECT_EQ(element->GetName(), "CUSTOMER");
+    EXPECT_GT(PxDatabase::StatementsRun() - statements, 0) << "the element link's data was read by the check";
 }
 
 // A host counts when its NT or Unix association names a path or table, or its Tarsk
