@@ -258,15 +258,6 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kFilePackDataDeleted[] =
         "the Delete of a pack deletes its data on every host, what it writes, with a statement an object on "
         "the file";
-    // The steps on a segment's entries, on a file.
-    static const char kFileSegmentRecordsDeleted[] =
-        "the Delete of a segment link write-locks and deletes its records in every generate set, what it writes; "
-        "the file reads each record's link, takes and gives back each lock and deletes each object with "
-        "statements of their own, in the process";
-    static const char kFileBundleSetsGivenBack[] =
-        "Generate Bundle read-locks every generate set's records in one call; the file's lock store gives each "
-        "hold back with a statement of its own, and reads each set's records with an indexed statement a set, "
-        "in the process";
     static const std::vector<KnownGrowth> known = {
         {"HostFrameOpen", Beside::Hosts, Store::Server, kHostRowsBatched},
         {"HostFrameOpen", Beside::Packs, Store::Server, kHostRowsBatched},
@@ -330,9 +321,6 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"DeleteHost", Beside::Hosts, Store::File, kFileHostDeleteLocks},
         {"DeleteHost", Beside::Packs, Store::File, kFileHostDeleteLocks},
         {"DeletePack", Beside::Hosts, Store::File, kFilePackDataDeleted},
-
-        {"DeleteSegmentLink", Beside::GenerateSets, Store::File, kFileSegmentRecordsDeleted},
-        {"GenerateBundleOK", Beside::GenerateSets, Store::File, kFileBundleSetsGivenBack},
     };
     return known;
 }

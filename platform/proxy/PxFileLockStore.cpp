@@ -282,17 +282,36 @@ void PxFileLockStore::GrantLock(std::int64_t session, std::int64_t oid, int kind
     grant.Bind(1, oid).Bind(2, session).Bind(3, kind).Run();
 }
 
-std::size_t PxFileLockStore::HeldByNoOtherUpTo(std::int64_t session, const std::string& list, std::size_t count,
-                                               int conflictFrom)
+std::size_t PxFileLockStore::FreeUpTo(std::int64_t session, const std::string& list, std::size_t count,
+                                      const Request& request, bool lineKept)
 {
+    // The tests of TryEach, MustWait and RefusedByPersistent on every object at once; a holder
+    // or a waiter counts here whether its session lives or not.
     PxQuery first(m_db,
                   "SELECT min(j.key) FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
-                  " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)",
+                  " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)"
+                  " OR (?4 AND EXISTS (SELECT 1 FROM px_persistent_lock p WHERE p.oid = j.value AND"
+                  " (p.manual_holds <> 0 OR NOT EXISTS (SELECT 1 FROM px_lock u WHERE u.oid = j.value"
+                  " AND u.session = ?2 AND u.kind >= ?5))))"
+                  " OR (?6 AND NOT EXISTS (SELECT 1 FROM px_lock h WHERE h.oid = j.value AND h.session = ?2)"
+                  " AND EXISTS (SELECT 1 FROM px_lock_wait w WHERE w.oid = j.value AND w.session <> ?2"
+                  " AND w.kind >= ?3 AND w.ticket < coalesce((SELECT m.ticket FROM px_lock_wait m"
+                  " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))",
                   pxwhat::Lock);
-    first.Bind(1, list).Bind(2, session).Bind(3, conflictFrom);
+    first.Bind(1, list).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
+    first.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Bind(6, lineKept ? 1 : 0);
     if (!first.Step() || first.IsNull(0))
         return count;
     return static_cast<std::size_t>(first.Int(0));
+}
+
+void PxFileLockStore::StopWaitingUpTo(std::int64_t session, const std::string& list, std::size_t upTo)
+{
+    PxQuery done(m_db,
+                 "DELETE FROM px_lock_wait WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1)"
+                 " WHERE key < ?3)",
+                 pxwhat::Lock);
+    done.Bind(1, list).Bind(2, session).Bind(3, static_cast<std::int64_t>(upTo)).Run();
 }
 
 void PxFileLockStore::GrantLocks(std::int64_t session, const std::string& list, std::size_t count, int kind)
@@ -334,13 +353,15 @@ PxLockStore::Attempt PxFileLockStore::TryEach(std::int64_t session, const std::i
     }
     try {
         const bool lineKept = AnyInLine();
-        // With no one in line and no persistent lock to meet, only another session's lock can
-        // stop the request: the objects up to the first such are granted in one statement,
-        // and that one and those after it are tried as ever.
-        if (grantRun && !lineKept && !MeetsPersistent(request)) {
+        // Distinct objects up to the first that something may stop are granted in one
+        // statement, and that one and those after it are tried as ever. An object named twice
+        // is tried one by one: its first grant changes what meets the second.
+        if (grantRun && PxDistinctRounds(oids, count).size() <= 1) {
             const std::string list = PxJsonList(oids, count);
-            attempt.granted = HeldByNoOtherUpTo(session, list, count, PxConflictFrom(request.kind));
+            attempt.granted = FreeUpTo(session, list, count, request, lineKept);
             grantRun(list, attempt.granted);
+            if (lineKept && attempt.granted > 0)
+                StopWaitingUpTo(session, list, attempt.granted);
         }
         for (; attempt.granted < count; ++attempt.granted) {
             std::int64_t oid = oids[attempt.granted];
@@ -372,14 +393,34 @@ void PxFileLockStore::Unlock(std::int64_t session, const std::int64_t* oids, std
     WakeAll(InLockTransaction([&] {
         std::vector<std::int64_t> waiting;
         const bool lineKept = AnyInLine();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!ReleaseOneHold(session, oids[i]) || !lineKept)
-                continue;
-            if (std::optional<std::int64_t> first = FirstInLine(oids[i]))
-                waiting.push_back(*first);
-        }
+        // An object named n times gives back n holds: the n-th naming in the n-th round.
+        for (const std::vector<std::int64_t>& round : PxDistinctRounds(oids, count))
+            ReleaseOneHoldOfEach(session, PxJsonList(round), lineKept, waiting);
         return waiting;
     }));
+}
+
+void PxFileLockStore::ReleaseOneHoldOfEach(std::int64_t session, const std::string& list, bool lineKept,
+                                           std::vector<std::int64_t>& waiting)
+{
+    // A lock never stands with no hold: a row lowered to none is the one whose lock goes.
+    PxQuery lower(m_db,
+                  "UPDATE px_lock SET holds = holds - 1 WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1))"
+                  " AND kind = (SELECT min(m.kind) FROM px_lock m WHERE m.oid = px_lock.oid AND m.session = ?2)",
+                  pxwhat::Lock);
+    lower.Bind(1, list).Bind(2, session).Run();
+    if (lineKept) {
+        PxQuery first(m_db,
+                      "SELECT (SELECT w.session FROM px_lock_wait w WHERE w.oid = l.oid ORDER BY w.ticket LIMIT 1)"
+                      " FROM px_lock l WHERE l.session = ?1 AND l.holds <= 0",
+                      pxwhat::Lock);
+        first.Bind(1, session);
+        while (first.Step())
+            if (!first.IsNull(0))
+                waiting.push_back(first.Int(0));
+    }
+    PxQuery drop(m_db, "DELETE FROM px_lock WHERE session = ?1 AND holds <= 0", pxwhat::Lock);
+    drop.Bind(1, session).Run();
 }
 
 // A lock's last hold goes with its row in one statement; only a lock held more than once is

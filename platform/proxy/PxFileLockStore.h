@@ -45,6 +45,11 @@ private:
     void DropLocksOn(std::int64_t session, std::int64_t oid) override;
     void LowerPersistent(std::int64_t oid, int removed, int removedManual, bool identityStays) override;
     bool ReleaseOneHold(std::int64_t session, std::int64_t oid) override;
+    // Gives back one hold of the session's lock on each object of the list (a JSON array of
+    // distinct ids) as ReleaseOneHold does, in a fixed number of statements; the sessions first
+    // in line for a lock that went are added to `waiting`.
+    void ReleaseOneHoldOfEach(std::int64_t session, const std::string& list, bool lineKept,
+                              std::vector<std::int64_t>& waiting);
     Attempt TryLock(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind, bool queue) override;
     Attempt TryPlacePersistent(std::int64_t session, const std::string& userCode, const std::int64_t* oids,
                                std::size_t count, bool manual, std::int64_t manualId, bool carried,
@@ -56,9 +61,14 @@ private:
     void GrantLock(std::int64_t session, std::int64_t oid, int kind);
     // Grants the first `count` objects of the list (a JSON array) in one statement.
     void GrantLocks(std::int64_t session, const std::string& list, std::size_t count, int kind);
-    // How many objects of the list (a JSON array of `count`) come before the first that
-    // another session, live or not, holds with a kind from `conflictFrom` up.
-    std::size_t HeldByNoOtherUpTo(std::int64_t session, const std::string& list, std::size_t count, int conflictFrom);
+    // How many objects of the list (a JSON array of `count` distinct ids) come before the first
+    // that the request may have to wait for or be refused: another session, live or not, holds
+    // it with a conflicting kind, a persistent lock stands in its way, or (with `lineKept`)
+    // another session waits for it in line before this one.
+    std::size_t FreeUpTo(std::int64_t session, const std::string& list, std::size_t count, const Request& request,
+                         bool lineKept);
+    // Takes the session out of the lines for the objects of the list before the index given.
+    void StopWaitingUpTo(std::int64_t session, const std::string& list, std::size_t upTo);
     // Grants the objects of a JSON array before the index given, as `grant` would one by one.
     using GrantRun = std::function<void(const std::string& list, std::size_t upTo)>;
     // Tries the request on each object in turn, `grant` granting it, up to the first refusal;
