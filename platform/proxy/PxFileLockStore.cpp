@@ -253,14 +253,6 @@ bool PxFileLockStore::AnyInLine()
     return any.Step();
 }
 
-std::optional<std::int64_t> PxFileLockStore::FirstInLine(std::int64_t oid)
-{
-    PxQuery first(m_db, "SELECT session FROM px_lock_wait WHERE oid = ?1 ORDER BY ticket LIMIT 1", pxwhat::Lock);
-    if (!first.Bind(1, oid).Step())
-        return std::nullopt;
-    return first.Int(0);
-}
-
 bool PxFileLockStore::HoldsForUpdate(std::int64_t session, std::int64_t oid)
 {
     PxQuery held(m_db, "SELECT 1 FROM px_lock WHERE oid = ?1 AND session = ?2 AND kind >= ?3", pxwhat::Lock);
@@ -282,13 +274,16 @@ void PxFileLockStore::GrantLock(std::int64_t session, std::int64_t oid, int kind
     grant.Bind(1, oid).Bind(2, session).Bind(3, kind).Run();
 }
 
-std::size_t PxFileLockStore::FreeUpTo(std::int64_t session, const std::string& list, std::size_t count,
-                                      const Request& request, bool lineKept)
+std::size_t PxFileLockStore::GrantFreeUpTo(std::int64_t session, const std::string& list, const Request& request,
+                                           bool lineKept)
 {
     // The tests of TryEach, MustWait and RefusedByPersistent on every object at once; a holder
-    // or a waiter counts here whether its session lives or not.
-    PxQuery first(m_db,
-                  "SELECT min(j.key) FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
+    // or a waiter counts here whether its session lives or not. The file reads what the
+    // statement inserts into before it inserts: the first object stopped is found on the rows
+    // as they were.
+    PxQuery grant(m_db,
+                  "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?7, 1 FROM json_each(?1)"
+                  " WHERE key < coalesce((SELECT min(j.key) FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
                   " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)"
                   " OR (?4 AND EXISTS (SELECT 1 FROM px_persistent_lock p WHERE p.oid = j.value AND"
                   " (p.manual_holds <> 0 OR NOT EXISTS (SELECT 1 FROM px_lock u WHERE u.oid = j.value"
@@ -296,13 +291,14 @@ std::size_t PxFileLockStore::FreeUpTo(std::int64_t session, const std::string& l
                   " OR (?6 AND NOT EXISTS (SELECT 1 FROM px_lock h WHERE h.oid = j.value AND h.session = ?2)"
                   " AND EXISTS (SELECT 1 FROM px_lock_wait w WHERE w.oid = j.value AND w.session <> ?2"
                   " AND w.kind >= ?3 AND w.ticket < coalesce((SELECT m.ticket FROM px_lock_wait m"
-                  " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))",
+                  " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))), 9223372036854775807)"
+                  " ON CONFLICT(oid, session, kind) DO UPDATE SET holds = holds + 1",
                   pxwhat::Lock);
-    first.Bind(1, list).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
-    first.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Bind(6, lineKept ? 1 : 0);
-    if (!first.Step() || first.IsNull(0))
-        return count;
-    return static_cast<std::size_t>(first.Int(0));
+    grant.Bind(1, list).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
+    grant.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Bind(6, lineKept ? 1 : 0);
+    grant.Bind(7, request.kind).Run();
+    // Each object granted is one row inserted or given one more hold.
+    return static_cast<std::size_t>(m_db.Changes());
 }
 
 void PxFileLockStore::StopWaitingUpTo(std::int64_t session, const std::string& list, std::size_t upTo)
@@ -314,23 +310,10 @@ void PxFileLockStore::StopWaitingUpTo(std::int64_t session, const std::string& l
     done.Bind(1, list).Bind(2, session).Bind(3, static_cast<std::int64_t>(upTo)).Run();
 }
 
-void PxFileLockStore::GrantLocks(std::int64_t session, const std::string& list, std::size_t count, int kind)
-{
-    if (count == 0)
-        return;
-    PxQuery grant(m_db,
-                  "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?3, 1 FROM json_each(?1)"
-                  " WHERE key < ?4 ON CONFLICT(oid, session, kind) DO UPDATE SET holds = holds + 1",
-                  pxwhat::Lock);
-    grant.Bind(1, list).Bind(2, session).Bind(3, kind).Bind(4, static_cast<std::int64_t>(count)).Run();
-}
-
 PxLockStore::Attempt PxFileLockStore::TryLock(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind,
                                            bool queue)
 {
-    return TryEach(
-        session, oids, count, {kind}, queue, [&](std::int64_t oid) { GrantLock(session, oid, kind); },
-        [&](const std::string& list, std::size_t upTo) { GrantLocks(session, list, upTo, kind); });
+    return TryEach(session, oids, count, {kind}, queue, [&](std::int64_t oid) { GrantLock(session, oid, kind); });
 }
 
 PxLockStore::Attempt PxFileLockStore::TryExchangeHold(std::int64_t session, const std::string& holder, std::int64_t oid,
@@ -342,8 +325,7 @@ PxLockStore::Attempt PxFileLockStore::TryExchangeHold(std::int64_t session, cons
 
 PxLockStore::Attempt PxFileLockStore::TryEach(std::int64_t session, const std::int64_t* oids, std::size_t count,
                                               const Request& request, bool queue,
-                                              const std::function<void(std::int64_t oid)>& grant,
-                                              const GrantRun& grantRun)
+                                              const std::function<void(std::int64_t oid)>& grant)
 {
     Attempt attempt;
     if (!BeginOrBusy()) {
@@ -356,10 +338,9 @@ PxLockStore::Attempt PxFileLockStore::TryEach(std::int64_t session, const std::i
         // Distinct objects up to the first that something may stop are granted in one
         // statement, and that one and those after it are tried as ever. An object named twice
         // is tried one by one: its first grant changes what meets the second.
-        if (grantRun && PxDistinctRounds(oids, count).size() <= 1) {
+        if (!request.persistentFor && !request.exchangedHoldOf && PxDistinctRounds(oids, count).size() <= 1) {
             const std::string list = PxJsonList(oids, count);
-            attempt.granted = FreeUpTo(session, list, count, request, lineKept);
-            grantRun(list, attempt.granted);
+            attempt.granted = GrantFreeUpTo(session, list, request, lineKept);
             if (lineKept && attempt.granted > 0)
                 StopWaitingUpTo(session, list, attempt.granted);
         }
@@ -442,12 +423,15 @@ bool PxFileLockStore::ReleaseOneHold(std::int64_t session, std::int64_t oid)
     return false;
 }
 
-void PxFileLockStore::DropLocksOn(std::int64_t session, std::int64_t oid)
+void PxFileLockStore::DropLocksOfEach(std::int64_t session, const std::vector<std::int64_t>& oids)
 {
-    PxQuery locks(m_db, "DELETE FROM px_lock WHERE session = ?1 AND oid = ?2", pxwhat::Lock);
-    locks.Bind(1, session).Bind(2, oid).Run();
-    PxQuery persistent(m_db, "DELETE FROM px_persistent_lock WHERE oid = ?1", pxwhat::Lock);
-    persistent.Bind(1, oid).Run();
+    const std::string list = PxJsonList(oids);
+    PxQuery locks(m_db, "DELETE FROM px_lock WHERE session = ?1 AND oid IN (SELECT value FROM json_each(?2))",
+                  pxwhat::Lock);
+    locks.Bind(1, session).Bind(2, list).Run();
+    PxQuery persistent(m_db, "DELETE FROM px_persistent_lock WHERE oid IN (SELECT value FROM json_each(?1))",
+                       pxwhat::Lock);
+    persistent.Bind(1, list).Run();
 }
 
 std::int64_t PxFileLockStore::ReserveOids(std::int64_t count, std::int64_t lastStored)

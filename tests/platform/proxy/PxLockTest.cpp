@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <functional>
@@ -124,6 +125,33 @@ protected:
         PQclear(result);
         PQfinish(server);
         return answer;
+    }
+
+    // How many lock rows the store keeps on the objects of these ids (separated by commas).
+    int LockRowsOn(const std::string& ids) const
+    {
+        const std::string query = "SELECT count(*) FROM px_lock WHERE oid IN (" + ids + ")";
+        if (GetParam() == PxStoreKind::Server) {
+            PGconn* server = PQconnectdb(m_repository.Path());
+            PGresult* result = PQexec(server, ("SET search_path TO vq_repository; " + query).c_str());
+            const int rows = PQntuples(result) == 1 ? std::atoi(PQgetvalue(result, 0, 0)) : -1;
+            PQclear(result);
+            PQfinish(server);
+            return rows;
+        }
+        sqlite3* file = nullptr;
+        int rows = -1;
+        if (sqlite3_open((std::string(m_repository.Path()) + "-locks").c_str(), &file) == SQLITE_OK) {
+            sqlite3_exec(
+                file, query.c_str(),
+                [](void* count, int, char** values, char**) {
+                    *static_cast<int*>(count) = std::atoi(values[0]);
+                    return 0;
+                },
+                &rows, nullptr);
+        }
+        sqlite3_close(file);
+        return rows;
     }
 
     // The server ends the session's lock connection.
@@ -1554,8 +1582,14 @@ TEST_P(PxLockTest, AnObjectOfAnAbortedTransactionCannotBeLocked)
 {
     m_a->BeginTransaction();
     PxVQObjectPtr created = m_a->GetLVQEnterprise()->CreateMember("hosts", "PxVQObject");
+    PxVQObjectPtr another = m_a->GetLVQEnterprise()->CreateMember("hosts", "PxVQObject");
     ASSERT_TRUE(created->WriteLock(0)) << "objects of an open transaction can be locked";
+    ASSERT_TRUE(another->ReadLock());
+    const std::string ids = std::to_string(static_cast<std::int64_t>(created->GetHandle().MapKey())) + "," +
+                            std::to_string(static_cast<std::int64_t>(another->GetHandle().MapKey()));
+    ASSERT_EQ(LockRowsOn(ids), 2);
     m_a->AbortTransaction();
+    EXPECT_EQ(LockRowsOn(ids), 0) << "the locks of objects that never were go with them";
     try {
         created->WriteLock(0);
         FAIL() << "an object that never was got locked";
