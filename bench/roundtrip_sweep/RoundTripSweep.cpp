@@ -194,9 +194,6 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kFileSubtreeLock[] =
         "the Refresh's subtree lock read-locks every object of every system; the file's lock store takes "
         "and gives back each lock with a statement of its own";
-    static const char kFileGiveBack[] =
-        "the listed objects are locked in one call, and the file's lock store gives each hold back with a "
-        "statement of its own";
     // The host frame shows every host and pack: its round trips stay flat, each statement
     // carrying a batch of the rows shown.
     static const char kHostRowsBatched[] =
@@ -257,18 +254,6 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kFileHostDeleteLocks[] =
         "the Delete of a host locks every pack's data on every host and deletes the host's data of every pack; "
         "the file takes each lock, each owner's list and each object deleted with a statement of its own";
-    static const char kFilePackDataDeleted[] =
-        "the Delete of a pack deletes its data on every host, what it writes, with a statement an object on "
-        "the file";
-    // The steps on a segment's entries, on a file.
-    static const char kFileSegmentRecordsDeleted[] =
-        "the Delete of a segment link write-locks and deletes its records in every generate set, what it writes; "
-        "the file reads each record's link, takes and gives back each lock and deletes each object with "
-        "statements of their own, in the process";
-    static const char kFileBundleSetsGivenBack[] =
-        "Generate Bundle read-locks every generate set's records in one call; the file's lock store gives each "
-        "hold back with a statement of its own, and reads each set's records with an indexed statement a set, "
-        "in the process";
     static const std::vector<KnownGrowth> known = {
         {"HostFrameOpen", Beside::Hosts, Store::Server, kHostRowsBatched},
         {"HostFrameOpen", Beside::Packs, Store::Server, kHostRowsBatched},
@@ -282,8 +267,6 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"HostFrameRefresh", Beside::Packs, Store::File, kFileListsPerOwner},
         {"HostFrameRefreshAssociations", Beside::Hosts, Store::File, kFileListsPerOwner},
         {"HostFrameRefreshAssociations", Beside::Packs, Store::File, kFileListsPerOwner},
-        {"PackSelect", Beside::Hosts, Store::File, kFileListsPerOwner},
-        {"PackAssociationsOpen", Beside::Hosts, Store::File, kFileListsPerOwner},
         {"DirectoryOpen", Beside::Systems, Store::File, kFileRowCounts},
         {"PackOptions", Beside::Packs, Store::Server, kPackImages},
         {"PackOptions", Beside::Packs, Store::File, kPackImages},
@@ -298,12 +281,8 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"DirectoryRefresh", Beside::Systems, Store::Server, kSubtreeLock},
         {"DirectoryRefreshSegment", Beside::GenerateSets, Store::Server, kSubtreeLock},
         {"DirectoryRefreshSegment", Beside::Systems, Store::Server, kSubtreeLock},
-        {"DirectoryRefresh", Beside::GenerateSets, Store::File, kFileSubtreeLock},
         {"DirectoryRefresh", Beside::Systems, Store::File, kFileSubtreeLock},
-        {"DirectoryRefreshSegment", Beside::GenerateSets, Store::File, kFileSubtreeLock},
         {"DirectoryRefreshSegment", Beside::Systems, Store::File, kFileSubtreeLock},
-        {"SystemPicker", Beside::Systems, Store::File, kFileGiveBack},
-        {"GenerateSetPicker", Beside::GenerateSets, Store::File, kFileGiveBack},
         {"NewGenerateSetFinish", Beside::Packs, Store::File, kFilePackLocks},
         {"AddPackOK", Beside::Hosts, Store::File, kFileAddPackHosts},
         {"AddPackOK", Beside::Packs, Store::File, kAddPackLists},
@@ -323,15 +302,10 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"DeleteSystem", Beside::Systems, Store::File, kFileSystemsLocked},
         {"HostPrepare", Beside::Systems, Store::Server, kSegmentUsersLocked},
         {"HostPrepare", Beside::Systems, Store::File, kFileSegmentUsersLocked},
-        {"HostPrepare", Beside::GenerateSets, Store::File, kFileSegmentUsersLocked},
         {"DeleteHost", Beside::Hosts, Store::Server, kHostDeleteLocks},
         {"DeleteHost", Beside::Packs, Store::Server, kHostDeleteLocks},
         {"DeleteHost", Beside::Hosts, Store::File, kFileHostDeleteLocks},
         {"DeleteHost", Beside::Packs, Store::File, kFileHostDeleteLocks},
-        {"DeletePack", Beside::Hosts, Store::File, kFilePackDataDeleted},
-
-        {"DeleteSegmentLink", Beside::GenerateSets, Store::File, kFileSegmentRecordsDeleted},
-        {"GenerateBundleOK", Beside::GenerateSets, Store::File, kFileBundleSetsGivenBack},
     };
     return known;
 }

@@ -253,14 +253,6 @@ bool PxFileLockStore::AnyInLine()
     return any.Step();
 }
 
-std::optional<std::int64_t> PxFileLockStore::FirstInLine(std::int64_t oid)
-{
-    PxQuery first(m_db, "SELECT session FROM px_lock_wait WHERE oid = ?1 ORDER BY ticket LIMIT 1", pxwhat::Lock);
-    if (!first.Bind(1, oid).Step())
-        return std::nullopt;
-    return first.Int(0);
-}
-
 bool PxFileLockStore::HoldsForUpdate(std::int64_t session, std::int64_t oid)
 {
     PxQuery held(m_db, "SELECT 1 FROM px_lock WHERE oid = ?1 AND session = ?2 AND kind >= ?3", pxwhat::Lock);
@@ -282,36 +274,46 @@ void PxFileLockStore::GrantLock(std::int64_t session, std::int64_t oid, int kind
     grant.Bind(1, oid).Bind(2, session).Bind(3, kind).Run();
 }
 
-std::size_t PxFileLockStore::HeldByNoOtherUpTo(std::int64_t session, const std::string& list, std::size_t count,
-                                               int conflictFrom)
+std::size_t PxFileLockStore::GrantFreeUpTo(std::int64_t session, const std::string& list, const Request& request,
+                                           bool lineKept)
 {
-    PxQuery first(m_db,
-                  "SELECT min(j.key) FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
-                  " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)",
+    // The tests of TryEach, MustWait and RefusedByPersistent on every object at once; a holder
+    // or a waiter counts here whether its session lives or not. The file reads what the
+    // statement inserts into before it inserts: the first object stopped is found on the rows
+    // as they were.
+    PxQuery grant(m_db,
+                  "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?7, 1 FROM json_each(?1)"
+                  " WHERE key < coalesce((SELECT min(j.key) FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
+                  " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)"
+                  " OR (?4 AND EXISTS (SELECT 1 FROM px_persistent_lock p WHERE p.oid = j.value AND"
+                  " (p.manual_holds <> 0 OR NOT EXISTS (SELECT 1 FROM px_lock u WHERE u.oid = j.value"
+                  " AND u.session = ?2 AND u.kind >= ?5))))"
+                  " OR (?6 AND NOT EXISTS (SELECT 1 FROM px_lock h WHERE h.oid = j.value AND h.session = ?2)"
+                  " AND EXISTS (SELECT 1 FROM px_lock_wait w WHERE w.oid = j.value AND w.session <> ?2"
+                  " AND w.kind >= ?3 AND w.ticket < coalesce((SELECT m.ticket FROM px_lock_wait m"
+                  " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))), 9223372036854775807)"
+                  " ON CONFLICT(oid, session, kind) DO UPDATE SET holds = holds + 1",
                   pxwhat::Lock);
-    first.Bind(1, list).Bind(2, session).Bind(3, conflictFrom);
-    if (!first.Step() || first.IsNull(0))
-        return count;
-    return static_cast<std::size_t>(first.Int(0));
+    grant.Bind(1, list).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
+    grant.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Bind(6, lineKept ? 1 : 0);
+    grant.Bind(7, request.kind).Run();
+    // Each object granted is one row inserted or given one more hold.
+    return static_cast<std::size_t>(m_db.Changes());
 }
 
-void PxFileLockStore::GrantLocks(std::int64_t session, const std::string& list, std::size_t count, int kind)
+void PxFileLockStore::StopWaitingUpTo(std::int64_t session, const std::string& list, std::size_t upTo)
 {
-    if (count == 0)
-        return;
-    PxQuery grant(m_db,
-                  "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?3, 1 FROM json_each(?1)"
-                  " WHERE key < ?4 ON CONFLICT(oid, session, kind) DO UPDATE SET holds = holds + 1",
-                  pxwhat::Lock);
-    grant.Bind(1, list).Bind(2, session).Bind(3, kind).Bind(4, static_cast<std::int64_t>(count)).Run();
+    PxQuery done(m_db,
+                 "DELETE FROM px_lock_wait WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1)"
+                 " WHERE key < ?3)",
+                 pxwhat::Lock);
+    done.Bind(1, list).Bind(2, session).Bind(3, static_cast<std::int64_t>(upTo)).Run();
 }
 
 PxLockStore::Attempt PxFileLockStore::TryLock(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind,
                                            bool queue)
 {
-    return TryEach(
-        session, oids, count, {kind}, queue, [&](std::int64_t oid) { GrantLock(session, oid, kind); },
-        [&](const std::string& list, std::size_t upTo) { GrantLocks(session, list, upTo, kind); });
+    return TryEach(session, oids, count, {kind}, queue, [&](std::int64_t oid) { GrantLock(session, oid, kind); });
 }
 
 PxLockStore::Attempt PxFileLockStore::TryExchangeHold(std::int64_t session, const std::string& holder, std::int64_t oid,
@@ -323,8 +325,7 @@ PxLockStore::Attempt PxFileLockStore::TryExchangeHold(std::int64_t session, cons
 
 PxLockStore::Attempt PxFileLockStore::TryEach(std::int64_t session, const std::int64_t* oids, std::size_t count,
                                               const Request& request, bool queue,
-                                              const std::function<void(std::int64_t oid)>& grant,
-                                              const GrantRun& grantRun)
+                                              const std::function<void(std::int64_t oid)>& grant)
 {
     Attempt attempt;
     if (!BeginOrBusy()) {
@@ -334,13 +335,14 @@ PxLockStore::Attempt PxFileLockStore::TryEach(std::int64_t session, const std::i
     }
     try {
         const bool lineKept = AnyInLine();
-        // With no one in line and no persistent lock to meet, only another session's lock can
-        // stop the request: the objects up to the first such are granted in one statement,
-        // and that one and those after it are tried as ever.
-        if (grantRun && !lineKept && !MeetsPersistent(request)) {
+        // Distinct objects up to the first that something may stop are granted in one
+        // statement, and that one and those after it are tried as ever. An object named twice
+        // is tried one by one: its first grant changes what meets the second.
+        if (!request.persistentFor && !request.exchangedHoldOf && PxDistinctRounds(oids, count).size() <= 1) {
             const std::string list = PxJsonList(oids, count);
-            attempt.granted = HeldByNoOtherUpTo(session, list, count, PxConflictFrom(request.kind));
-            grantRun(list, attempt.granted);
+            attempt.granted = GrantFreeUpTo(session, list, request, lineKept);
+            if (lineKept && attempt.granted > 0)
+                StopWaitingUpTo(session, list, attempt.granted);
         }
         for (; attempt.granted < count; ++attempt.granted) {
             std::int64_t oid = oids[attempt.granted];
@@ -372,14 +374,34 @@ void PxFileLockStore::Unlock(std::int64_t session, const std::int64_t* oids, std
     WakeAll(InLockTransaction([&] {
         std::vector<std::int64_t> waiting;
         const bool lineKept = AnyInLine();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!ReleaseOneHold(session, oids[i]) || !lineKept)
-                continue;
-            if (std::optional<std::int64_t> first = FirstInLine(oids[i]))
-                waiting.push_back(*first);
-        }
+        // An object named n times gives back n holds: the n-th naming in the n-th round.
+        for (const std::vector<std::int64_t>& round : PxDistinctRounds(oids, count))
+            ReleaseOneHoldOfEach(session, PxJsonList(round), lineKept, waiting);
         return waiting;
     }));
+}
+
+void PxFileLockStore::ReleaseOneHoldOfEach(std::int64_t session, const std::string& list, bool lineKept,
+                                           std::vector<std::int64_t>& waiting)
+{
+    // A lock never stands with no hold: a row lowered to none is the one whose lock goes.
+    PxQuery lower(m_db,
+                  "UPDATE px_lock SET holds = holds - 1 WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1))"
+                  " AND kind = (SELECT min(m.kind) FROM px_lock m WHERE m.oid = px_lock.oid AND m.session = ?2)",
+                  pxwhat::Lock);
+    lower.Bind(1, list).Bind(2, session).Run();
+    if (lineKept) {
+        PxQuery first(m_db,
+                      "SELECT (SELECT w.session FROM px_lock_wait w WHERE w.oid = l.oid ORDER BY w.ticket LIMIT 1)"
+                      " FROM px_lock l WHERE l.session = ?1 AND l.holds <= 0",
+                      pxwhat::Lock);
+        first.Bind(1, session);
+        while (first.Step())
+            if (!first.IsNull(0))
+                waiting.push_back(first.Int(0));
+    }
+    PxQuery drop(m_db, "DELETE FROM px_lock WHERE session = ?1 AND holds <= 0", pxwhat::Lock);
+    drop.Bind(1, session).Run();
 }
 
 // A lock's last hold goes with its row in one statement; only a lock held more than once is
@@ -401,12 +423,15 @@ bool PxFileLockStore::ReleaseOneHold(std::int64_t session, std::int64_t oid)
     return false;
 }
 
-void PxFileLockStore::DropLocksOn(std::int64_t session, std::int64_t oid)
+void PxFileLockStore::DropLocksOfEach(std::int64_t session, const std::vector<std::int64_t>& oids)
 {
-    PxQuery locks(m_db, "DELETE FROM px_lock WHERE session = ?1 AND oid = ?2", pxwhat::Lock);
-    locks.Bind(1, session).Bind(2, oid).Run();
-    PxQuery persistent(m_db, "DELETE FROM px_persistent_lock WHERE oid = ?1", pxwhat::Lock);
-    persistent.Bind(1, oid).Run();
+    const std::string list = PxJsonList(oids);
+    PxQuery locks(m_db, "DELETE FROM px_lock WHERE session = ?1 AND oid IN (SELECT value FROM json_each(?2))",
+                  pxwhat::Lock);
+    locks.Bind(1, session).Bind(2, list).Run();
+    PxQuery persistent(m_db, "DELETE FROM px_persistent_lock WHERE oid IN (SELECT value FROM json_each(?1))",
+                       pxwhat::Lock);
+    persistent.Bind(1, list).Run();
 }
 
 std::int64_t PxFileLockStore::ReserveOids(std::int64_t count, std::int64_t lastStored)

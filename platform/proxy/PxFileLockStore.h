@@ -42,9 +42,14 @@ private:
     bool HeldByOther(std::int64_t session, std::int64_t oid, int conflictFrom) override;
     std::string LiveHolderOf(std::int64_t oid) override;
     void StopWaiting(std::int64_t session, std::int64_t oid) override;
-    void DropLocksOn(std::int64_t session, std::int64_t oid) override;
+    void DropLocksOfEach(std::int64_t session, const std::vector<std::int64_t>& oids) override;
     void LowerPersistent(std::int64_t oid, int removed, int removedManual, bool identityStays) override;
     bool ReleaseOneHold(std::int64_t session, std::int64_t oid) override;
+    // Gives back one hold of the session's lock on each object of the list (a JSON array of
+    // distinct ids) as ReleaseOneHold does, in a fixed number of statements; the sessions first
+    // in line for a lock that went are added to `waiting`.
+    void ReleaseOneHoldOfEach(std::int64_t session, const std::string& list, bool lineKept,
+                              std::vector<std::int64_t>& waiting);
     Attempt TryLock(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind, bool queue) override;
     Attempt TryPlacePersistent(std::int64_t session, const std::string& userCode, const std::int64_t* oids,
                                std::size_t count, bool manual, std::int64_t manualId, bool carried,
@@ -54,17 +59,18 @@ private:
     std::optional<PxPersistentLockRow> ReadPersistent(std::int64_t oid) override;
     std::vector<std::optional<PxPersistentLockRow>> ReadPersistentOfEach(const std::vector<std::int64_t>& oids) override;
     void GrantLock(std::int64_t session, std::int64_t oid, int kind);
-    // Grants the first `count` objects of the list (a JSON array) in one statement.
-    void GrantLocks(std::int64_t session, const std::string& list, std::size_t count, int kind);
-    // How many objects of the list (a JSON array of `count`) come before the first that
-    // another session, live or not, holds with a kind from `conflictFrom` up.
-    std::size_t HeldByNoOtherUpTo(std::int64_t session, const std::string& list, std::size_t count, int conflictFrom);
-    // Grants the objects of a JSON array before the index given, as `grant` would one by one.
-    using GrantRun = std::function<void(const std::string& list, std::size_t upTo)>;
+    // Grants the request on the objects of the list (a JSON array of distinct ids) that come
+    // before the first it may have to wait for or be refused on, in one statement; answers how
+    // many. An object may stop it as another session, live or not, holds it with a conflicting
+    // kind, a persistent lock stands in its way, or (with `lineKept`) another session waits for
+    // it in line before this one.
+    std::size_t GrantFreeUpTo(std::int64_t session, const std::string& list, const Request& request, bool lineKept);
+    // Takes the session out of the lines for the objects of the list before the index given.
+    void StopWaitingUpTo(std::int64_t session, const std::string& list, std::size_t upTo);
     // Tries the request on each object in turn, `grant` granting it, up to the first refusal;
-    // with `grantRun`, a run of objects that nothing can refuse is granted at once.
+    // a plain lock's run of objects that nothing can refuse is granted at once.
     Attempt TryEach(std::int64_t session, const std::int64_t* oids, std::size_t count, const Request& request,
-                    bool queue, const std::function<void(std::int64_t oid)>& grant, const GrantRun& grantRun = {});
+                    bool queue, const std::function<void(std::int64_t oid)>& grant);
     // Whether another live session that waits for the object, in line before this one,
     // wants a kind from `conflictFrom` up. A session holding the object waits for no one.
     bool WaitedForBefore(std::int64_t session, std::int64_t oid, int conflictFrom);
@@ -73,8 +79,6 @@ private:
     bool MustWait(std::int64_t session, std::int64_t oid, int kind, bool queue, bool lineKept);
     // Whether the session holds the object for future update or write.
     bool HoldsForUpdate(std::int64_t session, std::int64_t oid);
-    // The first session in line for the object, if any.
-    std::optional<std::int64_t> FirstInLine(std::int64_t oid);
     // Whether any session is in line for any object. Asked once in a transaction of the lock
     // tables (which no other session's enters meanwhile): when none is, the line is not looked
     // at object by object.

@@ -221,20 +221,19 @@ std::unordered_map<std::int64_t, PxValue> PxFileStore::AttributeOfEach(const std
                                                                         const std::string& name)
 {
     const PxStoreReading reading(*this);
+    PxQuery query(m_db,
+                  "SELECT j.value, o.edition, o.present, a.value FROM json_each(?1) j"
+                  " LEFT JOIN px_object o ON o.oid = j.value"
+                  " LEFT JOIN px_attribute a ON a.oid = o.oid AND a.name = ?2",
+                  pxwhat::Read);
+    query.Bind(1, PxJsonList(oids)).Bind(2, name);
     std::unordered_map<std::int64_t, PxValue> values;
-    for (std::int64_t oid : oids) {
-        PxQuery query(m_db,
-                      "SELECT o.edition, o.present, a.value FROM px_object o"
-                      " LEFT JOIN px_attribute a ON a.oid = o.oid AND a.name = ?2 WHERE o.oid = ?1",
-                      pxwhat::Read);
-        if (!query.Bind(1, oid).Bind(2, name).Step()) {
-            // An object never stored has no edition.
-            NoteEdition(oid, 0);
-            continue;
-        }
-        NoteEdition(oid, query.Int(0));
-        if (query.Int(1))
-            values.emplace(oid, query.IsNull(2) ? PxValue() : query.Value(2));
+    while (query.Step()) {
+        const std::int64_t oid = query.Int(0);
+        // An object never stored has no edition.
+        NoteEdition(oid, query.IsNull(1) ? 0 : query.Int(1));
+        if (!query.IsNull(2) && query.Int(2))
+            values.emplace(oid, query.IsNull(3) ? PxValue() : query.Value(3));
     }
     return values;
 }
@@ -524,14 +523,54 @@ std::vector<std::vector<PxMemberRead>> PxFileStore::MembersOfOwners(const std::v
                                                                      const char* role, bool withAttributes)
 {
     const PxStoreReading reading(*this);
-    return PxStore::MembersOfOwners(owners, role, withAttributes);
+    NoteReads(owners);
+    if (withAttributes)
+        return ListsWithAttributes(owners, role);
+    PxQuery query(m_db,
+                  "SELECT j.key, o.oid, o.class, o.created, o.edition FROM json_each(?1) j"
+                  " JOIN px_member m ON m.owner = j.value AND m.role = ?2 JOIN px_object o ON o.oid = m.member"
+                  " WHERE o.present ORDER BY j.key, m.seq",
+                  pxwhat::Read);
+    query.Bind(1, PxJsonList(owners)).Bind(2, role);
+    std::vector<std::vector<PxMemberRead>> lists(owners.size());
+    while (query.Step())
+        lists.at(static_cast<std::size_t>(query.Int(0)))
+            .push_back({{query.Int(1), query.Text(2), query.Int(3), query.Int(4)}, {}});
+    return lists;
 }
 
 std::vector<std::vector<PxMemberRead>> PxFileStore::MembersWithAttributesOf(const std::vector<std::int64_t>& owners,
                                                                              const char* role)
 {
     const PxStoreReading reading(*this);
-    return PxStore::MembersWithAttributesOf(owners, role);
+    return ListsWithAttributes(owners, role);
+}
+
+std::vector<std::vector<PxMemberRead>> PxFileStore::ListsWithAttributes(const std::vector<std::int64_t>& owners,
+                                                                         const char* role)
+{
+    PxQuery query(m_db,
+                  "SELECT j.key, o.oid, o.class, o.created, o.edition, m.seq, a.name, a.value FROM json_each(?1) j"
+                  " JOIN px_member m ON m.owner = j.value AND m.role = ?2 JOIN px_object o ON o.oid = m.member"
+                  " LEFT JOIN px_attribute a ON a.oid = o.oid WHERE o.present ORDER BY j.key, m.seq",
+                  pxwhat::Read);
+    query.Bind(1, PxJsonList(owners)).Bind(2, role);
+    std::vector<std::vector<PxMemberRead>> lists(owners.size());
+    std::size_t listAt = owners.size();
+    std::int64_t lastSeq = 0;
+    while (query.Step()) {
+        const auto at = static_cast<std::size_t>(query.Int(0));
+        if (at != listAt) {
+            listAt = at;
+            lastSeq = 0;
+        }
+        PxAttributeBuffer& attributes = EntryRead(lists.at(at), lastSeq, query.Int(5), [&] {
+            return PxObjectRow{query.Int(1), query.Text(2), query.Int(3), query.Int(4)};
+        });
+        if (!query.IsNull(6))
+            attributes[query.Text(6)] = query.Value(7);
+    }
+    return lists;
 }
 
 int PxFileStore::CountMembers(std::int64_t owner, const char* role)
@@ -576,32 +615,51 @@ std::optional<PxObjectRow> PxFileStore::Owner(std::int64_t member)
     return PxObjectRow{query.Int(0), query.Text(1), query.Int(2), query.Int(3), query.Int(4) != 0};
 }
 
-PxFileStore::Deletion PxFileStore::Delete(std::int64_t oid)
+PxFileStore::Deletion PxFileStore::Delete(std::int64_t oid) { return DeleteAll({oid}); }
+
+PxFileStore::Deletion PxFileStore::DeleteAll(const std::vector<std::int64_t>& oids)
+{
+    // All or nothing: a statement the file refuses takes back those before it.
+    m_db.Execute("SAVEPOINT px_delete", pxwhat::Write);
+    try {
+        Deletion deletion = DeleteOwned(oids);
+        m_db.Execute("RELEASE px_delete", pxwhat::Write);
+        return deletion;
+    } catch (...) {
+        if (m_db.InTransaction())
+            sqlite3_exec(m_db.Handle(), "ROLLBACK TO px_delete; RELEASE px_delete", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+PxFileStore::Deletion PxFileStore::DeleteOwned(const std::vector<std::int64_t>& oids)
 {
     Deletion deletion;
     {
         PxQuery owned(m_db,
-                      "WITH RECURSIVE owned(oid) AS (SELECT ?1 UNION SELECT m.member FROM px_member m"
-                      " JOIN owned ON m.owner = owned.oid WHERE m.owning) SELECT oid FROM owned",
+                      "WITH RECURSIVE owned(oid) AS (SELECT value FROM json_each(?1) UNION SELECT m.member"
+                      " FROM px_member m JOIN owned ON m.owner = owned.oid WHERE m.owning) SELECT oid FROM owned",
                       pxwhat::Write);
-        owned.Bind(1, oid);
+        owned.Bind(1, PxJsonList(oids));
         while (owned.Step())
             deletion.deleted.push_back(owned.Int(0));
     }
-    for (std::int64_t gone : deletion.deleted) {
-        {
-            PxQuery owners(m_db, "SELECT DISTINCT owner FROM px_member WHERE member = ?1", pxwhat::Write);
-            owners.Bind(1, gone);
-            while (owners.Step())
-                deletion.listsChanged.push_back(owners.Int(0));
-        }
-        PxQuery tombstone(m_db, "UPDATE px_object SET present = 0, edition = edition + 1 WHERE oid = ?1",
-                          pxwhat::Write);
-        tombstone.Bind(1, gone).Run();
-        PxQuery attributes(m_db, "DELETE FROM px_attribute WHERE oid = ?1", pxwhat::Write);
-        attributes.Bind(1, gone).Run();
-        PxQuery links(m_db, "DELETE FROM px_member WHERE member = ?1 OR owner = ?1", pxwhat::Write);
-        links.Bind(1, gone).Run();
+    const std::string gone = PxJsonList(deletion.deleted);
+    {
+        PxQuery owners(m_db,
+                       "SELECT DISTINCT owner FROM px_member WHERE member IN (SELECT value FROM json_each(?1))",
+                       pxwhat::Write);
+        owners.Bind(1, gone);
+        while (owners.Step())
+            deletion.listsChanged.push_back(owners.Int(0));
+    }
+    for (const char* statement :
+         {"UPDATE px_object SET present = 0, edition = edition + 1 WHERE oid IN (SELECT value FROM json_each(?1))",
+          "DELETE FROM px_attribute WHERE oid IN (SELECT value FROM json_each(?1))",
+          "DELETE FROM px_member WHERE member IN (SELECT value FROM json_each(?1))",
+          "DELETE FROM px_member WHERE owner IN (SELECT value FROM json_each(?1))"}) {
+        PxQuery erase(m_db, statement, pxwhat::Write);
+        erase.Bind(1, gone).Run();
     }
     Settle(deletion);
     return deletion;

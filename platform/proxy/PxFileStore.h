@@ -54,7 +54,7 @@ public:
     bool RemoveMember(std::int64_t owner, const char* role, std::int64_t member) override;
     PxMembersRead Members(std::int64_t owner, const char* role, bool withAttributes) override;
     std::vector<PxMemberRead> MembersWithAttributes(std::int64_t owner, const char* role) override;
-    // The lists read one after the other in one read transaction of the file.
+    // The lists of every owner in one statement.
     std::vector<std::vector<PxMemberRead>> MembersOfOwners(const std::vector<std::int64_t>& owners, const char* role,
                                                             bool withAttributes) override;
     std::vector<std::vector<PxMemberRead>> MembersWithAttributesOf(const std::vector<std::int64_t>& owners,
@@ -64,6 +64,8 @@ public:
                                           const char* text) override;
     std::optional<PxObjectRow> Owner(std::int64_t member) override;
     Deletion Delete(std::int64_t oid) override;
+    // Every object with what it owns in a fixed number of statements, whatever their number.
+    Deletion DeleteAll(const std::vector<std::int64_t>& oids) override;
 
     PxStoreContents ContentsOf(const std::vector<std::int64_t>& oids) override;
 
@@ -74,6 +76,11 @@ protected:
     std::vector<PxObjectRow> Rows(const std::vector<std::int64_t>& oids) override;
 
 private:
+    // DeleteAll's statements, in the savepoint that makes them all or nothing.
+    Deletion DeleteOwned(const std::vector<std::int64_t>& oids);
+    // The members of the role's list of each owner, with their attributes, in one statement.
+    std::vector<std::vector<PxMemberRead>> ListsWithAttributes(const std::vector<std::int64_t>& owners,
+                                                               const char* role);
     struct ListKey {
         std::int64_t owner;
         std::string role;

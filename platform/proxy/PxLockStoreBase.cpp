@@ -99,10 +99,7 @@ std::string PxLockStoreBase::LockHolder(std::int64_t oid)
 
 void PxLockStoreBase::DropLocksOf(std::int64_t session, const std::vector<std::int64_t>& oids)
 {
-    InLockTransaction([&] {
-        for (std::int64_t oid : oids)
-            DropLocksOn(session, oid);
-    });
+    InLockTransaction([&] { DropLocksOfEach(session, oids); });
 }
 
 namespace {

@@ -74,8 +74,9 @@ protected:
     // holders found on the way are purged.
     virtual std::string LiveHolderOf(std::int64_t oid) = 0;
     virtual void StopWaiting(std::int64_t session, std::int64_t oid) = 0;
-    // Drops the session's locks and the persistent lock on the object.
-    virtual void DropLocksOn(std::int64_t session, std::int64_t oid) = 0;
+    // Drops the session's locks and the persistent locks on the objects, whatever their number in
+    // a fixed number of statements.
+    virtual void DropLocksOfEach(std::int64_t session, const std::vector<std::int64_t>& oids) = 0;
     // Takes `removed` holds, `removedManual` of them manual, from the object's persistent
     // lock; the lock goes with its last hold. A manual hold removed leaves the manual holds
     // without identity (PxPersistentLockRow::manualId 0), but one a step takes back

@@ -681,10 +681,14 @@ std::vector<bool> PxServerLockStore::ReceiveUnlocks()
     return taken;
 }
 
-void PxServerLockStore::DropLocksOn(std::int64_t session, std::int64_t oid)
+void PxServerLockStore::DropLocksOfEach(std::int64_t session, const std::vector<std::int64_t>& oids)
 {
-    Query(*m_db, "DELETE FROM px_lock WHERE session = $1 AND oid = $2", pxwhat::Lock).Bind(session).Bind(oid).Run();
-    Query(*m_db, "DELETE FROM px_persistent_lock WHERE oid = $1", pxwhat::Lock).Bind(oid).Run();
+    const std::string list = PxPgArray(oids);
+    Query(*m_db, "DELETE FROM px_lock WHERE session = $1 AND oid = ANY($2::bigint[])", pxwhat::Lock)
+        .Bind(session)
+        .Bind(list)
+        .Run();
+    Query(*m_db, "DELETE FROM px_persistent_lock WHERE oid = ANY($1::bigint[])", pxwhat::Lock).Bind(list).Run();
 }
 
 PxPgConnection::Query PxServerLockStore::SessionLockHeld(std::int64_t session)

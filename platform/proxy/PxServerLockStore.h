@@ -60,7 +60,7 @@ private:
     bool HeldByOther(std::int64_t session, std::int64_t oid, int conflictFrom) override;
     std::string LiveHolderOf(std::int64_t oid) override;
     void StopWaiting(std::int64_t session, std::int64_t oid) override;
-    void DropLocksOn(std::int64_t session, std::int64_t oid) override;
+    void DropLocksOfEach(std::int64_t session, const std::vector<std::int64_t>& oids) override;
     void LowerPersistent(std::int64_t oid, int removed, int removedManual, bool identityStays) override;
     bool ReleaseOneHold(std::int64_t session, std::int64_t oid) override;
     Attempt TryLock(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind, bool queue) override;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -55,6 +56,19 @@ std::string PxJsonList(const std::int64_t* oids, std::size_t count)
     }
     list += ']';
     return list;
+}
+
+std::vector<std::vector<std::int64_t>> PxDistinctRounds(const std::int64_t* oids, std::size_t count)
+{
+    std::vector<std::vector<std::int64_t>> rounds;
+    std::unordered_map<std::int64_t, std::size_t> named;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t round = named[oids[i]]++;
+        if (round == rounds.size())
+            rounds.emplace_back();
+        rounds[round].push_back(oids[i]);
+    }
+    return rounds;
 }
 
 PxDatabase::PxDatabase(const std::string& path, bool create, PxAccess access) : m_path(path)

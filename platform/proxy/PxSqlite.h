@@ -34,6 +34,9 @@ const char* PxStoreErrorReason(int resultCode);
 // Object ids as a JSON array, for a statement that reads them with json_each.
 std::string PxJsonList(const std::int64_t* oids, std::size_t count);
 inline std::string PxJsonList(const std::vector<std::int64_t>& oids) { return PxJsonList(oids.data(), oids.size()); }
+// The ids in rounds of distinct ids: an id's n-th naming in the n-th round, each round in the
+// order of the list.
+std::vector<std::vector<std::int64_t>> PxDistinctRounds(const std::int64_t* oids, std::size_t count);
 
 class PxDatabase {
 public:

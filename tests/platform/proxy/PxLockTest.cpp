@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <functional>
@@ -124,6 +125,33 @@ protected:
         PQclear(result);
         PQfinish(server);
         return answer;
+    }
+
+    // How many lock rows the store keeps on the objects of these ids (separated by commas).
+    int LockRowsOn(const std::string& ids) const
+    {
+        const std::string query = "SELECT count(*) FROM px_lock WHERE oid IN (" + ids + ")";
+        if (GetParam() == PxStoreKind::Server) {
+            PGconn* server = PQconnectdb(m_repository.Path());
+            PGresult* result = PQexec(server, ("SET search_path TO vq_repository; " + query).c_str());
+            const int rows = PQntuples(result) == 1 ? std::atoi(PQgetvalue(result, 0, 0)) : -1;
+            PQclear(result);
+            PQfinish(server);
+            return rows;
+        }
+        sqlite3* file = nullptr;
+        int rows = -1;
+        if (sqlite3_open((std::string(m_repository.Path()) + "-locks").c_str(), &file) == SQLITE_OK) {
+            sqlite3_exec(
+                file, query.c_str(),
+                [](void* count, int, char** values, char**) {
+                    *static_cast<int*>(count) = std::atoi(values[0]);
+                    return 0;
+                },
+                &rows, nullptr);
+        }
+        sqlite3_close(file);
+        return rows;
     }
 
     // The server ends the session's lock connection.
@@ -699,6 +727,128 @@ TEST_P(PxLockTest, AListManualLockRefusedPartwayOwesTheRemovalsTheLockStoreRefus
         EXPECT_FALSE(m_theirX->GetPersistentLock());
         m_callback.answer = nullptr;
         ASSERT_TRUE(Host(*m_b, "Y")->RemovePersistentLock(1, 1));
+    }
+}
+
+// A list meeting an object another process holds stops there as ever: refused at once without a
+// callback, holding nothing of the list, and granted whole once the other process lets go.
+TEST_P(PxLockTest, AListMeetingAnotherProcesssLockStopsThereAndHoldsNothingOfIt)
+{
+    std::unique_ptr<PxVQLink> holder;
+    vqtest::ChildProcess process({
+        [&] {
+            holder = PxAttach(m_repository.Path(), "dave/ops");
+            if (!Host(*holder, "Y")->WriteLock(0))
+                throw std::runtime_error("Y is not locked");
+        },
+        [&] { Host(*holder, "Y")->UnLock(); },
+        [&] { holder.reset(); },
+    });
+    ASSERT_TRUE(process.WaitReady());
+    PxTypedList<PxVQObjectPtr> hosts;
+    m_a->GetLVQEnterprise()->GetMembers("hosts", hosts);
+
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "a write list" : "a read list");
+        const PxLockErrorInfo refused = write ? m_a->WriteLock(hosts, 0) : m_a->ReadLock(hosts);
+
+        EXPECT_EQ(refused.GetErrorCode(), PxLockHeldByOther);
+        EXPECT_TRUE(refused.GetObject()->IsSameOid(Host(*m_a, "Y")));
+        for (const char* name : {"X", "Z"}) {
+            EXPECT_TRUE(Host(*m_b, name)->WriteLock(0)) << name << " is held by nobody";
+            Host(*m_b, name)->UnLock();
+        }
+    }
+
+    m_callback.answer = [&](PxLockErrorInfo& info) {
+        if (info.GetErrorCode() != PxLockHeldByOther)
+            return 0;
+        EXPECT_TRUE(info.GetObject()->IsSameOid(Host(*m_a, "Y")));
+        EXPECT_TRUE(process.RunNextStep()) << "the other process lets go";
+        return 1;
+    };
+    m_a->PxSetRetryFunction(RecordingRetry);
+    EXPECT_TRUE(m_a->WriteLock(hosts, 0));
+    for (const char* name : {"X", "Y", "Z"})
+        EXPECT_EQ(Host(*m_b, name)->ReadLock().GetErrorCode(), PxLockHeldByOther) << name;
+    m_a->UnLock(hosts);
+    EXPECT_TRUE(m_theirX->WriteLock(0));
+    m_theirX->UnLock();
+    process.StartNextStep();
+    process.Finish();
+}
+
+// A session in line for an object of a list stops the list there as it stops a lock of that
+// object alone; a list given back wakes the first in line for each lock that went.
+TEST_P(PxLockTest, AListKeepsTheLineOfEachOfItsObjects)
+{
+    PxTypedList<PxVQObjectPtr> hosts;
+    m_a->GetLVQEnterprise()->GetMembers("hosts", hosts);
+    auto carol = PxAttach(m_repository.Path(), "carol/ops");
+    ASSERT_TRUE(Host(*carol, "Y")->ReadLock());
+    std::vector<int> listed;
+    m_callback.answer = [&](PxLockErrorInfo& info) {
+        if (info.GetErrorCode() != PxLockHeldByOther || !listed.empty())
+            return 0;
+        const PxLockErrorInfo behind = m_a->ReadLock(hosts);
+        listed.push_back(behind.GetErrorCode());
+        EXPECT_TRUE(behind.GetObject()->IsSameOid(Host(*m_a, "Y")));
+        EXPECT_EQ(m_theirX->WriteLock(0).GetErrorCode(), PxLockGranted) << "X was given back";
+        m_theirX->UnLock();
+        Host(*carol, "Y")->UnLock();
+        return 1;
+    };
+    m_b->PxSetRetryFunction(RecordingRetry);
+
+    EXPECT_TRUE(Host(*m_b, "Y")->WriteLock(0));
+    EXPECT_EQ(listed, (std::vector<int>{PxLockHeldByOther})) << "the reader waits behind the writer in line";
+    Host(*m_b, "Y")->UnLock();
+
+    PxTesting::WasWoken(*m_b); // the wake of Y let go above, which the retry did not wait for
+    ASSERT_TRUE(m_a->WriteLock(hosts, 0));
+    std::vector<bool> woken;
+    m_callback.answer = [&](PxLockErrorInfo& info) {
+        if (info.GetErrorCode() != PxLockHeldByOther)
+            return 0;
+        woken.push_back(PxTesting::WasWoken(*m_b));
+        m_a->UnLock(hosts);
+        woken.push_back(PxTesting::WasWoken(*m_b));
+        return 1;
+    };
+    EXPECT_TRUE(Host(*m_b, "Z")->WriteLock(0));
+    EXPECT_EQ(woken, (std::vector<bool>{false, true}));
+}
+
+// The lock store refusing a list's statements (a full disk) fails the list whole: nothing of it
+// is granted, and a give-back of the list it refuses is owed and made once it takes writes.
+TEST_P(PxLockTest, AListTheLockStoreRefusesIsTakenOrGivenBackWhole)
+{
+    PxTypedList<PxVQObjectPtr> hosts;
+    auto alice = PxAttach(m_repository.Path(), "alice/dev");
+    PxTesting::SetBusyTimeout(*alice, 50);
+    alice->GetLVQEnterprise()->GetMembers("hosts", hosts);
+    {
+        const vqtest::RefusedLockWrites refusing(m_repository.Path(), false,
+                                                 vqtest::RefusedLockWrites::Refusing::EveryWrite);
+        EXPECT_THROW(alice->WriteLock(hosts, 0), PxException);
+    }
+    for (const char* name : {"X", "Y", "Z"}) {
+        EXPECT_TRUE(Host(*m_b, name)->WriteLock(0)) << name << " is held by nobody";
+        Host(*m_b, name)->UnLock();
+    }
+
+    ASSERT_TRUE(alice->WriteLock(hosts, 0));
+    std::optional<vqtest::RefusedLockWrites> refusing(std::in_place, m_repository.Path(), false);
+    EXPECT_NO_THROW(alice->UnLock(hosts)) << "owed";
+    EXPECT_EQ(m_theirX->ReadLock().GetErrorCode(), PxLockHeldByOther) << "nothing went";
+    const DWORD retrying = PxTesting::GiveBackThread(*alice);
+    ASSERT_NE(retrying, 0u);
+    refusing.reset();
+    m_clock.Advance(kPxLongestRetryDelayMilliseconds);
+    EXPECT_FALSE(vqwin::WaitUntilThreadWaits(retrying)) << "nothing is owed any more";
+    for (const char* name : {"X", "Y", "Z"}) {
+        EXPECT_TRUE(Host(*m_b, name)->WriteLock(0)) << name << " was given back";
+        Host(*m_b, name)->UnLock();
     }
 }
 
@@ -1432,8 +1582,14 @@ TEST_P(PxLockTest, AnObjectOfAnAbortedTransactionCannotBeLocked)
 {
     m_a->BeginTransaction();
     PxVQObjectPtr created = m_a->GetLVQEnterprise()->CreateMember("hosts", "PxVQObject");
+    PxVQObjectPtr another = m_a->GetLVQEnterprise()->CreateMember("hosts", "PxVQObject");
     ASSERT_TRUE(created->WriteLock(0)) << "objects of an open transaction can be locked";
+    ASSERT_TRUE(another->ReadLock());
+    const std::string ids = std::to_string(static_cast<std::int64_t>(created->GetHandle().MapKey())) + "," +
+                            std::to_string(static_cast<std::int64_t>(another->GetHandle().MapKey()));
+    ASSERT_EQ(LockRowsOn(ids), 2);
     m_a->AbortTransaction();
+    EXPECT_EQ(LockRowsOn(ids), 0) << "the locks of objects that never were go with them";
     try {
         created->WriteLock(0);
         FAIL() << "an object that never was got locked";

@@ -6,6 +6,7 @@
 #include "win/Clock.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -210,6 +211,43 @@ TEST_P(PxObjectTest, ObjectsDeletedTogetherGoAsEachWouldGoAlone)
         EXPECT_FALSE(before[index].IsLatestEdition());
     }
     EXPECT_EQ(m_enterprise->CountOfMembers("bundles"), 0);
+}
+
+// Objects deleted together go in a few statements on a file: the file refusing the last of them
+// (a full disk) fails the deletion whole, and the transaction committed after it keeps each object
+// with its lists as it was.
+TEST_P(PxObjectTest, ObjectsDeletedTogetherStayWholeWhenTheFileRefusesTheirDeletion)
+{
+    if (GetParam() != PxStoreKind::File)
+        GTEST_SKIP() << "a file's own statements";
+    m_link->BeginTransaction();
+    std::vector<PxObjectPtr> deleting;
+    for (const char* name : {"B1", "B2", "B3"}) {
+        PxVQObjectPtr bundle = NewMember("bundles", name);
+        bundle->CreateMember("ispecData", "PxVQObject");
+        deleting.push_back(bundle);
+    }
+    m_link->CommitTransaction();
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(m_repository.Path(), &file), SQLITE_OK);
+    const auto run = [&](const char* sql) {
+        EXPECT_EQ(sqlite3_exec(file, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+    };
+    run("CREATE TRIGGER full_member BEFORE DELETE ON px_member BEGIN SELECT RAISE(ABORT, 'database or disk is full');"
+        " END;");
+
+    m_link->BeginTransaction();
+    EXPECT_THROW(PxVQObject::DeleteObjects(deleting), PxException);
+    m_link->CommitTransaction();
+    run("DROP TRIGGER full_member");
+    sqlite3_close(file);
+
+    EXPECT_EQ(PxObject::ArePresent(deleting), std::vector<bool>(deleting.size(), true));
+    EXPECT_EQ(m_enterprise->CountOfMembers("bundles"), 3);
+    PxTypedList<PxVQObjectPtr> bundles;
+    m_enterprise->GetMembers("bundles", bundles);
+    for (POSITION at = bundles.GetHeadPosition(); at;)
+        EXPECT_EQ(bundles.GetNext(at)->CountOfMembers("ispecData"), 1);
 }
 
 TEST_P(PxObjectTest, DeletingAGoneObjectSaysSo)
