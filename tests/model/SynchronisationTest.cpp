@@ -29,6 +29,17 @@
 
 namespace {
 
+int SynchroniseConfig(const PxVQCurConfigPtr& config, int mode, VqsSyncResult& result,
+                      int operation = VqsSyncCommand, bool locateOnly = false)
+{
+    VqsModel model(operation);
+    VqsBSLock segmentLock;
+    VqsLockBag readBag(VqsReadLock);
+    VqsLockBag updateBag(VqsFutureUpdateLock);
+    return model.RefreshForGeneration(segmentLock, readBag, updateBag, config, result, mode, PxHandle(), false,
+                                      locateOnly);
+}
+
 // SYS1 keeps only its SALES link; the design and the configuration then differ as each
 // test makes them.
 struct SynchronisationTest : ModelTest {
@@ -93,12 +104,7 @@ struct SynchronisationTest : ModelTest {
 
     int Synchronise(int mode, VqsSyncResult& result, int operation = VqsSyncCommand, bool locateOnly = false)
     {
-        VqsModel model(operation);
-        VqsBSLock segmentLock;
-        VqsLockBag readBag(VqsReadLock);
-        VqsLockBag updateBag(VqsFutureUpdateLock);
-        return model.RefreshForGeneration(segmentLock, readBag, updateBag, System("SYS1")->GetCurConfig(), result,
-                                          mode, PxHandle(), false, locateOnly);
+        return SynchroniseConfig(System("SYS1")->GetCurConfig(), mode, result, operation, locateOnly);
     }
     int Synchronise(int mode)
     {
@@ -295,6 +301,47 @@ TEST_F(SynchronisationTest, TheQuestionAboutElementLinksWaitsWithTheSegmentLinkR
     EXPECT_TRUE(readable);
     EXPECT_FALSE(Element("SYS1", "SALES", "OLDREPORT"));
     EXPECT_TRUE(Has(PairNames(result), "DAILY"));
+    EXPECT_EQ(Segment("SYS1", "SALES")->GetLastSyncOption(), VqsSyncInteractive);
+}
+
+// Another user who takes the segment link in the instant its holds are given back for the
+// question is waited for with every hold of the synchronisation given back and taken again in
+// the one order; it then ends as it does uncontended.
+TEST_F(SynchronisationTest, AnotherUserTakingTheSegmentLinkAsTheQuestionGivesItBackIsWaitedForInOrder)
+{
+    AddStrayLink("OLDREPORT", VQSoftLinkReport);
+    const auto sales = static_cast<std::int64_t>(Segment("SYS1", "SALES")->GetHandle().MapKey());
+    const std::unique_ptr<PxVQLink> other = OtherUser();
+    bool taken = false;
+    // From the matched link's write on, each future-update call of the synchronisation first
+    // lets the other user try the link's write without waiting: it gets it only once the
+    // synchronisation holds nothing of the link.
+    std::function<void()> takeSales = [&] {
+        const PxLockNoWait once;
+        PxTypedList<PxVQObjectPtr> link;
+        link.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(*other, sales)));
+        taken = other->WriteLock(link, 0).Succeeded();
+        if (taken)
+            ReaderInTheWay::held = sales;
+        else
+            PxFaultInjection::Run("PxLink::FutureUpdateLock", takeSales);
+    };
+    PxFaultInjection::Run("PxLink::WriteLock", [&] { PxFaultInjection::Run("PxLink::FutureUpdateLock", takeSales); });
+    ReaderInTheWay::other = other.get();
+    ReaderInTheWay::meanwhile = [] {};
+    const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
+    vqtest::ScriptedUiDriver driver;
+    driver.ExpectDialog(199).Click(1058).OK();
+    const int answer = Synchronise(VqsSyncInteractive);
+    app.GetLink()->PxSetRetryFunction(previous);
+    PxFaultInjection::Reset();
+    ReaderInTheWay::meanwhile = nullptr;
+
+    EXPECT_EQ(answer, 1);
+    driver.Verify();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the other user";
+    EXPECT_FALSE(Element("SYS1", "SALES", "OLDREPORT"));
     EXPECT_EQ(Segment("SYS1", "SALES")->GetLastSyncOption(), VqsSyncInteractive);
 }
 
@@ -669,16 +716,8 @@ TEST_F(ServerSynchronisationTest, TheQuestionAboutElementLinksWaitsWithTheSegmen
         .Run([&] { readable = ReadsWithoutWaiting(other, static_cast<std::int64_t>(sales->GetHandle().MapKey())); })
         .Click(1058)
         .OK();
-    {
-        VqsModel model(VqsSyncCommand);
-        VqsBSLock segmentLock;
-        VqsLockBag readBag(VqsReadLock);
-        VqsLockBag updateBag(VqsFutureUpdateLock);
-        VqsSyncResult result;
-        EXPECT_EQ(model.RefreshForGeneration(segmentLock, readBag, updateBag, config, result, VqsSyncInteractive,
-                                             PxHandle(), false, false),
-                  1);
-    }
+    VqsSyncResult result;
+    EXPECT_EQ(SynchroniseConfig(config, VqsSyncInteractive, result), 1);
     driver.Verify();
     EXPECT_TRUE(readable);
     EXPECT_FALSE(sales->GetElementSoftLink("OLDREPORT"));
