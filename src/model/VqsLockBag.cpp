@@ -460,6 +460,83 @@ int VqsLockBag::RelockInOrder(VqsLockBag& bag, const std::vector<VqsLockBag*>& h
     return TakeBackSetAside(bags, where);
 }
 
+int VqsLockBag::GiveBackBeneath(VqsLockBag& bag, const std::vector<VqsLockBag*>& others, std::source_location where)
+{
+    PxTypedList<PxVQObjectPtr> lowered;
+    bag.CollectStoredObjects(lowered);
+    // What each other bag holds of them, a list a kind, the strongest first.
+    struct Kept {
+        VqsLockBag* bag;
+        PxTypedList<PxVQObjectPtr> objects;
+    };
+    std::list<Kept> kept;
+    for (VqsLockBag* other : others) {
+        if (!other || other == &bag)
+            continue;
+        Kept& each = kept.emplace_back();
+        each.bag = other;
+        for (POSITION pos = lowered.GetHeadPosition(); pos;) {
+            const PxVQObjectPtr& object = lowered.GetNext(pos);
+            if (other->ContainsObject(object))
+                each.objects.AddTail(object);
+        }
+        GiveBackHolds(each.objects, other->m_heldKinds);
+    }
+    GiveBackHolds(lowered, bag.m_heldKinds);
+    bag.m_heldKinds.clear();
+
+    std::list<std::pair<PxTypedList<PxVQObjectPtr>*, int>> taken;
+    const auto setAsideAll = [&] {
+        for (auto& [objects, kind] : taken)
+            GiveBackHolds(*objects, {kind});
+        for (Kept& each : kept)
+            each.bag->SetAsideBut(each.objects);
+    };
+    for (Kept& each : kept) {
+        std::vector<int> kinds = each.bag->m_heldKinds;
+        std::sort(kinds.rbegin(), kinds.rend());
+        for (int kind : kinds) {
+            if (kind == VqsNoLock || each.objects.IsEmpty())
+                continue;
+            PxLockErrorInfo result;
+            try {
+                result = TryLockStored(each.objects, kind, where);
+            } catch (const VqReportableException& error) {
+                setAsideAll();
+                ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
+                return 0;
+            }
+            if (!result.Succeeded()) {
+                setAsideAll();
+                if (IsHeldByOther(result))
+                    return -1;
+                VqsDescribeLockTarget(result);
+                return 0;
+            }
+            taken.emplace_back(&each.objects, kind);
+        }
+    }
+    return 1;
+}
+
+void VqsLockBag::SetAsideBut(PxTypedList<PxVQObjectPtr>& given)
+{
+    std::unordered_set<std::uint64_t> skipped;
+    for (POSITION pos = given.GetHeadPosition(); pos;)
+        skipped.insert(KeyOf(given.GetNext(pos)));
+    PxTypedList<PxVQObjectPtr> held;
+    CollectObjects(held);
+    PxTypedList<PxVQObjectPtr> rest;
+    for (POSITION pos = held.GetHeadPosition(); pos;) {
+        const PxVQObjectPtr& object = held.GetNext(pos);
+        if (!skipped.count(KeyOf(object)))
+            rest.AddTail(object);
+    }
+    GiveBackHolds(rest, m_heldKinds);
+    m_setAside.insert(m_setAside.end(), m_heldKinds.begin(), m_heldKinds.end());
+    m_heldKinds.clear();
+}
+
 bool VqsLockBag::ContainsObject(const PxObjectPtr& object) const
 {
     PxVQObjectPtr held;

@@ -76,6 +76,14 @@ public:
     // as TakeBackSetAside otherwise.
     static int RelockInOrder(VqsLockBag& bag, const std::vector<VqsLockBag*>& held,
                              std::source_location where = std::source_location::current());
+    // Gives back the bag's holds, its objects staying recorded, while the other bags keep theirs
+    // on the same objects. The lock store gives back a session's weakest hold on an object first:
+    // the bag's holds given back alone would take the others' and leave its own. So every hold on
+    // its objects goes, and the others' holds on them are taken again without waiting. -1 when
+    // another session took one of them meanwhile, 0 when a lock is refused (the lock layer has
+    // told the user): every hold of the others is then set aside (TakeBackSetAside).
+    static int GiveBackBeneath(VqsLockBag& bag, const std::vector<VqsLockBag*>& others,
+                               std::source_location where = std::source_location::current());
     // Every object of the bag, in the map's order.
     void CollectObjects(PxTypedList<PxVQObjectPtr>& objects) const;
     // Locks the node here, taking it from the other bag.
@@ -135,6 +143,8 @@ private:
     void PurgeDeleted(const std::vector<int>& kinds);
     // Gives back every hold of every object, which the caller then forgets.
     void GiveBackAll();
+    // Gives back the holds on its objects but those given back already, and sets every hold aside.
+    void SetAsideBut(PxTypedList<PxVQObjectPtr>& given);
     void CollectStoredObjects(PxTypedList<PxVQObjectPtr>& objects) const;
     void Record(const PxVQObjectPtr& object);
     void Forget(const PxVQObjectPtr& object);

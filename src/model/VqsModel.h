@@ -256,6 +256,14 @@ public:
     int RaiseForSynchronisation(VqsLockBag& bag, std::source_location where = std::source_location::current());
     int RaiseForSynchronisation(VqsLockBag& bag, CObList& nodes,
                                 std::source_location where = std::source_location::current());
+    // Runs `ask` (a question that waits for the user) holding no write lock of the
+    // synchronisation's: its write bags give their holds back first, what its other bags hold of
+    // the same objects staying held (VqsLockBag::GiveBackBeneath; with another user in the way,
+    // every hold is taken again in the one lock order and what was judged read again, as a raise
+    // does), and once `ask` answers 1 they are taken again by the raise's rule. `ask`'s answer,
+    // or 0 when a lock is refused (told).
+    int AskHoldingNoWrite(const std::function<int()>& ask,
+                          std::source_location where = std::source_location::current());
     // The raise as the walked paths' lock call (VqsLockWalkedPaths).
     std::function<int(VqsLockBag&, const std::source_location&)> SynchronisationRaise();
     // While it lives, a bag the synchronisation holds is one that its raises give back and take

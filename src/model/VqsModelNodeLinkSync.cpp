@@ -205,16 +205,20 @@ void AddOptionNodesOf(CObList& nodes, VqsModel* model, const std::vector<PxObjec
 
 // Shows the element links in the question; the nodes of those the user chose come back.
 // 0 on Cancel.
+// The question waits holding no write lock: what the segment's refresh write-locked goes back
+// meanwhile and is taken again once the user answers.
 int AskWhichToDelete(VqsModelNodeBSLink* segmentNode, const ElementNodes& offered, VqsLockBag& readBag,
                      VqsLockBag& updateBag, ElementNodes& chosen)
 {
-    {
-        VqsLockScope scope(SessionLink());
-        if (!updateBag.LockObjects(VqsLongReadLock))
-            return 0;
-        readBag.UnlockAll();
-    }
-    return VqsAskElementLinksToDelete(segmentNode, offered, chosen) ? 1 : 0;
+    return segmentNode->GetModel()->AskHoldingNoWrite([&] {
+        {
+            VqsLockScope scope(SessionLink());
+            if (!updateBag.LockObjects(VqsLongReadLock))
+                return 0;
+            readBag.UnlockAll();
+        }
+        return VqsAskElementLinksToDelete(segmentNode, offered, chosen) ? 1 : 0;
+    });
 }
 
 bool Contains(const ElementNodes& nodes, const VqsModelNodeElementLink* node)

@@ -87,6 +87,15 @@ std::vector<PxObjectPtr> StillThere(const std::vector<PxObjectPtr>& objects)
 
 bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
+// What the synchronisation judged, read again once its holds are taken back after a give-back:
+// a change or deletion by another user meanwhile starts it again.
+void ThrowIfChangedMeanwhile(const std::vector<PxObjectPtr>& judged)
+{
+    const std::vector<PxFound> found = PxObject::RefreshChanged(judged);
+    if (std::any_of(found.begin(), found.end(), [](PxFound each) { return each != PxFound::Unchanged; }))
+        throw ChangedWhileGivenBack();
+}
+
 // Writes in one transaction; 0 when it failed.
 template <class Body>
 int WriteLink(Body body)
@@ -320,13 +329,36 @@ int VqsModel::RaiseForSynchronisation(VqsLockBag& bag, std::source_location wher
                                 const std::vector<PxObjectPtr> judged = StillThere(HeldObjects(m_syncBags));
                                 if (!VqsLockBag::RelockInOrder(bag, m_syncBags, where))
                                     return 0;
-                                const std::vector<PxFound> found = PxObject::RefreshChanged(judged);
-                                if (std::any_of(found.begin(), found.end(),
-                                                [](PxFound each) { return each != PxFound::Unchanged; }))
-                                    throw ChangedWhileGivenBack();
+                                ThrowIfChangedMeanwhile(judged);
                                 return 1;
                             },
                             [] {});
+}
+
+int VqsModel::AskHoldingNoWrite(const std::function<int()>& ask, std::source_location where)
+{
+    std::vector<VqsLockBag*> writes;
+    for (VqsLockBag* bag : m_syncBags) {
+        if (bag->GetKind() == VqsWriteLock && bag->GetHoldCount() > 0 && bag->GetCount() > 0)
+            writes.push_back(bag);
+    }
+    {
+        VqsLockScope scope(SessionLink());
+        const std::vector<PxObjectPtr> judged =
+            writes.empty() ? std::vector<PxObjectPtr>() : StillThere(HeldObjects(m_syncBags));
+        for (VqsLockBag* bag : writes) {
+            const int lowered = VqsLockBag::GiveBackBeneath(*bag, m_syncBags, where);
+            if (lowered == 0 || (lowered < 0 && !VqsLockBag::TakeBackSetAside(m_syncBags, where)))
+                return 0;
+            if (lowered < 0)
+                ThrowIfChangedMeanwhile(judged);
+        }
+    }
+    if (!ask())
+        return 0;
+    VqsLockScope scope(SessionLink());
+    return std::all_of(writes.begin(), writes.end(),
+                       [&](VqsLockBag* bag) { return RaiseForSynchronisation(*bag, where) != 0; });
 }
 
 int VqsModel::RaiseForSynchronisation(VqsLockBag& bag, CObList& nodes, std::source_location where)

@@ -12,10 +12,14 @@
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxLSEParts.h"
 #include "proxy/PxLSERevisionId.h"
+#include "proxy/PxLockNoWait.h"
 #include "proxy/PxLockOrder.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQGlobalLogicSoftLink.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoReader.h"
+#include "support/PgTestServer.h"
 #include "support/ScriptedUiDriver.h"
 
 #include <functional>
@@ -24,6 +28,17 @@
 #include <vector>
 
 namespace {
+
+int SynchroniseConfig(const PxVQCurConfigPtr& config, int mode, VqsSyncResult& result,
+                      int operation = VqsSyncCommand, bool locateOnly = false)
+{
+    VqsModel model(operation);
+    VqsBSLock segmentLock;
+    VqsLockBag readBag(VqsReadLock);
+    VqsLockBag updateBag(VqsFutureUpdateLock);
+    return model.RefreshForGeneration(segmentLock, readBag, updateBag, config, result, mode, PxHandle(), false,
+                                      locateOnly);
+}
 
 // SYS1 keeps only its SALES link; the design and the configuration then differ as each
 // test makes them.
@@ -89,12 +104,7 @@ struct SynchronisationTest : ModelTest {
 
     int Synchronise(int mode, VqsSyncResult& result, int operation = VqsSyncCommand, bool locateOnly = false)
     {
-        VqsModel model(operation);
-        VqsBSLock segmentLock;
-        VqsLockBag readBag(VqsReadLock);
-        VqsLockBag updateBag(VqsFutureUpdateLock);
-        return model.RefreshForGeneration(segmentLock, readBag, updateBag, System("SYS1")->GetCurConfig(), result,
-                                          mode, PxHandle(), false, locateOnly);
+        return SynchroniseConfig(System("SYS1")->GetCurConfig(), mode, result, operation, locateOnly);
     }
     int Synchronise(int mode)
     {
@@ -142,6 +152,18 @@ struct ReaderInTheWay {
         return 1;
     }
 };
+
+// Whether the session can read-lock the object at once; the lock goes back again.
+bool ReadsWithoutWaiting(PxVQLink& session, std::int64_t key)
+{
+    const PxLockNoWait once;
+    PxTypedList<PxVQObjectPtr> objects;
+    objects.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(session, key)));
+    const bool read = session.ReadLock(objects).Succeeded();
+    if (read)
+        session.UnLock(objects);
+    return read;
+}
 
 } // namespace
 
@@ -259,6 +281,68 @@ TEST_F(SynchronisationTest, TheQuestionWaitsHoldingNothingOfTheMatchedLinksRefre
     EXPECT_EQ(Synchronise(VqsSyncInteractive), 1);
     driver.Verify();
     EXPECT_TRUE(readable);
+}
+
+// The segment's matched link, write-locked while the synchronisation writes its options, is
+// given back while the question about the element links waits for the user: another user can
+// read it meanwhile, and the synchronisation, once answered, ends as it would uncontended.
+TEST_F(SynchronisationTest, TheQuestionAboutElementLinksWaitsWithTheSegmentLinkReadable)
+{
+    AddStrayLink("OLDREPORT", VQSoftLinkReport);
+    Outdate("DAILY");
+    const auto sales = static_cast<std::int64_t>(Segment("SYS1", "SALES")->GetHandle().MapKey());
+    const std::unique_ptr<PxVQLink> other = OtherUser();
+    bool readable = false;
+    vqtest::ScriptedUiDriver driver;
+    driver.ExpectDialog(199).Run([&] { readable = ReadsWithoutWaiting(*other, sales); }).Click(1058).OK();
+    VqsSyncResult result;
+    EXPECT_EQ(Synchronise(VqsSyncInteractive, result), 1);
+    driver.Verify();
+    EXPECT_TRUE(readable);
+    EXPECT_FALSE(Element("SYS1", "SALES", "OLDREPORT"));
+    EXPECT_TRUE(Has(PairNames(result), "DAILY"));
+    EXPECT_EQ(Segment("SYS1", "SALES")->GetLastSyncOption(), VqsSyncInteractive);
+}
+
+// Another user who takes the segment link in the instant its holds are given back for the
+// question is waited for with every hold of the synchronisation given back and taken again in
+// the one order; it then ends as it does uncontended.
+TEST_F(SynchronisationTest, AnotherUserTakingTheSegmentLinkAsTheQuestionGivesItBackIsWaitedForInOrder)
+{
+    AddStrayLink("OLDREPORT", VQSoftLinkReport);
+    const auto sales = static_cast<std::int64_t>(Segment("SYS1", "SALES")->GetHandle().MapKey());
+    const std::unique_ptr<PxVQLink> other = OtherUser();
+    bool taken = false;
+    // From the matched link's write on, each future-update call of the synchronisation first
+    // lets the other user try the link's write without waiting: it gets it only once the
+    // synchronisation holds nothing of the link.
+    std::function<void()> takeSales = [&] {
+        const PxLockNoWait once;
+        PxTypedList<PxVQObjectPtr> link;
+        link.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(*other, sales)));
+        taken = other->WriteLock(link, 0).Succeeded();
+        if (taken)
+            ReaderInTheWay::held = sales;
+        else
+            PxFaultInjection::Run("PxLink::FutureUpdateLock", takeSales);
+    };
+    PxFaultInjection::Run("PxLink::WriteLock", [&] { PxFaultInjection::Run("PxLink::FutureUpdateLock", takeSales); });
+    ReaderInTheWay::other = other.get();
+    ReaderInTheWay::meanwhile = [] {};
+    const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
+    vqtest::ScriptedUiDriver driver;
+    driver.ExpectDialog(199).Click(1058).OK();
+    const int answer = Synchronise(VqsSyncInteractive);
+    app.GetLink()->PxSetRetryFunction(previous);
+    PxFaultInjection::Reset();
+    ReaderInTheWay::meanwhile = nullptr;
+
+    EXPECT_EQ(answer, 1);
+    driver.Verify();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the other user";
+    EXPECT_FALSE(Element("SYS1", "SALES", "OLDREPORT"));
+    EXPECT_EQ(Segment("SYS1", "SALES")->GetLastSyncOption(), VqsSyncInteractive);
 }
 
 // The refresh's raise of an outdated link would wait for the reader while holding links after it
@@ -594,5 +678,49 @@ TEST_F(ScaledSampleSynchronisationTest, TheFirstSynchronisationKeepsEveryLinkOfT
                   1);
     }
     EXPECT_EQ(LinkNames(), before);
+    app.CloseSession();
+}
+
+namespace {
+
+constexpr char kSalesDesign[] = R"({
+  "businessSegments": [{"name": "SALES", "elements": [{"class": "PxLSEReport", "name": "MONTHLY"}]}],
+  "hosts": [{"name": "NTHOST", "hostType": 0, "port": 21}],
+  "systems": [{"name": "SYS1", "businessSegments": ["SALES"],
+               "optionSets": [{"name": "NTGEN", "hostType": 0, "host": "NTHOST"}]}]
+})";
+
+struct ServerSynchronisationTest : ShellTest {};
+
+} // namespace
+
+// On a server too the question about the element links waits with the segment's matched link
+// readable by another user, and the synchronisation then ends as it would uncontended.
+TEST_F(ServerSynchronisationTest, TheQuestionAboutElementLinksWaitsWithTheSegmentLinkReadable)
+{
+    const std::string uri = vqtest::PgTestServer::Instance().NewDatabase();
+    vqrepo::CreateRepositoryFile(uri, vqrepo::ReadDescription(kSalesDesign));
+    ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+    ASSERT_TRUE(app.OpenSession(uri.c_str(), "ABC", nullptr));
+    const PxVQCurConfigPtr config = app.GetEnterprise()->GetSystem("SYS1")->GetCurConfig();
+    const PxVQBSSoftLinkPtr sales = config->GetBSSoftLink("SALES");
+    app.GetLink()->BeginTransaction();
+    sales->CreateElementSoftLink("OLDREPORT", VQSoftLinkReport)->CreateBlankOptions();
+    app.GetLink()->CommitTransaction();
+    PxVQLink other;
+    other.AttachSession(uri.c_str(), "other/dev", nullptr);
+
+    bool readable = false;
+    vqtest::ScriptedUiDriver driver;
+    driver.ExpectDialog(199)
+        .Run([&] { readable = ReadsWithoutWaiting(other, static_cast<std::int64_t>(sales->GetHandle().MapKey())); })
+        .Click(1058)
+        .OK();
+    VqsSyncResult result;
+    EXPECT_EQ(SynchroniseConfig(config, VqsSyncInteractive, result), 1);
+    driver.Verify();
+    EXPECT_TRUE(readable);
+    EXPECT_FALSE(sales->GetElementSoftLink("OLDREPORT"));
+    EXPECT_EQ(sales->GetLastSyncOption(), VqsSyncInteractive);
     app.CloseSession();
 }
