@@ -1043,10 +1043,10 @@ std::vector<std::vector<std::vector<PxObjectPtr>>> PxObject::ReadMembersOfEach(c
     return MembersOfEach(asked);
 }
 
-void PxObject::AskBranchesAheadOf(const PxBranchShape& shape, const std::vector<std::vector<PxObjectPtr>>& chunks)
+bool PxObject::AskBranchesAheadOf(const PxBranchShape& shape, const std::vector<std::vector<PxObjectPtr>>& chunks)
 {
     if (chunks.empty() || chunks.front().empty())
-        return;
+        return false;
     const std::shared_ptr<PxSession> session = chunks.front().front()->Session();
     std::vector<std::vector<std::int64_t>> oids;
     for (const std::vector<PxObjectPtr>& chunk : chunks) {
@@ -1054,11 +1054,11 @@ void PxObject::AskBranchesAheadOf(const PxBranchShape& shape, const std::vector<
         for (const PxObjectPtr& object : chunk) {
             // Objects of several sessions are read as they come.
             if (object->Session() != session)
-                return;
+                return false;
             tops.push_back(object->m_oid);
         }
     }
-    session->Read([&] { session->Store().AskBranchesAhead(shape, oids); });
+    return session->Read([&] { return session->Store().AskBranchesAhead(shape, oids); });
 }
 
 void PxObject::DropBranchesAheadOf(const PxObjectPtr& object) noexcept

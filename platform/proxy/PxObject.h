@@ -71,8 +71,9 @@ public:
     // The lists of each, as MembersOf answers them, each counted as a list read of its
     // operation; read together, in one read for all of them.
     static std::vector<std::vector<std::vector<PxObjectPtr>>> ReadMembersOfEach(const std::vector<MembersAsked>& asked);
-    // The branches of these chunks of objects are read next, in this order (PxStore::AskBranchesAhead).
-    static void AskBranchesAheadOf(const PxBranchShape& shape, const std::vector<std::vector<PxObjectPtr>>& chunks);
+    // The branches of these chunks of objects are read next, in this order (PxStore::AskBranchesAhead);
+    // answers whether the store asked for them.
+    static bool AskBranchesAheadOf(const PxBranchShape& shape, const std::vector<std::vector<PxObjectPtr>>& chunks);
     // What came of them through the object's session and was not read is forgotten.
     static void DropBranchesAheadOf(const PxObjectPtr& object) noexcept;
     // The class or one of its bases has this name.

@@ -944,11 +944,11 @@ void InSeqOrder(std::vector<PxMemberRead>& entries, const std::vector<std::int64
 
 } // namespace
 
-void PxServerStore::AskBranchesAhead(const PxBranchShape& shape, const std::vector<std::vector<std::int64_t>>& chunks)
+bool PxServerStore::AskBranchesAhead(const PxBranchShape& shape, const std::vector<std::vector<std::int64_t>>& chunks)
 {
     DropBranchesAhead();
     if (Watching() || chunks.empty())
-        return;
+        return false;
     std::vector<std::string> roles;
     std::vector<std::string> next;
     for (const auto& [role, below] : shape.below) {
@@ -961,9 +961,10 @@ void PxServerStore::AskBranchesAhead(const PxBranchShape& shape, const std::vect
         queries.back().Bind(PxPgArray(tops)).Bind(shape.top).Bind(PxPgTextArray(roles)).Bind(PxPgTextArray(next));
     }
     if (!m_db->SendFlight(std::move(queries)))
-        return;
+        return false;
     m_branchShape = shape;
     m_branchesInFlight.assign(chunks.begin(), chunks.end());
+    return true;
 }
 
 void PxServerStore::DropBranchesAhead() noexcept

@@ -241,7 +241,8 @@ public:
     // transaction, each from its top list down (MembersOfRoles): a store that can asks for all
     // of them now, in one round trip, and answers those reads from what came, with the
     // members' attributes, while nothing else is read in between. A store that cannot ignores it.
-    virtual void AskBranchesAhead(const PxBranchShape&, const std::vector<std::vector<std::int64_t>>&) {}
+    // Answers whether it asked.
+    virtual bool AskBranchesAhead(const PxBranchShape&, const std::vector<std::vector<std::int64_t>>&) { return false; }
     // Forgets what came of the branches asked ahead and was not read.
     virtual void DropBranchesAhead() noexcept {}
     // The same lists, each read as MembersWithAttributes reads one; nothing is noted.

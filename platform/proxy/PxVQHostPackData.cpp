@@ -135,11 +135,11 @@ std::vector<PxVQHostPackData::Associations> PxVQHostPackData::AssociationsOf(con
     return associations;
 }
 
-void PxVQHostPackData::AskAheadBelowPacks(const std::vector<std::vector<PxObjectPtr>>& packChunks)
+bool PxVQHostPackData::AskAheadBelowPacks(const std::vector<std::vector<PxObjectPtr>>& packChunks)
 {
     // An association owns no list: the lists below it that a branch names are empty.
     constexpr const char* kNone = "";
-    AskBranchesAheadOf({kRole, {{kNT, kNone}, {kUnix, kNone}, {kTarsk, kNone}, {kA, kNone}}}, packChunks);
+    return AskBranchesAheadOf({kRole, {{kNT, kNone}, {kUnix, kNone}, {kTarsk, kNone}, {kA, kNone}}}, packChunks);
 }
 
 void PxVQKeshPackAssociationNT::SetPath(const char* path)

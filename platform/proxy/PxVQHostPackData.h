@@ -33,7 +33,8 @@ class PxVQHostPackData : public PxVQObject {
     // The data of each chunk of packs, their associations and what those hold, are read next, a
     // chunk at a time, by HostPackDataOf of the chunk and AssociationsOf of its data: on a
     // server the branches below the packs are asked together, and no statement names the data.
-    static void AskAheadBelowPacks(const std::vector<std::vector<PxObjectPtr>>& packChunks);
+    // Answers whether they were asked.
+    static bool AskAheadBelowPacks(const std::vector<std::vector<PxObjectPtr>>& packChunks);
 
     // Makes the data of a pack on a host, with its four associations.
     static PxVQHostPackDataPtr Create(const PxVQPackInformationPtr& pack, const PxVQHostInformationPtr& host);

@@ -5,6 +5,9 @@
 #include "model/VqsModelNodeLocks.h"
 #include "proxy/PxException.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
 
 const UINT IDS_DESCRIBE_PACK = 61619;
@@ -56,9 +59,9 @@ std::vector<std::vector<PxObjectPtr>> ChunksOf(const std::vector<PxObjectPtr>& p
 // What a read asked ahead and left unread is forgotten however the reads end.
 class AskedAhead {
 public:
-    explicit AskedAhead(const std::vector<std::vector<PxObjectPtr>>& chunks) : m_chunks(chunks)
+    explicit AskedAhead(const std::vector<std::vector<PxObjectPtr>>& chunks)
+        : m_chunks(chunks), m_asked(PxVQHostPackData::AskAheadBelowPacks(chunks))
     {
-        PxVQHostPackData::AskAheadBelowPacks(chunks);
     }
     ~AskedAhead()
     {
@@ -67,10 +70,59 @@ public:
     }
     AskedAhead(const AskedAhead&) = delete;
     AskedAhead& operator=(const AskedAhead&) = delete;
+    bool Asked() const { return m_asked; }
 
 private:
     const std::vector<std::vector<PxObjectPtr>>& m_chunks;
+    bool m_asked;
 };
+
+// The associations of the data the nodes show, each node below its pack's node. Where the store
+// reads the packs' branches ahead, the reads name the packs, a chunk of them at a time, not each
+// data: the data lists of a chunk, then the associations of its data, answered from the branches.
+std::vector<PxVQHostPackData::Associations> AssociationsBelowPacks(const std::vector<VqsModelNode*>& nodes,
+                                                                   const std::vector<PxObjectPtr>& data)
+{
+    std::vector<PxObjectPtr> packs;
+    std::vector<int> counts;
+    std::vector<std::vector<std::size_t>> nodesOfPack;
+    std::unordered_map<const VqsModelNode*, std::size_t> placeOf;
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        const auto* parent = dynamic_cast<const VqsModelNodePack*>(nodes[index]->GetParent());
+        const PxVQObjectPtr pack = parent ? parent->GetObject() : PxVQObjectPtr();
+        if (!pack)
+            return PxVQHostPackData::AssociationsOf(data);
+        const auto [at, added] = placeOf.emplace(parent, packs.size());
+        if (added) {
+            CObList listed;
+            parent->GetPackAssociationNodes(listed);
+            packs.push_back(pack);
+            counts.push_back(std::max(static_cast<int>(listed.GetCount()), 1));
+            nodesOfPack.emplace_back();
+        }
+        nodesOfPack[at->second].push_back(index);
+    }
+    const std::vector<std::vector<PxObjectPtr>> chunks = ChunksOf(packs, counts);
+    const AskedAhead ahead(chunks);
+    if (!ahead.Asked())
+        return PxVQHostPackData::AssociationsOf(data);
+    std::vector<PxVQHostPackData::Associations> associations(data.size());
+    std::size_t firstPack = 0;
+    for (const std::vector<PxObjectPtr>& chunk : chunks) {
+        PxVQPackInformation::HostPackDataOf(chunk);
+        std::vector<std::size_t> places;
+        for (std::size_t pack = firstPack; pack < firstPack + chunk.size(); ++pack)
+            places.insert(places.end(), nodesOfPack[pack].begin(), nodesOfPack[pack].end());
+        std::vector<PxObjectPtr> chunkData;
+        for (std::size_t place : places)
+            chunkData.push_back(data[place]);
+        std::vector<PxVQHostPackData::Associations> read = PxVQHostPackData::AssociationsOf(chunkData);
+        for (std::size_t index = 0; index < places.size(); ++index)
+            associations[places[index]] = std::move(read[index]);
+        firstPack += chunk.size();
+    }
+    return associations;
+}
 
 } // namespace
 
@@ -276,17 +328,19 @@ void VqsModelNodePackAssociation::GetObjectsShownWith(std::vector<PxObjectPtr>& 
 void VqsModelNodePackAssociation::ReadObjectsShownWithAhead(const std::vector<VqsModelNode*>& peers) const
 {
     std::vector<VqsModelNodePackAssociation*> unread;
+    std::vector<VqsModelNode*> unreadNodes;
     std::vector<PxObjectPtr> data;
     for (VqsModelNode* peer : peers) {
         auto* node = static_cast<VqsModelNodePackAssociation*>(peer);
         if (node->Object() && !node->m_associations) {
             unread.push_back(node);
+            unreadNodes.push_back(node);
             data.push_back(node->Object());
         }
     }
     if (data.empty())
         return;
-    std::vector<PxVQHostPackData::Associations> read = PxVQHostPackData::AssociationsOf(data);
+    std::vector<PxVQHostPackData::Associations> read = AssociationsBelowPacks(unreadNodes, data);
     for (std::size_t index = 0; index < unread.size(); ++index)
         unread[index]->m_associations = std::move(read[index]);
 }

@@ -171,20 +171,27 @@ TEST_P(HostViewRefreshTest, ALostConnectionWhileTheAssociationsAreReadIsToldOnce
     ASSERT_TRUE(other->RunNextStep());
     const std::string step = "Cannot access System Enterprise data:\n";
     const std::string stepLost = step + kLost;
-    // The associations' read makes a list read of each of its four lists.
-    const struct {
+    // The associations' read makes a list read of each of its four lists. On a server the
+    // subtree lock reads the shown data by their packs' lists as well, before the pack rows.
+    struct Case {
         const char* operation;
         int skip;
         std::string told;
         const char* fault = kLost;
-    } cases[] = {{"PxVQHostPackData::AssociationsOf", 0, stepLost},
-                 {"PxVQHostPackData::AssociationsOf", 4, kLost},
-                 {"PxVQPackInformation::HostPackDataOf", 0, stepLost},
-                 {"PxVQPackInformation::HostPackDataOf", 1, kLost},
-                 {"PxVQPackInformation::HostPackDataCountsOf", 0, kLost},
-                 {"PxObject::PresentEditionsBelow", 0, stepLost},
-                 {"PxObject::PresentEditionsBelow", 0, step + kRefused, kRefused}};
-    for (const auto& each : cases) {
+    };
+    const int packRowsData = GetParam() ? 2 : 1;
+    std::vector<Case> cases = {{"PxVQHostPackData::AssociationsOf", 0, stepLost},
+                               {"PxVQHostPackData::AssociationsOf", 4, kLost},
+                               {"PxVQPackInformation::HostPackDataOf", 0, stepLost},
+                               {"PxVQPackInformation::HostPackDataOf", packRowsData, kLost},
+                               {"PxVQPackInformation::HostPackDataCountsOf", 0, kLost},
+                               {"PxObject::PresentEditionsBelow", 0, stepLost},
+                               {"PxObject::PresentEditionsBelow", 0, step + kRefused, kRefused}};
+    if (GetParam()) {
+        cases.push_back({"PxVQPackInformation::HostPackDataOf", 1, stepLost});
+        cases.push_back({"PxVQPackInformation::HostPackDataOf", 1, step + kRefused, kRefused});
+    }
+    for (const Case& each : cases) {
         SCOPED_TRACE(std::string(each.operation) + " after " + std::to_string(each.skip));
         ui.ExpectMessageBox(each.told, IDOK);
         PxFaultInjection::Throw(each.operation, each.fault, each.skip);
