@@ -9,6 +9,8 @@
 #include "config/VqsOptRepAliasDlg.h"
 #include "config/VqsOptRepGroupDlg.h"
 #include "proxy/PxBSegOptions.h"
+#include "proxy/PxFaultInjection.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxNTBSegOptions.h"
 #include "proxy/PxUnixCompOptions.h"
 #include "proxy/PxUnixProfileOptions.h"
@@ -258,6 +260,28 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_ADD_ISPEC);
         }},
+    // A member taken out, then the next move's wait given up (as its Cancel gives it up): the
+    // edit holds nothing, the first move still shown. OK takes the segment's link first, which
+    // another user may hold meanwhile.
+    {.name = "IspecBundleAfterAMoveGivenUp",
+        .open = Orders,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                Script& script = user.ExpectDialog(IDD_ISPEC_BUNDLE)
+                                     .Select(VqsOptIspecBundleDlg::IDC_MEMBERS, 0)
+                                     .Wait()
+                                     .Click(VqsOptIspecBundleDlg::IDC_REMOVE)
+                                     .Run([] { PxFaultInjection::RefuseLock("PxLink::FutureUpdateLock", PxLockGivenUp); })
+                                     .Select(VqsOptIspecBundleDlg::IDC_MEMBERS, 0)
+                                     .Wait()
+                                     .Click(VqsOptIspecBundleDlg::IDC_REMOVE)
+                                     .Run([] { PxFaultInjection::Reset(); })
+                                     .Run(test.HoldLate())
+                                     .OK();
+                LeaveIfCancelled(script, cancelled);
+                test.Command(ID_ADD_ISPEC);
+            },
+        .lateHeld = SalesLink},
     {"ReportGroupOptions", [](LockPathSweepTest& test) { SelectSalesEntry(test, "MONTHEND"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(user.ExpectDialog(IDD_REPORT_GROUP)

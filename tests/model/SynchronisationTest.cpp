@@ -14,6 +14,7 @@
 #include "proxy/PxLSERevisionId.h"
 #include "proxy/PxLockNoWait.h"
 #include "proxy/PxLockOrder.h"
+#include "proxy/PxRepositoryDump.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQGlobalLogicSoftLink.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -347,7 +349,7 @@ TEST_F(SynchronisationTest, AnotherUserTakingTheSegmentLinkAsTheQuestionGivesItB
 
 // The refresh's raise of an outdated link would wait for the reader while holding links after it
 // in the order: everything goes back, the wait comes first, and a link another user outdated
-// meanwhile is found so when the synchronisation looks again.
+// meanwhile is found so when the synchronisation looks again, once it said why it starts again.
 TEST_F(SynchronisationTest, AReaderInTheWayOfTheRefreshIsWaitedForHoldingNothingAndAChangeMeanwhileIsSeen)
 {
     Outdate("DAILY");
@@ -372,15 +374,96 @@ TEST_F(SynchronisationTest, AReaderInTheWayOfTheRefreshIsWaitedForHoldingNothing
         PxVQElementSoftLinkPtr(PxTesting::ObjectOf(*other, startup))->SetGuidBlob(stale, 16);
         other->CommitTransaction();
     };
+    vqtest::ScriptedUiDriver driver;
+    driver.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
     const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
     const int answer = Synchronise(VqsSyncFullAuto);
     app.GetLink()->PxSetRetryFunction(previous);
     ReaderInTheWay::meanwhile = nullptr;
 
     EXPECT_EQ(answer, 1);
+    driver.Verify();
     EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the reader";
     EXPECT_EQ(Element("SYS1", "SALES", "STARTUP")->GetGuidBlob(), revision)
         << "the link another user outdated meanwhile is brought up to date";
+}
+
+// Each time the answer to the question about the element links is raised to its write, another
+// user reads the segment's link (what her Refresh holds for a moment) and, once waited for, outdates
+// DAILY, which the synchronisation judged: it starts again from its lock step, says why before it
+// asks again, and after two such turns ends as refused with the lock text instead. What a
+// synchronisation sent back stores is what it stores uncontended once her change is made.
+TEST_F(SynchronisationTest, ASynchronisationSentBackSaysWhyBeforeAskingAgainAndEndsPastTheBound)
+{
+    constexpr UINT kContentsChanged = 61747;
+    const char* const lockText =
+        "Lock failed:\nan object is currently locked by another user.\nPlease try again after some time.";
+    const struct {
+        int sentBack;
+        int answer;
+    } cases[] = {{0, 1}, {2, 1}, {3, 0}};
+    std::string uncontended;
+    // Each case on a sample of its own, kept while the session may still be open on it.
+    std::vector<std::unique_ptr<vqtest::SampleRepository>> copies;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.sentBack);
+        const vqtest::SampleRepository& copy = *copies.emplace_back(std::make_unique<vqtest::SampleRepository>());
+        app.CloseSession();
+        ASSERT_TRUE(app.OpenSession(copy.Path().c_str(), "ABC", nullptr));
+        InRepository([&] {
+            Segment("SYS1", "PAYROLL")->RecursiveDeleteObject();
+            Segment("SYS1", "STOCK")->RecursiveDeleteObject();
+        });
+        AddStrayLink("OLDREPORT", VQSoftLinkReport);
+        const auto sales = static_cast<std::int64_t>(Segment("SYS1", "SALES")->GetHandle().MapKey());
+        const auto daily = static_cast<std::int64_t>(Element("SYS1", "SALES", "DAILY")->GetHandle().MapKey());
+        PxVQLink other;
+        other.AttachSession(copy.Path().c_str(), "other/dev", nullptr);
+        const auto outdateDaily = [&] {
+            other.BeginTransaction();
+            const BYTE stale[16] = {9, 9, 9};
+            PxVQElementSoftLinkPtr(PxTesting::ObjectOf(other, daily))->SetGuidBlob(stale, 16);
+            other.CommitTransaction();
+        };
+        if (each.sentBack == 0)
+            outdateDaily();
+        const auto readSales = [&] {
+            PxTypedList<PxVQObjectPtr> link;
+            link.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(other, sales)));
+            ASSERT_TRUE(other.ReadLock(link).Succeeded());
+            ReaderInTheWay::held = sales;
+        };
+        ReaderInTheWay::other = &other;
+        ReaderInTheWay::meanwhile = outdateDaily;
+        vqtest::ScriptedUiDriver driver;
+        for (int turn = 1; turn <= each.sentBack; ++turn) {
+            driver.ExpectDialog(199).Run(readSales).Click(1058).OK();
+            if (turn <= 2)
+                driver.ExpectMessageBoxId(kContentsChanged, IDOK);
+            else
+                driver.ExpectMessageBox(lockText, IDOK);
+        }
+        if (each.answer)
+            driver.ExpectDialog(199).Click(1058).OK();
+        const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
+        const int answer = Synchronise(VqsSyncInteractive);
+        app.GetLink()->PxSetRetryFunction(previous);
+        ReaderInTheWay::meanwhile = nullptr;
+        ReaderInTheWay::other = nullptr;
+
+        EXPECT_EQ(answer, each.answer);
+        driver.Verify();
+        EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the other user";
+        EXPECT_TRUE(ReadsWithoutWaiting(other, sales)) << "nothing is left locked";
+        std::ostringstream stored;
+        PxRepositoryDump::Write(*app.GetLink(), stored);
+        if (each.sentBack == 0)
+            uncontended = stored.str();
+        else if (each.answer)
+            EXPECT_EQ(stored.str(), uncontended);
+        else
+            EXPECT_TRUE(Element("SYS1", "SALES", "OLDREPORT")) << "nothing the question chose is deleted";
+    }
 }
 
 TEST_F(SynchronisationTest, TheDialogEnablesItsButtonsByTheSelection)
