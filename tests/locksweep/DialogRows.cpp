@@ -20,6 +20,7 @@
 #include "support/DesignColours.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/Activation.h"
+#include "win/ListView.h"
 #include "win/Messages.h"
 
 namespace {
@@ -269,13 +270,18 @@ const SweepRow kRows[] = {
             [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
                 Script& script = user.ExpectDialog(IDD_ISPEC_BUNDLE)
                                      .Select(VqsOptIspecBundleDlg::IDC_MEMBERS, 0)
-                                     .Wait()
                                      .Click(VqsOptIspecBundleDlg::IDC_REMOVE)
                                      .Run([] { PxFaultInjection::RefuseLock("PxLink::FutureUpdateLock", PxLockGivenUp); })
                                      .Select(VqsOptIspecBundleDlg::IDC_MEMBERS, 0)
-                                     .Wait()
                                      .Click(VqsOptIspecBundleDlg::IDC_REMOVE)
-                                     .Run([] { PxFaultInjection::Reset(); })
+                                     .Run([] {
+                                         PxFaultInjection::Reset();
+                                         EXPECT_EQ(::SendMessage(::GetDlgItem(::GetActiveWindow(),
+                                                                              VqsOptIspecBundleDlg::IDC_MEMBERS),
+                                                                 LVM_GETITEMCOUNT, 0, 0),
+                                                   1)
+                                             << "the move given up moved nothing";
+                                     })
                                      .Run(test.HoldLate())
                                      .OK();
                 LeaveIfCancelled(script, cancelled);
