@@ -167,6 +167,77 @@ bool ReadsWithoutWaiting(PxVQLink& session, std::int64_t key)
     return read;
 }
 
+struct SentBackCase {
+    int sentBack;
+    int answer;
+};
+// Uncontended first: the other cases store what it stores.
+constexpr SentBackCase kSentBackCases[] = {{0, 1}, {2, 1}, {3, 0}};
+// The turns a synchronisation starts again before it ends as refused.
+constexpr int kTurnsStartingAgain = 2;
+
+// An interactive synchronisation of SYS1, whose SALES link holds OLDREPORT, which nothing in the
+// design matches, on the session's repository: each of the case's first questions is answered
+// while another user reads the segment's link, and once waited for she outdates the element link
+// `changed`. Uncontended, she outdates it before. What it stores uncontended is kept in
+// `uncontended` and compared with the other cases'.
+void PlaySentBack(VqsSysApp& app, const std::string& repository, const char* changed, const SentBackCase& each,
+                  std::string& uncontended)
+{
+    const PxVQCurConfigPtr config = app.GetEnterprise()->GetSystem("SYS1")->GetCurConfig();
+    const PxVQBSSoftLinkPtr segment = config->GetBSSoftLink("SALES");
+    const auto sales = static_cast<std::int64_t>(segment->GetHandle().MapKey());
+    const auto element = static_cast<std::int64_t>(segment->GetElementSoftLink(changed)->GetHandle().MapKey());
+    PxVQLink other;
+    other.AttachSession(repository.c_str(), "other/dev", nullptr);
+    const auto outdate = [&] {
+        other.BeginTransaction();
+        const BYTE stale[16] = {9, 9, 9};
+        PxVQElementSoftLinkPtr(PxTesting::ObjectOf(other, element))->SetGuidBlob(stale, 16);
+        other.CommitTransaction();
+    };
+    if (each.sentBack == 0)
+        outdate();
+    const auto readSales = [&] {
+        PxTypedList<PxVQObjectPtr> link;
+        link.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(other, sales)));
+        ASSERT_TRUE(other.ReadLock(link).Succeeded());
+        ReaderInTheWay::held = sales;
+    };
+    ReaderInTheWay::other = &other;
+    ReaderInTheWay::meanwhile = outdate;
+    vqtest::ScriptedUiDriver driver;
+    for (int turn = 1; turn <= each.sentBack; ++turn) {
+        driver.ExpectDialog(199).Run(readSales).Click(1058).OK();
+        if (turn <= kTurnsStartingAgain)
+            driver.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
+        else
+            driver.ExpectMessageBox(
+                "Lock failed:\nan object is currently locked by another user.\nPlease try again after some time.", IDOK);
+    }
+    if (each.answer)
+        driver.ExpectDialog(199).Click(1058).OK();
+    const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
+    VqsSyncResult result;
+    const int answer = SynchroniseConfig(config, VqsSyncInteractive, result);
+    app.GetLink()->PxSetRetryFunction(previous);
+    ReaderInTheWay::meanwhile = nullptr;
+    ReaderInTheWay::other = nullptr;
+
+    EXPECT_EQ(answer, each.answer);
+    driver.Verify();
+    EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the other user";
+    EXPECT_TRUE(ReadsWithoutWaiting(other, sales)) << "nothing is left locked";
+    std::ostringstream stored;
+    PxRepositoryDump::Write(*app.GetLink(), stored);
+    if (each.sentBack == 0)
+        uncontended = stored.str();
+    else if (each.answer)
+        EXPECT_EQ(stored.str(), uncontended);
+    else
+        EXPECT_TRUE(segment->GetElementSoftLink("OLDREPORT")) << "nothing the question chose is deleted";
+}
+
 } // namespace
 
 TEST_F(SynchronisationTest, FullAutoDeletesWhatNoLongerMatchesAndLinksEveryNewElement)
@@ -395,17 +466,10 @@ TEST_F(SynchronisationTest, AReaderInTheWayOfTheRefreshIsWaitedForHoldingNothing
 // synchronisation sent back stores is what it stores uncontended once her change is made.
 TEST_F(SynchronisationTest, ASynchronisationSentBackSaysWhyBeforeAskingAgainAndEndsPastTheBound)
 {
-    constexpr UINT kContentsChanged = 61747;
-    const char* const lockText =
-        "Lock failed:\nan object is currently locked by another user.\nPlease try again after some time.";
-    const struct {
-        int sentBack;
-        int answer;
-    } cases[] = {{0, 1}, {2, 1}, {3, 0}};
     std::string uncontended;
     // Each case on a sample of its own, kept while the session may still be open on it.
     std::vector<std::unique_ptr<vqtest::SampleRepository>> copies;
-    for (const auto& each : cases) {
+    for (const SentBackCase& each : kSentBackCases) {
         SCOPED_TRACE(each.sentBack);
         const vqtest::SampleRepository& copy = *copies.emplace_back(std::make_unique<vqtest::SampleRepository>());
         app.CloseSession();
@@ -415,54 +479,7 @@ TEST_F(SynchronisationTest, ASynchronisationSentBackSaysWhyBeforeAskingAgainAndE
             Segment("SYS1", "STOCK")->RecursiveDeleteObject();
         });
         AddStrayLink("OLDREPORT", VQSoftLinkReport);
-        const auto sales = static_cast<std::int64_t>(Segment("SYS1", "SALES")->GetHandle().MapKey());
-        const auto daily = static_cast<std::int64_t>(Element("SYS1", "SALES", "DAILY")->GetHandle().MapKey());
-        PxVQLink other;
-        other.AttachSession(copy.Path().c_str(), "other/dev", nullptr);
-        const auto outdateDaily = [&] {
-            other.BeginTransaction();
-            const BYTE stale[16] = {9, 9, 9};
-            PxVQElementSoftLinkPtr(PxTesting::ObjectOf(other, daily))->SetGuidBlob(stale, 16);
-            other.CommitTransaction();
-        };
-        if (each.sentBack == 0)
-            outdateDaily();
-        const auto readSales = [&] {
-            PxTypedList<PxVQObjectPtr> link;
-            link.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(other, sales)));
-            ASSERT_TRUE(other.ReadLock(link).Succeeded());
-            ReaderInTheWay::held = sales;
-        };
-        ReaderInTheWay::other = &other;
-        ReaderInTheWay::meanwhile = outdateDaily;
-        vqtest::ScriptedUiDriver driver;
-        for (int turn = 1; turn <= each.sentBack; ++turn) {
-            driver.ExpectDialog(199).Run(readSales).Click(1058).OK();
-            if (turn <= 2)
-                driver.ExpectMessageBoxId(kContentsChanged, IDOK);
-            else
-                driver.ExpectMessageBox(lockText, IDOK);
-        }
-        if (each.answer)
-            driver.ExpectDialog(199).Click(1058).OK();
-        const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
-        const int answer = Synchronise(VqsSyncInteractive);
-        app.GetLink()->PxSetRetryFunction(previous);
-        ReaderInTheWay::meanwhile = nullptr;
-        ReaderInTheWay::other = nullptr;
-
-        EXPECT_EQ(answer, each.answer);
-        driver.Verify();
-        EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the other user";
-        EXPECT_TRUE(ReadsWithoutWaiting(other, sales)) << "nothing is left locked";
-        std::ostringstream stored;
-        PxRepositoryDump::Write(*app.GetLink(), stored);
-        if (each.sentBack == 0)
-            uncontended = stored.str();
-        else if (each.answer)
-            EXPECT_EQ(stored.str(), uncontended);
-        else
-            EXPECT_TRUE(Element("SYS1", "SALES", "OLDREPORT")) << "nothing the question chose is deleted";
+        PlaySentBack(app, copy.Path(), "DAILY", each, uncontended);
     }
 }
 
@@ -806,4 +823,24 @@ TEST_F(ServerSynchronisationTest, TheQuestionAboutElementLinksWaitsWithTheSegmen
     EXPECT_FALSE(sales->GetElementSoftLink("OLDREPORT"));
     EXPECT_EQ(sales->GetLastSyncOption(), VqsSyncInteractive);
     app.CloseSession();
+}
+
+// On a server too a synchronisation sent back says why before asking again, stores what it
+// stores uncontended, and ends as refused past the bound.
+TEST_F(ServerSynchronisationTest, ASynchronisationSentBackSaysWhyBeforeAskingAgainAndEndsPastTheBound)
+{
+    ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+    std::string uncontended;
+    for (const SentBackCase& each : kSentBackCases) {
+        SCOPED_TRACE(each.sentBack);
+        const std::string uri = vqtest::PgTestServer::Instance().NewDatabase();
+        vqrepo::CreateRepositoryFile(uri, vqrepo::ReadDescription(kSalesDesign));
+        ASSERT_TRUE(app.OpenSession(uri.c_str(), "ABC", nullptr));
+        app.GetLink()->BeginTransaction();
+        app.GetEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")
+            ->CreateElementSoftLink("OLDREPORT", VQSoftLinkReport)->CreateBlankOptions();
+        app.GetLink()->CommitTransaction();
+        PlaySentBack(app, uri, "MONTHLY", each, uncontended);
+        app.CloseSession();
+    }
 }
