@@ -20,12 +20,15 @@
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr UINT IDD_GENSET_OPTIONS = 141;
 constexpr UINT IDS_NAME_NOT_UNIQUE = 61464;
+constexpr UINT IDS_ITEM_DELETED = 61746;
+constexpr UINT IDS_CONTENTS_CHANGED = 61747;
 constexpr UINT IDS_CANNOT_ACCESS_OPTION_SET = 61641;
 constexpr UINT IDS_CANNOT_CONTINUE_EDITING = 61748;
 constexpr int kDescriptionLength = 30;
@@ -71,6 +74,7 @@ void VqsOptionsGenSetDlg::DoDataExchange(CDataExchange* pDX)
 void VqsOptionsGenSetDlg::FillHosts(int hostType)
 {
     CStringList hosts;
+    m_listedHosts.clear();
     if (!m_bPreviousConfig) {
         CObList nodes;
         m_pGenSetNode->GetRoot()->GetHostNodes(nodes);
@@ -83,8 +87,10 @@ void VqsOptionsGenSetDlg::FillHosts(int hostType)
         const std::vector<bool> present = PxObject::ArePresent(listed);
         for (std::size_t index = 0; index < listed.size(); ++index) {
             const PxVQHostInformationPtr host(listed[index]);
-            if (present[index] && host->GetHostType() == hostType)
+            if (present[index] && host->GetHostType() == hostType) {
                 hosts.AddTail(host->GetName());
+                m_listedHosts.push_back({host->GetName(), host});
+            }
         }
     }
     hosts.AddTail(kNoHost);
@@ -122,6 +128,7 @@ BOOL VqsOptionsGenSetDlg::LoadGenSet()
     const CString description = genSet->GetDescription();
     m_strLoadedDescription = description;
     const CString hostName = genSet->GetHostName();
+    m_strLoadedHost = hostName;
     const int hostType = genSet->GetHostType();
     SetWindowText(VqsReplaceFirstS(m_strTitle, VqsGetHostTypeName(hostType)));
     FillHosts(hostType);
@@ -155,6 +162,70 @@ BOOL VqsOptionsGenSetDlg::Reload()
     root->LoadHosts(VqsLoadReread);
     m_pGenSetNode->Refresh();
     return LoadGenSet();
+}
+
+void VqsOptionsGenSetDlg::RefillHosts()
+{
+    VqsModelNodeEnterprise* root = m_pGenSetNode->GetRoot();
+    try {
+        VqsLockBag read(VqsReadLock);
+        {
+            VqsLockScope scope(VqsSessionLink());
+            if (!read.LockNode(root))
+                return;
+        }
+        root->Refresh();
+        root->LoadHosts(VqsLoadReread);
+        FillHosts(m_pGenSetNode->GetGenSet()->GetHostType());
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_OPTION_SET, error);
+        return;
+    }
+    m_host.SetValue(m_strLoadedHost.IsEmpty() ? kNoHost : m_strLoadedHost.GetString());
+    UpdateData(FALSE);
+}
+
+VqsOptionsGenSetDlg::HostCheck VqsOptionsGenSetDlg::LockPickedHost(const CString& host, VqsLockBag& bag)
+{
+    if (host.IsEmpty() || host == m_strLoadedHost)
+        return HostCheck::There;
+    const auto listed = std::find_if(m_listedHosts.begin(), m_listedHosts.end(),
+                                     [&](const ListedHost& each) { return each.name == host; });
+    if (listed == m_listedHosts.end())
+        return HostCheck::Deleted;
+    m_pickedGone = listed->host;
+    VqsModelNodeHost* node = m_pGenSetNode->GetRoot()->FindHostNode(listed->host);
+    if (!node)
+        return HostCheck::Deleted;
+    try {
+        {
+            VqsLockScope scope(VqsSessionLink());
+            if (!bag.LockNode(node))
+                return HostCheck::NotLocked;
+        }
+        if (!bag.Contains(node))
+            return HostCheck::Deleted;
+        PxObject::RefreshChanged({listed->host});
+        if (listed->host->GetName() != host ||
+            listed->host->GetHostType() != m_pGenSetNode->GetGenSet()->GetHostType())
+            return HostCheck::Renamed;
+    } catch (const VqReportableException& error) {
+        bag.UnlockAll();
+        ShowErrorById(IDS_CANNOT_ACCESS_OPTION_SET, error);
+        return HostCheck::NotLocked;
+    }
+    return HostCheck::There;
+}
+
+// Told once nothing of OK is held: the list then shows the hosts there are now.
+void VqsOptionsGenSetDlg::TellHostChanged(HostCheck check)
+{
+    if (check == HostCheck::Renamed)
+        VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+    else
+        VqsLockBag::TellDeleted(IDS_ITEM_DELETED, PxVQObjectPtr(m_pickedGone));
+    m_pickedGone = PxVQHostInformationPtr();
+    RefillHosts();
 }
 
 BOOL VqsOptionsGenSetDlg::OnInitDialog()
@@ -212,6 +283,11 @@ BOOL VqsOptionsGenSetDlg::AreNamesFree(const CString& name, const CString& short
     return TRUE;
 }
 
+CString VqsOptionsGenSetDlg::PickedHost() const
+{
+    return m_host.GetValue() == kNoHost ? CString() : m_host.GetValue();
+}
+
 BOOL VqsOptionsGenSetDlg::Save(const CString& name, const CString& shortName)
 {
     // A description the user left is written back as loaded, not as the field shows it.
@@ -222,7 +298,7 @@ BOOL VqsOptionsGenSetDlg::Save(const CString& name, const CString& shortName)
         m_description.SetValue(description);
         UpdateData(FALSE);
     }
-    const CString host = m_host.GetValue() == kNoHost ? CString() : m_host.GetValue();
+    const CString host = PickedHost();
     {
         VqsTransactionGenSet transaction(m_pGenSetNode->GetGenSet());
         transaction.SetGenSetSpec(name, shortName, description, host);
@@ -250,6 +326,16 @@ void VqsOptionsGenSetDlg::OnOK()
     };
     if (!m_session.LockForWriteAfter(lockConfig, [&] { config.Release(); }) || !AreNamesFree(name, shortName, config)) {
         m_session.Release();
+        return;
+    }
+    // The host picked from the list filled at opening is stored only if it still has that name.
+    VqsLockBag host(VqsReadLock);
+    if (const HostCheck check = LockPickedHost(PickedHost(), host); check != HostCheck::There) {
+        host.UnlockAll();
+        config.UnlockAll();
+        m_session.Release();
+        if (check != HostCheck::NotLocked)
+            TellHostChanged(check);
         return;
     }
     const BOOL saved = Save(name, shortName);

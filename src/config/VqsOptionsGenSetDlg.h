@@ -5,10 +5,13 @@
 
 #include "config/VqsEditSession.h"
 #include "proxy/PxObjectEdition.h"
+#include "proxy/PxVQHostInformation.h"
 #include "shell/VqsDialog.h"
 #include "shell/VqsOptCtrlCombo.h"
 #include "shell/VqsOptCtrlString.h"
 #include "win/CButton.h"
+
+#include <vector>
 
 class VqsLockBag;
 class VqsModelNodeGenSet;
@@ -40,10 +43,21 @@ private:
     // on the enterprise.
     BOOL Reload();
     void FillHosts(int hostType);
+    // The host list filled again from the enterprise's hosts read under its read lock, the
+    // stored host shown; nothing of the edit is held.
+    void RefillHosts();
+    enum class HostCheck { There, NotLocked, Deleted, Renamed };
+    // A host picked other than the stored one is read under a read lock in `bag` (hosts rank
+    // after the set): whether it still has the name and platform picked, or the lock was refused or given
+    // up (told by the lock), or another user deleted or renamed it meanwhile (not told yet).
+    HostCheck LockPickedHost(const CString& host, VqsLockBag& bag);
+    void TellHostChanged(HostCheck check);
     BOOL IsJapaneseOnlyQsr() const;
     // Write-locks the configuration in `bag` and tells whether the names are free in it;
     // FALSE after telling the user.
     BOOL AreNamesFree(const CString& name, const CString& shortName, VqsLockBag& bag);
+    // The host name the list shows picked; empty for no host.
+    CString PickedHost() const;
     BOOL Save(const CString& name, const CString& shortName);
 
     VqsOptCtrlString m_name;
@@ -56,6 +70,15 @@ private:
     CString m_strLoadedName;
     CString m_strLoadedLongName;
     CString m_strLoadedDescription;
+    CString m_strLoadedHost;
+    // The hosts the list offers, by the name each had when the list was filled.
+    struct ListedHost {
+        CString name;
+        PxVQHostInformationPtr host;
+    };
+    std::vector<ListedHost> m_listedHosts;
+    // The host picked that OK found deleted or renamed, until that is told.
+    PxVQHostInformationPtr m_pickedGone;
     // The description as the field first showed it (with shift marks where it takes them).
     CString m_strShownDescription;
     BOOL m_bPreviousConfig;

@@ -17,9 +17,11 @@
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxLSEParts.h"
 #include "proxy/PxLSERevisionId.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxProcess.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/VqException.h"
+#include "shell/VqsLockFailure.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 
@@ -32,6 +34,11 @@ namespace {
 constexpr UINT IDS_CANNOT_FINISH_SYNC = 61515;
 constexpr UINT IDS_CANNOT_PROCEED_WITH_GENERATION = 61520;
 constexpr UINT IDS_ITEM_DELETED = 61746;
+constexpr UINT IDS_CONTENTS_CHANGED = 61747;
+
+// The turns a synchronisation starts again from its lock step after another user changed what
+// it judged; the next such change ends it as refused, as a lock another user keeps would.
+constexpr int kSyncTurnsStartingAgain = 2;
 
 using SegmentNodes = std::vector<VqsModelNodeBSLink*>;
 
@@ -94,6 +101,21 @@ void ThrowIfChangedMeanwhile(const std::vector<PxObjectPtr>& judged)
     const std::vector<PxFound> found = PxObject::RefreshChanged(judged);
     if (std::any_of(found.begin(), found.end(), [](PxFound each) { return each != PxFound::Unchanged; }))
         throw ChangedWhileGivenBack();
+}
+
+// Tells the user why the synchronisation starts again, before it asks anything again; false,
+// after telling the refusal, once it has started again as often as it may.
+bool TellStartingAgain(int turn)
+{
+    if (turn > kSyncTurnsStartingAgain) {
+        VqsLockFailure failure;
+        failure.code = PxLockHeldByOther;
+        VqsHideLockProgress();
+        VqsErrorBox(VqsLockFailureMessage(failure));
+        return false;
+    }
+    VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+    return true;
 }
 
 // Writes in one transaction; 0 when it failed.
@@ -286,7 +308,7 @@ int VqsModel::RefreshForGeneration(VqsBSLock& segmentLock, VqsLockBag& readBag, 
 {
     const SyncBagScope heldRead(*this, readBag);
     const SyncBagScope heldUpdate(*this, updateBag);
-    for (;;) {
+    for (int turn = 1;; ++turn) {
         if (!LockForSynchronisation(readBag, updateBag, config))
             return 0;
         VqsModelNodeCurConfig* configNode = FindCurConfigNode(config);
@@ -308,7 +330,9 @@ int VqsModel::RefreshForGeneration(VqsBSLock& segmentLock, VqsLockBag& readBag, 
             result.businessSegment = PxLSEBusinessSegmentPtr();
             result.softLink = PxVQBSSoftLinkPtr();
             result.pairs.RemoveAll();
-            continue;
+            if (TellStartingAgain(turn))
+                continue;
+            answer = 0;
         }
         systemNode->Refresh();
         return answer;

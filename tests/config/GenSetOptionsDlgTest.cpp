@@ -6,7 +6,11 @@
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxLSEBuilder.h"
 #include "proxy/PxLSEEnterprise.h"
+#include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQOptionSet.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/PgTestServer.h"
 
 using edittest::EditDialogTest;
 
@@ -249,3 +253,87 @@ TEST_F(GenSetOptionsDlgTest, AFirstChangeRefusedByAnotherUsersLockIsToldOnceWhat
     EXPECT_EQ(shown, description.GetString());
     EXPECT_FALSE(okEnabled);
 }
+
+namespace {
+
+// The dialog's session and another user's on a sample of their own, a file or a database of the
+// suite's server, with a second NT host, NTHOST9, that the user picks for NTGEN.
+struct GenSetHostPickedTest : GenSetOptionsDlgTest, ::testing::WithParamInterface<bool> {
+    std::string repository;
+    PxVQLink other;
+
+    GenSetHostPickedTest() { sessionAtStart = false; }
+
+    void SetUp() override
+    {
+        GenSetOptionsDlgTest::SetUp();
+        repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
+        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+    }
+
+    void AsOther(const std::function<void(PxVQEnterprise&)>& change)
+    {
+        other.BeginTransaction();
+        change(*other.GetLVQEnterprise());
+        other.CommitTransaction();
+    }
+};
+
+std::string StoreName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Server" : "File"; }
+
+} // namespace
+
+// The host list was filled when the dialog opened: a host another user renamed or deleted since
+// is not stored by its old name. OK tells it once, stores nothing and fills the list again with
+// the hosts there are; the set keeps its host, on which its generation starts.
+TEST_P(GenSetHostPickedTest, AHostRenamedOrDeletedWhileTheDialogStoodOpenIsToldAndNotStored)
+{
+    const struct {
+        const char* what;
+        std::function<void(PxVQEnterprise&)> change;
+        const char* told;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"renamed", [](PxVQEnterprise& enterprise) { enterprise.GetHostInformation("NTHOST9")->SetName("NTHOST8"); },
+            "Contents have changed and will be updated.", {" ", "NTHOST", "NTHOST8"}},
+        {"deleted", [](PxVQEnterprise& enterprise) { enterprise.GetHostInformation("NTHOST9")->RecursiveDeleteObject(); },
+            "Host item has been deleted.", {" ", "NTHOST"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        AsOther([](PxVQEnterprise& enterprise) {
+            if (const PxVQHostInformationPtr left = enterprise.GetHostInformation("NTHOST8"))
+                left->RecursiveDeleteObject();
+            enterprise.CreateHostInformation("NTHOST9")->SetHostType(VQHostNT);
+        });
+        const std::int64_t edition = GenSet()->GetObjectEdition().GetEdition();
+        std::vector<std::string> offered;
+        std::vector<std::string> refilled;
+        std::string shown;
+        ui.ExpectDialog(IDD_GENSET_OPTIONS)
+            .Run([&] { offered = Hosts(); })
+            .SelectText(VqsOptionsGenSetDlg::IDC_HOST, "NTHOST9")
+            .Run([&] { AsOther(each.change); })
+            .OK()
+            .Run([&] {
+                refilled = Hosts();
+                shown = Text(IDD_GENSET_OPTIONS, VqsOptionsGenSetDlg::IDC_HOST);
+            })
+            .Cancel();
+        ui.ExpectMessageBox(each.told, IDOK);
+        EditGenSet(GenSet());
+        ui.Verify();
+        EXPECT_EQ(offered, (std::vector<std::string>{" ", "NTHOST", "NTHOST9"}));
+        EXPECT_EQ(refilled, each.listed);
+        EXPECT_EQ(shown, "NTHOST");
+        EXPECT_EQ(GenSet()->GetObjectEdition().GetEdition(), edition) << "nothing stored";
+        const CString host = GenSet()->GetHostName();
+        EXPECT_EQ(host.str(), "NTHOST");
+        EXPECT_TRUE(Enterprise()->GetHostInformation(host)) << "the generation of the set starts on its host";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, GenSetHostPickedTest, ::testing::Bool(), StoreName);

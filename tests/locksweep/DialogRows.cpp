@@ -9,6 +9,8 @@
 #include "config/VqsOptRepAliasDlg.h"
 #include "config/VqsOptRepGroupDlg.h"
 #include "proxy/PxBSegOptions.h"
+#include "proxy/PxFaultInjection.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxNTBSegOptions.h"
 #include "proxy/PxUnixCompOptions.h"
 #include "proxy/PxUnixProfileOptions.h"
@@ -18,6 +20,7 @@
 #include "support/DesignColours.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/Activation.h"
+#include "win/ListView.h"
 #include "win/Messages.h"
 
 namespace {
@@ -258,6 +261,33 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_ADD_ISPEC);
         }},
+    // A member taken out, then the next move's wait given up (as its Cancel gives it up): the
+    // edit holds nothing, the first move still shown. OK takes the segment's link first, which
+    // another user may hold meanwhile.
+    {.name = "IspecBundleAfterAMoveGivenUp",
+        .open = Orders,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                Script& script = user.ExpectDialog(IDD_ISPEC_BUNDLE)
+                                     .Select(VqsOptIspecBundleDlg::IDC_MEMBERS, 0)
+                                     .Click(VqsOptIspecBundleDlg::IDC_REMOVE)
+                                     .Run([] { PxFaultInjection::RefuseLock("PxLink::FutureUpdateLock", PxLockGivenUp); })
+                                     .Select(VqsOptIspecBundleDlg::IDC_MEMBERS, 0)
+                                     .Click(VqsOptIspecBundleDlg::IDC_REMOVE)
+                                     .Run([] {
+                                         PxFaultInjection::Reset();
+                                         EXPECT_EQ(::SendMessage(::GetDlgItem(::GetActiveWindow(),
+                                                                              VqsOptIspecBundleDlg::IDC_MEMBERS),
+                                                                 LVM_GETITEMCOUNT, 0, 0),
+                                                   1)
+                                             << "the move given up moved nothing";
+                                     })
+                                     .Run(test.HoldLate())
+                                     .OK();
+                LeaveIfCancelled(script, cancelled);
+                test.Command(ID_ADD_ISPEC);
+            },
+        .lateHeld = SalesLink},
     {"ReportGroupOptions", [](LockPathSweepTest& test) { SelectSalesEntry(test, "MONTHEND"); },
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             OKUnlessCancelled(user.ExpectDialog(IDD_REPORT_GROUP)

@@ -5,6 +5,8 @@
 #include "config/VqsOptRepGroupDlg.h"
 #include "config/VqsOptionsGenSetDlg.h"
 #include "config/VqsOptionsSystemDlg.h"
+#include "proxy/PxVQEnterprise.h"
+#include "proxy/PxVQHostInformation.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/Messages.h"
 
@@ -150,6 +152,21 @@ const SweepRow kRows[] = {
                 cancelled);
             test.Command(ID_OPTIONS);
         }},
+    // Another host picked: OK reads it under a read lock after the set's write, hosts ranking
+    // after the sets.
+    {.name = "GenerateSetOptionsHostPicked",
+        .open = [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                Script& script = user.ExpectDialog(IDD_GENSET_OPTIONS)
+                                     .SelectText(VqsOptionsGenSetDlg::IDC_HOST, "NTHOST2")
+                                     .Run(test.HoldLate())
+                                     .OK();
+                LeaveIfCancelled(script, cancelled);
+                test.Command(ID_OPTIONS);
+            },
+        .prepare =
+            [](PxVQLink& link) { link.GetLVQEnterprise()->CreateHostInformation("NTHOST2")->SetHostType(VQHostNT); }},
     {"DeleteGenerateSet", [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
         DeleteSelected},
     {"Synchronize", [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },

@@ -203,8 +203,10 @@ public:
         std::vector<std::pair<std::int64_t, int>> raises;
         // Where the raises the other session read-held were asked for, one a line.
         std::string raisedAt;
-        // The objects there once another user's change was made meanwhile (ChangeMeanwhile).
+        // The objects there once another user's change was made meanwhile (ChangeMeanwhile), and
+        // the store's dump then.
         std::set<std::int64_t> madeMeanwhile;
+        std::string meanwhile;
     };
 
     // Free: nobody else holds anything. Wait: the other session takes each object held in turn
@@ -247,7 +249,7 @@ public:
     // when it names one).
     static std::optional<Grant> LockedAfterLateHold(const Outcome& free);
     // The objects there before the step whose own attributes it changed without being granted
-    // a write lock on them.
+    // a write lock on them (another user's change meanwhile is not the step's).
     static std::string WrittenUnlocked(const Outcome& outcome);
     // What a cancelled run stores once its script went on to OK or Finish: the store before the
     // step plus the changes whose locks were granted, those of the held action's undone.
@@ -275,5 +277,6 @@ private:
     // The copy the step plays on; what is there once another user changed it meanwhile.
     std::string m_repository;
     std::set<std::int64_t> m_madeMeanwhile;
+    std::string m_meanwhile;
     std::function<void()> m_holdLate;
 };

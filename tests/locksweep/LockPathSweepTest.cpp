@@ -590,6 +590,8 @@ LockPathSweepTest::Outcome LockPathSweepTest::Run(Mode mode, const std::vector<G
         outcome.heldAfter.insert(oid);
     outcome.madeMeanwhile = std::move(m_madeMeanwhile);
     m_madeMeanwhile.clear();
+    outcome.meanwhile = std::move(m_meanwhile);
+    m_meanwhile.clear();
     m_holdLate = nullptr;
     if (mode == Mode::Without)
         user.Forget();
@@ -635,7 +637,8 @@ std::function<void()> LockPathSweepTest::ChangeMeanwhile()
         link.BeginTransaction();
         GetParam().row.meanwhile(link);
         link.CommitTransaction();
-        m_madeMeanwhile = Objects(Dump(m_repository));
+        m_meanwhile = Dump(m_repository);
+        m_madeMeanwhile = Objects(m_meanwhile);
     };
 }
 
@@ -696,6 +699,11 @@ std::string LockPathSweepTest::WrittenUnlocked(const Outcome& outcome)
 {
     const std::map<std::int64_t, DumpedObject> before = DumpedObjects(outcome.before);
     const std::map<std::int64_t, DumpedObject> after = DumpedObjects(outcome.after);
+    const std::map<std::int64_t, DumpedObject> meanwhile = DumpedObjects(outcome.meanwhile);
+    const auto changedMeanwhile = [&](std::int64_t oid, const DumpedObject& object) {
+        const auto made = meanwhile.find(oid);
+        return made != meanwhile.end() && made->second.attributes == object.attributes;
+    };
     const auto writeLocked = [&](std::int64_t oid) {
         for (; oid; oid = after.at(oid).owner)
             if (outcome.writeLocked.count(oid))
@@ -706,7 +714,7 @@ std::string LockPathSweepTest::WrittenUnlocked(const Outcome& outcome)
     for (const auto& [oid, object] : after) {
         const auto was = before.find(oid);
         if (was == before.end() || was->second.attributes == object.attributes ||
-            object.className.rfind("PxLSE", 0) == 0 || writeLocked(oid))
+            object.className.rfind("PxLSE", 0) == 0 || writeLocked(oid) || changedMeanwhile(oid, object))
             continue;
         text += "#" + std::to_string(oid) + " " + object.className + ":";
         for (const std::string& attribute : object.attributes)

@@ -3,7 +3,8 @@
 // while the first page is open: its Next checks the configuration's links again and takes that
 // one for update, and its Finish, the existing options kept, synchronises the configuration with
 // the design again; a generate set's options, which another user changes before the first
-// change of the dialog: the dialog reads the set again under a read lock of the enterprise. The
+// change of the dialog: the dialog reads the set again under a read lock of the enterprise; one
+// whose host picked another user renames before OK, which reads the hosts again so. The
 // pack dialog opened while there is no host, where another user adds one: the first change takes
 // over the association the host brings. And the removal of an obsolete element's options, which
 // the sample's links have none of.
@@ -71,6 +72,10 @@ void DeleteHosts(PxVQLink& link)
 
 void AddHost(PxVQLink& link) { link.GetLVQEnterprise()->CreateHostInformation("LATEHOST"); }
 
+void AddSecondNtHost(PxVQLink& link) { link.GetLVQEnterprise()->CreateHostInformation("NTHOST2")->SetHostType(VQHostNT); }
+
+void RenameSecondNtHost(PxVQLink& link) { link.GetLVQEnterprise()->GetHostInformation("NTHOST2")->SetName("NTHOST3"); }
+
 const SweepRow kRows[] = {
     {.name = "AddSegmentKeepingLinkMadeMeanwhile",
         .open = [](LockPathSweepTest& test) { test.Select({"New system"}); },
@@ -105,6 +110,25 @@ const SweepRow kRows[] = {
             },
         .cancellable = false,
         .meanwhile = DescribeNtSetAgain},
+    // The host picked is renamed before OK: OK reads it under its read lock, says the contents
+    // changed, and reads the hosts again under a read lock of the enterprise, holding nothing of
+    // the edit; the host picked again under its new name is stored.
+    {.name = "GenerateSetHostRenamedMeanwhile",
+        .open = [](LockPathSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool) {
+                user.ExpectDialog(IDD_GENSET_OPTIONS)
+                    .SelectText(VqsOptionsGenSetDlg::IDC_HOST, "NTHOST2")
+                    .Run(test.ChangeMeanwhile())
+                    .OK()
+                    .SelectText(VqsOptionsGenSetDlg::IDC_HOST, "NTHOST3")
+                    .OK();
+                user.ExpectMessageBoxId(IDS_CONTENTS_CHANGED, IDOK);
+                test.Command(ID_OPTIONS);
+            },
+        .cancellable = false,
+        .prepare = AddSecondNtHost,
+        .meanwhile = RenameSecondNtHost},
     // The first change takes the new host for long read, the pack for future update and the
     // association for write from the host down, says the contents changed and shows them again;
     // the change made again, OK stores the pack's type.

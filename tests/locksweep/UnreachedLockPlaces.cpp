@@ -73,7 +73,6 @@ std::vector<UnreachedLockPlace> UnreachedLockPlaces()
         {"src/config/VqsOptBundleDlg.cpp VqsOptBundleEditDlg::RestartEdit: m_edit.LockNode", kRecordsOnly},
         {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::BeginEdit: m_linkBag.LockNode", kRecordsOnly},
         {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::LockShown: shown.LockNodes", kRecordsOnly},
-        {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::Write: read.LockNode", kHeldAlready},
         {"src/config/VqsOptionsGenSetDlg.cpp VqsOptionsGenSetDlg::AreNamesFree: bag.LockNode", kHeldAlready},
         {"src/config/VqsOptionsSystemDlg.cpp VqsOptionsSystemDlg::AreNamesFree: bag.LockNode", kHeldAlready},
         {"src/generate/VqsBundleGenerateDlg.cpp VqsBundleGenerateDlg::OnInitDialog: m_bag.LockNodes", kHeldAlready},

@@ -14,6 +14,7 @@
 #include "proxy/PxLSERevisionId.h"
 #include "proxy/PxLockNoWait.h"
 #include "proxy/PxLockOrder.h"
+#include "proxy/PxRepositoryDump.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQGlobalLogicSoftLink.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,77 @@ bool ReadsWithoutWaiting(PxVQLink& session, std::int64_t key)
     if (read)
         session.UnLock(objects);
     return read;
+}
+
+struct SentBackCase {
+    int sentBack;
+    int answer;
+};
+// Uncontended first: the other cases store what it stores.
+constexpr SentBackCase kSentBackCases[] = {{0, 1}, {2, 1}, {3, 0}};
+// The turns a synchronisation starts again before it ends as refused.
+constexpr int kTurnsStartingAgain = 2;
+
+// An interactive synchronisation of SYS1, whose SALES link holds OLDREPORT, which nothing in the
+// design matches, on the session's repository: each of the case's first questions is answered
+// while another user reads the segment's link, and once waited for she outdates the element link
+// `changed`. Uncontended, she outdates it before. What it stores uncontended is kept in
+// `uncontended` and compared with the other cases'.
+void PlaySentBack(VqsSysApp& app, const std::string& repository, const char* changed, const SentBackCase& each,
+                  std::string& uncontended)
+{
+    const PxVQCurConfigPtr config = app.GetEnterprise()->GetSystem("SYS1")->GetCurConfig();
+    const PxVQBSSoftLinkPtr segment = config->GetBSSoftLink("SALES");
+    const auto sales = static_cast<std::int64_t>(segment->GetHandle().MapKey());
+    const auto element = static_cast<std::int64_t>(segment->GetElementSoftLink(changed)->GetHandle().MapKey());
+    PxVQLink other;
+    other.AttachSession(repository.c_str(), "other/dev", nullptr);
+    const auto outdate = [&] {
+        other.BeginTransaction();
+        const BYTE stale[16] = {9, 9, 9};
+        PxVQElementSoftLinkPtr(PxTesting::ObjectOf(other, element))->SetGuidBlob(stale, 16);
+        other.CommitTransaction();
+    };
+    if (each.sentBack == 0)
+        outdate();
+    const auto readSales = [&] {
+        PxTypedList<PxVQObjectPtr> link;
+        link.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(other, sales)));
+        ASSERT_TRUE(other.ReadLock(link).Succeeded());
+        ReaderInTheWay::held = sales;
+    };
+    ReaderInTheWay::other = &other;
+    ReaderInTheWay::meanwhile = outdate;
+    vqtest::ScriptedUiDriver driver;
+    for (int turn = 1; turn <= each.sentBack; ++turn) {
+        driver.ExpectDialog(199).Run(readSales).Click(1058).OK();
+        if (turn <= kTurnsStartingAgain)
+            driver.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
+        else
+            driver.ExpectMessageBox(
+                "Lock failed:\nan object is currently locked by another user.\nPlease try again after some time.", IDOK);
+    }
+    if (each.answer)
+        driver.ExpectDialog(199).Click(1058).OK();
+    const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
+    VqsSyncResult result;
+    const int answer = SynchroniseConfig(config, VqsSyncInteractive, result);
+    app.GetLink()->PxSetRetryFunction(previous);
+    ReaderInTheWay::meanwhile = nullptr;
+    ReaderInTheWay::other = nullptr;
+
+    EXPECT_EQ(answer, each.answer);
+    driver.Verify();
+    EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the other user";
+    EXPECT_TRUE(ReadsWithoutWaiting(other, sales)) << "nothing is left locked";
+    std::ostringstream stored;
+    PxRepositoryDump::Write(*app.GetLink(), stored);
+    if (each.sentBack == 0)
+        uncontended = stored.str();
+    else if (each.answer)
+        EXPECT_EQ(stored.str(), uncontended);
+    else
+        EXPECT_TRUE(segment->GetElementSoftLink("OLDREPORT")) << "nothing the question chose is deleted";
 }
 
 } // namespace
@@ -347,7 +420,7 @@ TEST_F(SynchronisationTest, AnotherUserTakingTheSegmentLinkAsTheQuestionGivesItB
 
 // The refresh's raise of an outdated link would wait for the reader while holding links after it
 // in the order: everything goes back, the wait comes first, and a link another user outdated
-// meanwhile is found so when the synchronisation looks again.
+// meanwhile is found so when the synchronisation looks again, once it said why it starts again.
 TEST_F(SynchronisationTest, AReaderInTheWayOfTheRefreshIsWaitedForHoldingNothingAndAChangeMeanwhileIsSeen)
 {
     Outdate("DAILY");
@@ -372,15 +445,42 @@ TEST_F(SynchronisationTest, AReaderInTheWayOfTheRefreshIsWaitedForHoldingNothing
         PxVQElementSoftLinkPtr(PxTesting::ObjectOf(*other, startup))->SetGuidBlob(stale, 16);
         other->CommitTransaction();
     };
+    vqtest::ScriptedUiDriver driver;
+    driver.ExpectMessageBox("Contents have changed and will be updated.", IDOK);
     const PxRetryFunction previous = app.GetLink()->PxSetRetryFunction(&ReaderInTheWay::Retry);
     const int answer = Synchronise(VqsSyncFullAuto);
     app.GetLink()->PxSetRetryFunction(previous);
     ReaderInTheWay::meanwhile = nullptr;
 
     EXPECT_EQ(answer, 1);
+    driver.Verify();
     EXPECT_EQ(ReaderInTheWay::held, 0) << "the synchronisation waited for the reader";
     EXPECT_EQ(Element("SYS1", "SALES", "STARTUP")->GetGuidBlob(), revision)
         << "the link another user outdated meanwhile is brought up to date";
+}
+
+// Each time the answer to the question about the element links is raised to its write, another
+// user reads the segment's link (what her Refresh holds for a moment) and, once waited for, outdates
+// DAILY, which the synchronisation judged: it starts again from its lock step, says why before it
+// asks again, and after two such turns ends as refused with the lock text instead. What a
+// synchronisation sent back stores is what it stores uncontended once her change is made.
+TEST_F(SynchronisationTest, ASynchronisationSentBackSaysWhyBeforeAskingAgainAndEndsPastTheBound)
+{
+    std::string uncontended;
+    // Each case on a sample of its own, kept while the session may still be open on it.
+    std::vector<std::unique_ptr<vqtest::SampleRepository>> copies;
+    for (const SentBackCase& each : kSentBackCases) {
+        SCOPED_TRACE(each.sentBack);
+        const vqtest::SampleRepository& copy = *copies.emplace_back(std::make_unique<vqtest::SampleRepository>());
+        app.CloseSession();
+        ASSERT_TRUE(app.OpenSession(copy.Path().c_str(), "ABC", nullptr));
+        InRepository([&] {
+            Segment("SYS1", "PAYROLL")->RecursiveDeleteObject();
+            Segment("SYS1", "STOCK")->RecursiveDeleteObject();
+        });
+        AddStrayLink("OLDREPORT", VQSoftLinkReport);
+        PlaySentBack(app, copy.Path(), "DAILY", each, uncontended);
+    }
 }
 
 TEST_F(SynchronisationTest, TheDialogEnablesItsButtonsByTheSelection)
@@ -723,4 +823,24 @@ TEST_F(ServerSynchronisationTest, TheQuestionAboutElementLinksWaitsWithTheSegmen
     EXPECT_FALSE(sales->GetElementSoftLink("OLDREPORT"));
     EXPECT_EQ(sales->GetLastSyncOption(), VqsSyncInteractive);
     app.CloseSession();
+}
+
+// On a server too a synchronisation sent back says why before asking again, stores what it
+// stores uncontended, and ends as refused past the bound.
+TEST_F(ServerSynchronisationTest, ASynchronisationSentBackSaysWhyBeforeAskingAgainAndEndsPastTheBound)
+{
+    ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+    std::string uncontended;
+    for (const SentBackCase& each : kSentBackCases) {
+        SCOPED_TRACE(each.sentBack);
+        const std::string uri = vqtest::PgTestServer::Instance().NewDatabase();
+        vqrepo::CreateRepositoryFile(uri, vqrepo::ReadDescription(kSalesDesign));
+        ASSERT_TRUE(app.OpenSession(uri.c_str(), "ABC", nullptr));
+        app.GetLink()->BeginTransaction();
+        app.GetEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")
+            ->CreateElementSoftLink("OLDREPORT", VQSoftLinkReport)->CreateBlankOptions();
+        app.GetLink()->CommitTransaction();
+        PlaySentBack(app, uri, "MONTHLY", each, uncontended);
+        app.CloseSession();
+    }
 }
