@@ -173,6 +173,7 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
     vqclock::ScopedClock scopedClock{clock};
     std::string repository;
     std::string verdict = dir.File("verdict");
+    std::string running = dir.File("running"); // whether a generation of this process runs
     std::unique_ptr<vqtest::ChildProcess> checker;
     std::unique_ptr<vqtest::CountedLockWrites> writes;
     std::optional<ScriptController> script;
@@ -325,16 +326,19 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         OpenSession();
     }
 
-    // What the session owes the store is made, now that it takes writes.
+    // What the session, and the sessions closed before it, owe the store is made, now that it
+    // takes writes.
     void OwedReleasesMade()
     {
-        for (int turn = 0; turn < 4; ++turn) {
-            const DWORD retrying = PxTesting::GiveBackThread(*app.GetLink());
-            if (retrying == 0)
+        for (int turn = 0; turn < 8; ++turn) {
+            const DWORD threads[] = {app.GetLink() ? PxTesting::GiveBackThread(*app.GetLink()) : 0,
+                                     PxTesting::SessionEndThread()};
+            if (threads[0] == 0 && threads[1] == 0)
                 return;
             clock.Advance(kPxLongestRetryDelayMilliseconds);
-            if (!vqwin::WaitUntilThreadWaits(retrying))
-                return;
+            for (const DWORD thread : threads)
+                if (thread != 0)
+                    vqwin::WaitUntilThreadWaits(thread);
         }
     }
 
@@ -455,6 +459,8 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         const PxPersistentLockPtr lock = genSet->GetPersistentLock();
         const bool held = lock && lock->GetLockCount() > lock->GetManualLockCount();
         const bool runs = VqsGenerationRuns(genSet);
+        if (runs != (vqtest::ReadWholeFile(running) == "1"))
+            return runs ? "the set is claimed with no generation running" : "a generation runs without its claim";
         PxTypedList<PxVQRecoveryInfoPtr> sessions;
         System("SYS1")->GetListOfRecoveryInfos(sessions);
         const CList<PxVQRecoveryInfoPtr, const PxVQRecoveryInfoPtr&>& list = sessions;
@@ -510,6 +516,7 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
 
     void Check(const std::string& row)
     {
+        std::ofstream(running, std::ios::trunc) << (vqclient::RunningGenerations() > 0 ? "1" : "0");
         if (!checker->RunNextStep())
             ADD_FAILURE() << row << ": " << vqtest::ReadWholeFile(verdict) << "\n" << user.Told();
         EndWhatIsLeft();

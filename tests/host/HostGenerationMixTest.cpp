@@ -28,6 +28,14 @@ using vqtest::RunningHost;
 
 constexpr char kSelectSystem[] = "select-row 59648 1\nidle\n";
 constexpr char kOpen[] = "open-system-view\nidle\nselect-row 59648 1\nidle\n";
+constexpr char kFindSales[] = "expect-dialog 143\nset-text 1403 \"SALES\"\nclick 1\ncommand-id 57636\nidle\n";
+constexpr char kFindSystem[] =
+    "expect-dialog 143\nset-text 1403 \"Sample system 1\"\nclick 1\ncommand-id 57636\nidle\n";
+// NTGEN's options of SALES allow bundle generation.
+constexpr char kAllowBundles[] = "command-id 32795\nidle\nexpect-dialog 143\nset-text 1403 \"SALES\"\nclick 1\n"
+                                 "command-id 57636\nidle\nexpect-dialog 144\nselect 12320 5\ncheck 1824 1\n"
+                                 "set-text 1826 \"WEBAPP\"\nset-text 1828 \"com.sample\"\nset-text 1230 \"out\"\n"
+                                 "click 1\ncommand-id 32772\nidle\n";
 
 // The users' steps, as their hosts take them.
 const std::vector<std::string>& Steps()
@@ -39,6 +47,10 @@ const std::vector<std::string>& Steps()
         // With reports.
         std::string(kSelectSystem) + "expect-dialog 160\ncheck 1789 1\nclick 1\nexpect-dialog 222\nclick 1\n"
                                      "command-id 32792\nidle\n",
+        // Generate Bundle of WEBALL.
+        std::string(kFindSales) + "expect-dialog 301\nclick 1\nexpect-dialog 302\nselect 1849 1\nclick 1835\ncheck 1840 1\n"
+                                  "set-text 1843 \"after.bat\"\nclick 1\n"
+                                  "command-id 32828\nidle\n" + kFindSystem,
         // Generate Reports.
         std::string(kSelectSystem) + "expect-dialog 222\nclick 1\ncommand-id 32808\nidle\n",
         // A script's system, report and bundle generations.
@@ -79,6 +91,10 @@ protected:
         m_repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : m_folder.File("sample.vqr");
         const std::string command = "'" + std::string(std::getenv("VQSREPO")) + "' sample '" + m_repository + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
+        RunningHost owner(m_folder.Path(), m_repository, "ALICE");
+        owner.Run(std::string("set-resource-module vqsysres\nregister-wyr\nopen-session\n") + kOpen + kFindSystem +
+                  kAllowBundles + "close-view\nclose-session\n");
+        owner.Finish();
     }
 
     // The lock store refuses about one write of lock rows and persistent locks in `oneIn`.
@@ -141,8 +157,8 @@ protected:
             fresh.Run("expect-dialog 160\nclick 1\ncommand-id 32792\nidle\nclient-progress 3 \"Generation finished\"\n");
         fresh.Send("close-view\nclose-session\n");
         fresh.Finish();
-        if (generated.find("client-progress: 1") != std::string::npos ||
-            generated.find("client-progress 3") != std::string::npos && generated.find(": 1") != std::string::npos)
+        if (generated.find("result: client-progress 1") != std::string::npos ||
+            generated.find("result: client-progress 2") != std::string::npos)
             return {};
         return deleted + generated;
     }
@@ -163,9 +179,9 @@ TEST_P(HostGenerationMixTest, ThreeUsersWhileTheStoreRefusesNowAndThenLeaveNoHol
             hosts.push_back(std::make_unique<RunningHost>(m_folder.Path(), m_repository, user));
             hosts.back()->Run(std::string("set-resource-module vqsysres\nregister-wyr\nopen-session\n") + kOpen);
         }
-        RefuseNowAndThen(12);
+        RefuseNowAndThen(80);
         std::string story;
-        for (int turn = 0; turn < 24; ++turn) {
+        for (int turn = 0; turn < 30; ++turn) {
             const std::size_t who = draw() % hosts.size();
             const std::size_t step = draw() % Steps().size();
             story += users[who] + ": step " + std::to_string(step) + "\n";
@@ -176,6 +192,8 @@ TEST_P(HostGenerationMixTest, ThreeUsersWhileTheStoreRefusesNowAndThenLeaveNoHol
             host->Run("idle 20\nautomation-release\nclose-view\nclose-session\n");
             host->Finish();
         }
+        if (std::getenv("VQ_HOLD_MIX_TELL"))
+            std::printf("[ mix ] round %d:\n%s", round, story.c_str());
         const std::string refused = FreshGenerateSystemRefused();
         if (!refused.empty()) {
             ++unlisted;
