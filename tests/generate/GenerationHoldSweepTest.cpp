@@ -136,7 +136,7 @@ private:
 };
 
 // How a generation of the sweep starts and ends.
-enum class Start { System, SystemWithReports, Reports, Bundle, Script, Restart, TakeOver };
+enum class Start { System, SystemWithReports, Reports, Bundle, Script, ScriptReports, ScriptBundle, Restart, TakeOver };
 enum class End { Finished, Interrupted, Cancelled, Deleted };
 
 struct Life {
@@ -144,15 +144,27 @@ struct Life {
     bool startRefusedByClient; // the client refuses the start: it fails
     End end;
     int state;                 // Interrupted: the state the client reports
+    // The generation before it, left interrupted in its state (none: state 0); a Restart and a
+    // fresh generation taking a hold over follow Generate System's, interrupted in state 3.
+    Start before = Start::System;
+    int beforeState = 0;
 };
 
 std::string NameOf(const Life& life)
 {
-    static const char* const starts[] = {"Generate System",  "Generate System with reports",
-                                         "Generate Reports", "Generate Bundle",
-                                         "a script's",       "a Restart",
+    static const char* const starts[] = {"Generate System",
+                                         "Generate System with reports",
+                                         "Generate Reports",
+                                         "Generate Bundle",
+                                         "a script's",
+                                         "a script's reports",
+                                         "a script's bundle",
+                                         "a Restart",
                                          "a fresh generation taking the hold over"};
     std::string name = starts[static_cast<int>(life.start)];
+    if (life.beforeState)
+        name = std::string(starts[static_cast<int>(life.before)]) + " interrupted in state " +
+               std::to_string(life.beforeState) + ", then " + name;
     if (life.startRefusedByClient)
         return name + ", refused by the client";
     switch (life.end) {
@@ -282,12 +294,13 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         return Started(before);
     }
 
-    unsigned long ScriptsGenerateSystem()
+    // The script's call of the method of the automation object, with its arguments.
+    unsigned long ScriptGenerates(const char* method, std::vector<const char*> arguments)
     {
         const std::size_t before = vqclient::Requests().size();
         script.emplace();
         SetMandatoryValues(**script, "SYS1.NTGEN");
-        CallAsScript(**script, "GenerateSystem", {"SYS1.NTGEN"});
+        CallAsScript(**script, method, arguments);
         return Started(before);
     }
 
@@ -342,6 +355,31 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         }
     }
 
+    // The generation started, of its kind; 0 when none did.
+    unsigned long StartOf(Start start)
+    {
+        switch (start) {
+        case Start::System:
+        case Start::TakeOver:
+            return GenerateSystem(false);
+        case Start::SystemWithReports:
+            return GenerateSystem(true);
+        case Start::Reports:
+            return GenerateReports();
+        case Start::Bundle:
+            return GenerateBundle();
+        case Start::Script:
+            return ScriptGenerates("GenerateSystem", {"SYS1.NTGEN"});
+        case Start::ScriptReports:
+            return ScriptGenerates("GenerateReports", {"SYS1.NTGEN", "*"});
+        case Start::ScriptBundle:
+            return ScriptGenerates("GenerateBundle", {"SYS1.NTGEN", "WEBALL"});
+        case Start::Restart:
+            return ShowGenerateStatus(kRestart);
+        }
+        return 0;
+    }
+
     // The steps of the life, in order, each answering whether the life goes on after it.
     std::vector<std::function<bool()>> StepsOf(const Life& life, unsigned long& number)
     {
@@ -349,27 +387,7 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         steps.push_back([this, life, &number] {
             if (life.startRefusedByClient)
                 vqclient::FailNextStart();
-            switch (life.start) {
-            case Start::System:
-            case Start::TakeOver:
-                number = GenerateSystem(false);
-                break;
-            case Start::SystemWithReports:
-                number = GenerateSystem(true);
-                break;
-            case Start::Reports:
-                number = GenerateReports();
-                break;
-            case Start::Bundle:
-                number = GenerateBundle();
-                break;
-            case Start::Script:
-                number = ScriptsGenerateSystem();
-                break;
-            case Start::Restart:
-                number = ShowGenerateStatus(kRestart);
-                break;
-            }
+            number = StartOf(life.start);
             return number != 0;
         });
         switch (life.end) {
@@ -410,11 +428,13 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
     int Live(const Life& life, std::size_t swept, int first, int times)
     {
         user.ForgetTold();
-        if (life.start == Start::Restart || life.start == Start::TakeOver) {
-            const unsigned long interrupted = GenerateSystem(false);
+        const bool takesOver = life.start == Start::Restart || life.start == Start::TakeOver;
+        if (takesOver || life.beforeState) {
+            const unsigned long interrupted = StartOf(life.before);
             EXPECT_NE(interrupted, 0u) << "the interrupted generation did not start\n" << user.Told();
-            vqclient::Interrupt(interrupted, 3);
-            user.AnswerRestartOffer(IDNO);
+            vqclient::Interrupt(interrupted, life.beforeState ? life.beforeState : 3);
+            script.reset();
+            user.Forget();
         }
         unsigned long number = 0;
         const std::vector<std::function<bool()>> steps = StepsOf(life, number);
@@ -435,18 +455,22 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
     }
 
     // In another process, as she and another user see the set: see the file's head.
+    // Her session and another user's in the checking process, opened at its first check.
+    std::unique_ptr<PxVQLink> anotherUser;
+
     void CheckFromAnotherProcess()
     {
         std::string fault;
-        if (!app.OpenSession(repository.c_str(), "ABC", nullptr)) {
-            fault = "another process cannot open the repository";
-        } else {
-            try {
-                fault = HoldFault();
-            } catch (const std::exception& failure) {
-                fault = std::string("another process cannot read the set: ") + failure.what();
+        try {
+            if (!anotherUser) {
+                if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
+                    throw std::runtime_error("cannot open the repository");
+                anotherUser = std::make_unique<PxVQLink>();
+                anotherUser->AttachSession(repository.c_str(), "XYZ", nullptr);
             }
-            app.CloseSession();
+            fault = HoldFault();
+        } catch (const std::exception& failure) {
+            fault = std::string("another process cannot read the set: ") + failure.what();
         }
         std::ofstream(verdict, std::ios::trunc) << fault;
         if (!fault.empty())
@@ -472,9 +496,7 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         if (held && !runs && carriers != 1)
             return "the set's hold stands, no generation runs, and " + std::to_string(carriers) +
                    " listed sessions carry it";
-        PxVQLink other;
-        other.AttachSession(repository.c_str(), "XYZ", nullptr);
-        const PxVQOptionSetPtr seen = other.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
+        const PxVQOptionSetPtr seen = anotherUser->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
         const bool locked = seen->WriteLock(0).Succeeded();
         const bool claimed = locked && seen->ClaimForGeneration();
         if (claimed)
@@ -554,31 +576,61 @@ std::vector<int> States()
     return {3, 8};
 }
 
+constexpr Start kStarts[] = {Start::System,        Start::SystemWithReports, Start::Reports,
+                             Start::Bundle,        Start::Script,            Start::ScriptReports,
+                             Start::ScriptBundle,  Start::Restart,           Start::TakeOver};
+// The starts of a generation that goes on from none.
+constexpr Start kFreshStarts[] = {Start::System, Start::SystemWithReports, Start::Reports, Start::Bundle,
+                                  Start::Script, Start::ScriptReports,     Start::ScriptBundle};
+
+bool Scripted(Start start) { return start == Start::Script || start == Start::ScriptReports || start == Start::ScriptBundle; }
+
 // The starts, each with the client refusing it too, ended as they finish: the start's writes.
 TEST_P(GenerationHoldSweepTest, EachWriteOfEachStartRefusedLeavesNoHoldThatNothingLists)
 {
     std::vector<Life> lives;
-    for (const Start start : {Start::System, Start::SystemWithReports, Start::Reports, Start::Bundle, Start::Script,
-                              Start::Restart, Start::TakeOver})
+    for (const Start start : kStarts)
         for (const bool refused : {false, true})
-            if (!refused || start != Start::Script)
+            if (!refused || !Scripted(start))
                 lives.push_back({start, refused, End::Finished, 0});
     Sweep(lives, [](const Life&, std::size_t step) { return step == 0; });
 }
 
-// Every start ended every way: the end's writes (a Delete's, of the session interrupted).
+// Every start ended every way: the end's writes (a Delete's, of the session interrupted). The
+// short form on a server interrupts Generate System in two states, as it does the other starts.
 TEST_P(GenerationHoldSweepTest, EachWriteOfEachEndRefusedLeavesNoHoldThatNothingLists)
 {
+    const bool everyState = LongForm() || GetParam() == Store::File;
     std::vector<Life> lives;
-    for (const Start start : {Start::System, Start::SystemWithReports, Start::Reports, Start::Bundle, Start::Script,
-                              Start::Restart, Start::TakeOver}) {
+    for (const Start start : kStarts) {
         lives.push_back({start, false, End::Finished, 0});
-        for (const int state : start == Start::System ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} : States())
+        for (const int state : start == Start::System && everyState ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
+                                                                    : States())
             lives.push_back({start, false, End::Interrupted, state});
         lives.push_back({start, false, End::Cancelled, 0});
         lives.push_back({start, false, End::Deleted, 0});
     }
     Sweep(lives, [](const Life& life, std::size_t step) { return step > 0 && !(life.end == End::Deleted && step == 1); });
+}
+
+// Each fresh start after a generation of each kind left interrupted (one that holds the set, or a
+// script's report or bundle generation, which holds none), its writes and those of its end: the
+// hand-over from one generation of the set to the next. The short form sweeps the starts on a
+// file.
+TEST_P(GenerationHoldSweepTest, EachWriteOfAStartAfterAnInterruptedGenerationRefusedLeavesNoHoldThatNothingLists)
+{
+    if (!LongForm() && GetParam() == Store::Server)
+        GTEST_SKIP() << "the long form (VQ_HOLD_SWEEP=long) sweeps it on a server";
+    std::vector<Life> lives;
+    for (const Start before : kFreshStarts)
+        for (const int beforeState : LongForm() ? std::vector<int>{3, 8} : std::vector<int>{3})
+            for (const Start start : kFreshStarts) {
+                Life life{start, false, End::Interrupted, 3};
+                life.before = before;
+                life.beforeState = beforeState;
+                lives.push_back(life);
+            }
+    Sweep(lives, [](const Life&, std::size_t step) { return step == 0 || LongForm(); });
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Store>& info) { return StoreName(info.param); }

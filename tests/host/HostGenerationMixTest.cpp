@@ -15,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,8 +99,9 @@ protected:
         owner.Finish();
     }
 
-    // The lock store refuses about one write of lock rows and persistent locks in `oneIn`.
-    void RefuseNowAndThen(int oneIn)
+    // The lock store refuses about one write of lock rows and persistent locks in `oneIn`, or of
+    // their deletions alone.
+    void RefuseNowAndThen(int oneIn, bool deletesAlone)
     {
         std::string onFile;
         std::string onServer = "CREATE FUNCTION vq_repository.now_and_then() RETURNS trigger LANGUAGE plpgsql AS"
@@ -108,9 +111,11 @@ protected:
         for (const std::string table : {"px_lock", "px_persistent_lock"}) {
             for (const std::string change : {"INSERT", "UPDATE", "DELETE"})
                 onFile += "CREATE TRIGGER now_and_then_" + change + "_" + table + " BEFORE " + change + " ON " +
-                          table + " WHEN abs(random()) % " + std::to_string(oneIn) +
-                          " = 0 BEGIN SELECT RAISE(ABORT, 'constraint failed'); END;";
-            onServer += "CREATE TRIGGER now_and_then AFTER INSERT OR UPDATE OR DELETE ON vq_repository." + table +
+                          table + " WHEN abs(random()) % " + std::to_string(oneIn) + " = 0" +
+                          (deletesAlone && change != "DELETE" ? " AND 0" : "") +
+                          " BEGIN SELECT RAISE(ABORT, 'constraint failed'); END;";
+            onServer += std::string("CREATE TRIGGER now_and_then AFTER ") +
+                        (deletesAlone ? "DELETE" : "INSERT OR UPDATE OR DELETE") + " ON vq_repository." + table +
                         " FOR EACH ROW EXECUTE FUNCTION vq_repository.now_and_then();";
         }
         Run(onFile, onServer);
@@ -179,7 +184,7 @@ TEST_P(HostGenerationMixTest, ThreeUsersWhileTheStoreRefusesNowAndThenLeaveNoHol
             hosts.push_back(std::make_unique<RunningHost>(m_folder.Path(), m_repository, user));
             hosts.back()->Run(std::string("set-resource-module vqsysres\nregister-wyr\nopen-session\n") + kOpen);
         }
-        RefuseNowAndThen(80);
+        RefuseNowAndThen(round % 2 ? 80 : 20, round % 2 == 0);
         std::string story;
         for (int turn = 0; turn < 30; ++turn) {
             const std::size_t who = draw() % hosts.size();
@@ -188,13 +193,19 @@ TEST_P(HostGenerationMixTest, ThreeUsersWhileTheStoreRefusesNowAndThenLeaveNoHol
             story += hosts[who]->Run(Steps()[step]);
         }
         RefuseNoMore();
-        for (const std::unique_ptr<RunningHost>& host : hosts) {
-            host->Run("idle 20\nautomation-release\nclose-view\nclose-session\n");
-            host->Finish();
-        }
+        // The generations that run end, and what the store refused is made while the users idle.
+        for (const std::unique_ptr<RunningHost>& host : hosts)
+            host->Run("client-progress 3 \"Generation finished\"\nidle 20\n");
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        for (const std::unique_ptr<RunningHost>& host : hosts)
+            host->Run("idle 20\n");
         if (std::getenv("VQ_HOLD_MIX_TELL"))
             std::printf("[ mix ] round %d:\n%s", round, story.c_str());
         const std::string refused = FreshGenerateSystemRefused();
+        for (const std::unique_ptr<RunningHost>& host : hosts) {
+            host->Run("automation-release\nclose-view\nclose-session\n");
+            host->Finish();
+        }
         if (!refused.empty()) {
             ++unlisted;
             ADD_FAILURE() << "round " << round << ": a fresh host's Generate System does not start after a Delete "
