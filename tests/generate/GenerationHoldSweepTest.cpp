@@ -137,7 +137,7 @@ private:
 
 // How a generation of the sweep starts and ends.
 enum class Start { System, SystemWithReports, Reports, Bundle, Script, ScriptReports, ScriptBundle, Restart, TakeOver };
-enum class End { Finished, Interrupted, Cancelled, Deleted };
+enum class End { Finished, Interrupted, Cancelled, Deleted, HostEnded };
 
 struct Life {
     Start start;
@@ -174,8 +174,10 @@ std::string NameOf(const Life& life)
         return name + ", interrupted in state " + std::to_string(life.state);
     case End::Cancelled:
         return name + ", cancelled as its session closes";
-    default:
+    case End::Deleted:
         return name + ", interrupted in state 3, its session deleted";
+    default:
+        return name + " on a host that ends while it runs";
     }
 }
 
@@ -380,10 +382,41 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         return 0;
     }
 
+    // The generation starts on her host, a process of its own, which then ends at once, as a
+    // machine switched off does; this process's session is closed meanwhile. Whether it started.
+    bool StartsOnAHostThatEnds(Start start)
+    {
+        CloseFrame();
+        app.CloseSession();
+        vqtest::ChildProcess host([this, start] {
+            OpenSession();
+            if (StartOf(start) == 0)
+                throw std::runtime_error("the generation did not start");
+        });
+        const bool started = host.WaitReady();
+        host.Kill();
+        return started;
+    }
+
     // The steps of the life, in order, each answering whether the life goes on after it.
     std::vector<std::function<bool()>> StepsOf(const Life& life, unsigned long& number)
     {
         std::vector<std::function<bool()>> steps;
+        if (life.end == End::HostEnded) {
+            steps.push_back([this, life] { return StartsOnAHostThatEnds(life.start); });
+            // She opens her session again and Show Generate Status: the store meets the host's
+            // session ended. An open whose writes the store refuses says so in one box, and she
+            // opens it again.
+            steps.push_back([this] {
+                if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
+                    EXPECT_EQ(vqtest::CountOf(user.Told(), "box: "), 1u) << user.Told();
+                app.CloseSession();
+                OpenSession();
+                Listed();
+                return true;
+            });
+            return steps;
+        }
         steps.push_back([this, life, &number] {
             if (life.startRefusedByClient)
                 vqclient::FailNextStart();
@@ -597,20 +630,32 @@ TEST_P(GenerationHoldSweepTest, EachWriteOfEachStartRefusedLeavesNoHoldThatNothi
 }
 
 // Every start ended every way: the end's writes (a Delete's, of the session interrupted). The
-// short form on a server interrupts Generate System in two states, as it does the other starts.
+// short form on a server interrupts Generate System in two states and the others in one.
 TEST_P(GenerationHoldSweepTest, EachWriteOfEachEndRefusedLeavesNoHoldThatNothingLists)
 {
-    const bool everyState = LongForm() || GetParam() == Store::File;
+    const bool full = LongForm() || GetParam() == Store::File;
     std::vector<Life> lives;
     for (const Start start : kStarts) {
         lives.push_back({start, false, End::Finished, 0});
-        for (const int state : start == Start::System && everyState ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
-                                                                    : States())
+        std::vector<int> states = full ? States() : std::vector<int>{3};
+        if (start == Start::System)
+            states = full ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} : std::vector<int>{3, 8};
+        for (const int state : states)
             lives.push_back({start, false, End::Interrupted, state});
         lives.push_back({start, false, End::Cancelled, 0});
         lives.push_back({start, false, End::Deleted, 0});
     }
     Sweep(lives, [](const Life& life, std::size_t step) { return step > 0 && !(life.end == End::Deleted && step == 1); });
+}
+
+// Every start on a host that ends while its generation runs: the writes of her next session as
+// it meets the ended one.
+TEST_P(GenerationHoldSweepTest, EachWriteAfterAHostEndedRefusedLeavesNoHoldThatNothingLists)
+{
+    std::vector<Life> lives;
+    for (const Start start : kStarts)
+        lives.push_back({start, false, End::HostEnded, 0});
+    Sweep(lives, [](const Life&, std::size_t step) { return step > 0; });
 }
 
 // Each fresh start after a generation of each kind left interrupted (one that holds the set, or a
