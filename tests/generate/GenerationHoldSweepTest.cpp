@@ -1,15 +1,18 @@
 // A generation's life swept with the lock store refusing each of its writes in turn, on a file
 // and on a server: each start (Generate System, with reports, Generate Reports, Generate Bundle, a
-// script's, a Restart, a fresh generation taking an interrupted one's hold over, a start the client
-// refuses), each end (finished, interrupted in each state, cancelled by its session's close, its
-// session deleted), each with the store refusing, once (or twice in a row), the k-th write the step
-// makes, for every k the step has. After each, once the store has taken what was owed, another
-// process finds the set's hold carried by a generation that runs or by exactly one session Show
-// Generate Status lists, or gone; another user's Generate System starts unless such a hold or
+// script's system, report and bundle generations, a Restart, a fresh generation taking an
+// interrupted one's hold over, a start the client refuses), each end (finished, interrupted in
+// each state, cancelled by its session's close, its session deleted, its host ended), and each
+// start after a generation of each kind left interrupted, with the store refusing the k-th write
+// the step makes (one lock-table transaction a write), for every k the step has. After each, once
+// the store has taken what was owed, another process finds the set's hold carried by a generation
+// that runs or by exactly one session Show Generate Status lists, or gone, and the set claimed
+// exactly while a generation runs; another user's Generate System starts unless such a hold or
 // generation stands; and a Delete of every listed session leaves the set free.
 //
-// The short form runs in the suite; VQ_HOLD_SWEEP=long runs every interruption state of every
-// start and each write refused twice in a row as well.
+// The short form runs in the suite (bench/README.md says what it leaves to the long one);
+// VQ_HOLD_SWEEP=long runs every interruption state of every start, every start after each, and
+// each write refused twice in a row as well.
 #include "../sysview/SysViewTestSupport.h"
 #include "ScriptCalls.h"
 
@@ -202,8 +205,7 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         app.CloseSession();
         repository = NewSharedSample(GetParam(), dir);
         // Forked while this process holds no connection: each of its steps checks the set once.
-        std::vector<std::function<void()>> checks{[] {}};
-        checks.resize(4000, [this] { CheckFromAnotherProcess(); });
+        std::vector<std::function<void()>> checks(20000, [this] { CheckFromAnotherProcess(); });
         checks.front() = [] {};
         checker = std::make_unique<vqtest::ChildProcess>(checks);
         ASSERT_TRUE(checker->WaitReady());
@@ -408,8 +410,9 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
             // session ended. An open whose writes the store refuses says so in one box, and she
             // opens it again.
             steps.push_back([this] {
-                if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
+                if (!app.OpenSession(repository.c_str(), "ABC", nullptr)) {
                     EXPECT_EQ(vqtest::CountOf(user.Told(), "box: "), 1u) << user.Told();
+                }
                 app.CloseSession();
                 OpenSession();
                 Listed();
@@ -451,6 +454,8 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
                 DeleteEveryListedSession();
                 return true;
             });
+            break;
+        case End::HostEnded:
             break;
         }
         return steps;
