@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test demo roundtrip-sweep clean
+.PHONY: all setup configure build test demo roundtrip-sweep hold-sweep clean
 
 all: build
 
@@ -34,6 +34,20 @@ roundtrip-sweep: configure
 	cmake --build $(BUILD) -j $(JOBS) --target roundtrip_sweep
 	cd $(BUILD)/bench && VQ_RESOURCES=$(abspath .)/resources VQ_SOURCE=$(abspath .) \
 	    VQ_COM_REGISTRY=$(abspath $(BUILD))/bench/roundtrip-sweep-registry.ini ./roundtrip_sweep $(SWEEP_FLAGS)
+
+# A generation's life with the lock store refusing each of its writes, once and twice in a row, and
+# three users' mix of generations while it refuses now and then, on a file and on a server
+# (bench/README.md).
+HOLD_MIX_ROUNDS ?= 30
+hold-sweep: configure
+	cmake --build $(BUILD) -j $(JOBS) --target test_generate test_host vqshost vqsrepo vqsys
+	cd $(BUILD)/tests && VQ_HOLD_SWEEP=long VQ_RESOURCES=$(abspath .)/resources VQ_SOURCE=$(abspath .) \
+	    VQ_COM_REGISTRY=$(abspath $(BUILD))/tests/hold-sweep-registry.ini \
+	    ./test_generate --gtest_brief=1 --gtest_filter=*GenerationHoldSweepTest*
+	cd $(BUILD)/tests && VQ_HOLD_MIX_ROUNDS=$(HOLD_MIX_ROUNDS) VQ_RESOURCES=$(abspath .)/resources \
+	    VQ_SOURCE=$(abspath .) VQ_COM_REGISTRY=$(abspath $(BUILD))/tests/hold-sweep-registry.ini \
+	    VQSHOST=$(abspath $(BUILD))/host/vqshost VQSREPO=$(abspath $(BUILD))/tools/vqsrepo \
+	    ./test_host --gtest_brief=1 --gtest_filter=*HostGenerationMixTest*
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,690 @@
+// A generation's life swept with the lock store refusing each of its writes in turn, on a file
+// and on a server: each start (Generate System, with reports, Generate Reports, Generate Bundle, a
+// script's system, report and bundle generations, a Restart, a fresh generation taking an
+// interrupted one's hold over, a start the client refuses), each end (finished, interrupted in
+// each state, cancelled by its session's close, its session deleted, its host ended), and each
+// start after a generation of each kind left interrupted, with the store refusing the k-th write
+// the step makes (one lock-table transaction a write), for every k the step has. After each, once
+// the store has taken what was owed, another process finds the set's hold carried by a generation
+// that runs or by exactly one session Show Generate Status lists, or gone, and the set claimed
+// exactly while a generation runs; another user's Generate System starts unless such a hold or
+// generation stands; and a Delete of every listed session leaves the set free.
+//
+// The short form runs in the suite (bench/README.md says what it leaves to the long one);
+// VQ_HOLD_SWEEP=long runs every interruption state of every start, every start after each, and
+// each write refused twice in a row as well.
+#include "../sysview/SysViewTestSupport.h"
+#include "ScriptCalls.h"
+
+#include "generate/VqsBundleGenerateDlg.h"
+#include "generate/VqsGenerateCommands.h"
+#include "generate/VqsGenerateStart.h"
+#include "generate/VqsGenerateStatus.h"
+#include "generate/VqsSelectSession.h"
+#include "proxy/PxBSegOptions.h"
+#include "proxy/PxLocking.h"
+#include "proxy/PxTesting.h"
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQLink.h"
+#include "proxy/PxVQOptionSet.h"
+#include "proxy/PxVQRecoveryInfo.h"
+#include "support/ChildProcess.h"
+#include "support/CountedLockWrites.h"
+#include "support/RunningHost.h"
+#include "vqclient/VqClient.h"
+#include "vqclient/VqcGenerations.h"
+#include "vqclient/VqcTesting.h"
+#include "win/Clock.h"
+#include "win/Sync.h"
+#include "win/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT IDD_GENERATE = 160;
+constexpr UINT IDD_GENERATE_REPORTS = 222;
+constexpr UINT IDD_PICKER = 301;
+constexpr UINT IDD_BUNDLE_GENERATE = 302;
+constexpr UINT IDD_SELECT_SESSION = 294;
+constexpr UINT IDD_LOCK_PROGRESS = 105;
+constexpr int kGenerateReports = 1789;
+constexpr int kSessionList = 32853;
+constexpr int kRestart = 33025;
+constexpr int kDelete = 32854;
+constexpr UINT IDS_RESTART_OFFER = 61919;
+
+bool LongForm()
+{
+    const char* form = std::getenv("VQ_HOLD_SWEEP");
+    return form && std::string(form) == "long";
+}
+
+vqui::UiAction Clicked(int id)
+{
+    vqui::UserAction click;
+    click.kind = vqui::UserActionKind::Click;
+    return vqui::UiAction::Act(id, click);
+}
+
+vqui::UiAction Selected(int id, int index)
+{
+    vqui::UserAction select;
+    select.kind = vqui::UserActionKind::SelectIndex;
+    select.index = index;
+    return vqui::UiAction::Act(id, select);
+}
+
+// The user as the sweep plays her: each dialog as the step says, whatever else opens cancelled,
+// each box answered with its default button (the restart offer as the step says), and every
+// box kept, so that a row that fails says what she was told.
+class SweepUser : public vqui::UiDriver {
+public:
+    SweepUser() : m_installed(*this) {}
+
+    void Whenever(UINT templateId, std::vector<vqui::UiAction> steps) { m_scripts[templateId] = std::move(steps); }
+    void AnswerRestartOffer(int answer) { m_restartOffer = answer; }
+    void Forget()
+    {
+        m_scripts.clear();
+        m_restartOffer = IDNO;
+    }
+    std::string Told() const { return m_told.str(); }
+    void ForgetTold() { m_told.str({}); }
+
+    vqui::UiAction NextAction(const vqui::UiEvent& event) override
+    {
+        if (event.kind == vqui::EventKind::MessageBox) {
+            m_told << "  box: " << event.text.str() << "\n";
+            if (event.text.str() == ResourceText(IDS_RESTART_OFFER).str())
+                return vqui::UiAction::End(m_restartOffer);
+            return vqui::UiAction::End(vqui::DefaultMessageBoxButton(event.style));
+        }
+        if (event.kind == vqui::EventKind::PopupMenu)
+            return vqui::UiAction::Choose(0);
+        if (event.kind != vqui::EventKind::Dialog && event.kind != vqui::EventKind::PropertySheet &&
+            event.kind != vqui::EventKind::Wizard)
+            return vqui::UiAction::End(IDCANCEL);
+        if (event.templateId == IDD_LOCK_PROGRESS)
+            return vqui::UiAction::Wait();
+        std::size_t& played = m_played[event.window];
+        const auto script = m_scripts.find(event.templateId);
+        if (script != m_scripts.end() && played < script->second.size())
+            return script->second[played++];
+        return vqui::UiAction::Press(IDCANCEL);
+    }
+    void ActionFailed(const vqui::UiEvent&, const vqui::UiAction&, const std::string& reason) override
+    {
+        m_told << "  action failed: " << reason << "\n";
+    }
+    void Ended(const vqui::UiEvent& event, int) override { m_played.erase(event.window); }
+
+private:
+    vqui::ScopedUiDriver m_installed;
+    std::map<UINT, std::vector<vqui::UiAction>> m_scripts;
+    std::map<HWND, std::size_t> m_played;
+    int m_restartOffer = IDNO;
+    std::ostringstream m_told;
+};
+
+// How a generation of the sweep starts and ends.
+enum class Start { System, SystemWithReports, Reports, Bundle, Script, ScriptReports, ScriptBundle, Restart, TakeOver };
+enum class End { Finished, Interrupted, Cancelled, Deleted, HostEnded };
+
+struct Life {
+    Start start;
+    bool startRefusedByClient; // the client refuses the start: it fails
+    End end;
+    int state;                 // Interrupted: the state the client reports
+    // The generation before it, left interrupted in its state (none: state 0); a Restart and a
+    // fresh generation taking a hold over follow Generate System's, interrupted in state 3.
+    Start before = Start::System;
+    int beforeState = 0;
+};
+
+std::string NameOf(const Life& life)
+{
+    static const char* const starts[] = {"Generate System",
+                                         "Generate System with reports",
+                                         "Generate Reports",
+                                         "Generate Bundle",
+                                         "a script's",
+                                         "a script's reports",
+                                         "a script's bundle",
+                                         "a Restart",
+                                         "a fresh generation taking the hold over"};
+    std::string name = starts[static_cast<int>(life.start)];
+    if (life.beforeState)
+        name = std::string(starts[static_cast<int>(life.before)]) + " interrupted in state " +
+               std::to_string(life.beforeState) + ", then " + name;
+    if (life.startRefusedByClient)
+        return name + ", refused by the client";
+    switch (life.end) {
+    case End::Finished:
+        return name + ", finished";
+    case End::Interrupted:
+        return name + ", interrupted in state " + std::to_string(life.state);
+    case End::Cancelled:
+        return name + ", cancelled as its session closes";
+    case End::Deleted:
+        return name + ", interrupted in state 3, its session deleted";
+    default:
+        return name + " on a host that ends while it runs";
+    }
+}
+
+struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Store> {
+    SweepUser user;
+    vqclock::ManualClock clock;
+    vqclock::ScopedClock scopedClock{clock};
+    std::string repository;
+    std::string verdict = dir.File("verdict");
+    std::string running = dir.File("running"); // whether a generation of this process runs
+    std::unique_ptr<vqtest::ChildProcess> checker;
+    std::unique_ptr<vqtest::CountedLockWrites> writes;
+    std::optional<ScriptController> script;
+
+    void SetUp() override
+    {
+        vqtest::CountedLockWrites::CountInThisProcess();
+        clock.SetSleepMovesClock(true);
+        vqclient::Reset();
+        vqclient::SetGenerationLog(dir.File("generate.log"));
+        SysViewTest::SetUp();
+        app.CloseSession();
+        repository = NewSharedSample(GetParam(), dir);
+        // Forked while this process holds no connection: each of its steps checks the set once.
+        std::vector<std::function<void()>> checks(20000, [this] { CheckFromAnotherProcess(); });
+        checks.front() = [] {};
+        checker = std::make_unique<vqtest::ChildProcess>(checks);
+        ASSERT_TRUE(checker->WaitReady());
+        OpenSession();
+        AllowBundles();
+        writes = std::make_unique<vqtest::CountedLockWrites>(repository);
+    }
+
+    void TearDown() override
+    {
+        writes.reset();
+        script.reset();
+        checker.reset();
+        SysViewTest::TearDown();
+        vqclient::SetGenerationLog("");
+    }
+
+    void OpenSession()
+    {
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        VqcSetSignOnUserName("ABC");
+        PxTesting::SetBusyTimeout(*app.GetLink(), 50);
+        OpenFrame();
+        SelectTheSystem();
+    }
+
+    void SelectTheSystem()
+    {
+        Select({"Sample system 1"});
+        frame->SetCurrentOptionSet(NtGen());
+    }
+
+    PxVQOptionSetPtr NtGen() const { return System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"); }
+
+    void AllowBundles()
+    {
+        app.GetLink()->BeginTransaction();
+        PxTypedList<PxOptionsPtr> records;
+        NtGen()->GetAllOptions(records);
+        for (POSITION pos = records.GetHeadPosition(); pos;) {
+            const PxOptionsPtr record = records.CList<PxOptionsPtr, const PxOptionsPtr&>::GetNext(pos);
+            if (!record->_IsKindOf("PxBSegOptions"))
+                continue;
+            const PxBSegOptionsPtr options(record);
+            options->SetActiveKESHCapable(1);
+            options->SetApplicationName("WEBAPP");
+            options->SetPackagePrefix("com.sample");
+        }
+        app.GetLink()->CommitTransaction();
+    }
+
+    // The generation the step started, 0 when none did.
+    unsigned long Started(std::size_t requestsBefore) const
+    {
+        return vqclient::Requests().size() > requestsBefore ? vqclient::LastGenerateNumber() : 0;
+    }
+
+    unsigned long GenerateSystem(bool withReports)
+    {
+        const std::size_t before = vqclient::Requests().size();
+        if (withReports) {
+            user.Whenever(IDD_GENERATE, {Clicked(kGenerateReports), vqui::UiAction::Press(IDOK)});
+            user.Whenever(IDD_GENERATE_REPORTS, {vqui::UiAction::Press(IDOK)});
+        } else {
+            user.Whenever(IDD_GENERATE, {vqui::UiAction::Press(IDOK)});
+        }
+        VqsGenerateSystem(*view);
+        return Started(before);
+    }
+
+    unsigned long GenerateReports()
+    {
+        const std::size_t before = vqclient::Requests().size();
+        user.Whenever(IDD_GENERATE_REPORTS, {vqui::UiAction::Press(IDOK)});
+        VqsGenerateReports(*view);
+        return Started(before);
+    }
+
+    // WEBALL's Generate, without the Ispec that does not match.
+    unsigned long GenerateBundle()
+    {
+        const std::size_t before = vqclient::Requests().size();
+        Expand("Sample system 1");
+        Select({"SALES business segment"});
+        user.Whenever(IDD_PICKER, {vqui::UiAction::Press(IDOK)});
+        user.Whenever(IDD_BUNDLE_GENERATE, {Clicked(IDOK), Selected(VqsBundleGenerateDlg::IDC_CHOSEN, 1),
+                                            Clicked(VqsBundleGenerateDlg::IDC_REMOVE), Clicked(IDOK)});
+        VqsGenerateBundle(*view);
+        SelectTheSystem();
+        return Started(before);
+    }
+
+    // The script's call of the method of the automation object, with its arguments.
+    unsigned long ScriptGenerates(const char* method, std::vector<const char*> arguments)
+    {
+        const std::size_t before = vqclient::Requests().size();
+        script.emplace();
+        SetMandatoryValues(**script, "SYS1.NTGEN");
+        CallAsScript(**script, method, arguments);
+        return Started(before);
+    }
+
+    // Show Generate Status, the button pressed on its first row.
+    unsigned long ShowGenerateStatus(int button)
+    {
+        const std::size_t before = vqclient::Requests().size();
+        user.Whenever(IDD_SELECT_SESSION, {Selected(kSessionList, 0), Clicked(button)});
+        VqsShowGenerateStatus(*view);
+        return Started(before);
+    }
+
+    // The sessions Show Generate Status lists to her.
+    int Listed() const
+    {
+        PxTypedList<PxVQRecoveryInfoPtr> sessions;
+        System("SYS1")->GetListOfRecoveryInfos(sessions);
+        const CList<PxVQRecoveryInfoPtr, const PxVQRecoveryInfoPtr&>& list = sessions;
+        int listed = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+            listed += VqsSessionOffered(list.GetNext(pos)) ? 1 : 0;
+        return listed;
+    }
+
+    // She deletes every session Show Generate Status lists, one Delete after another.
+    void DeleteEveryListedSession()
+    {
+        for (int deletes = 0; deletes < 4 && Listed() > 0; ++deletes)
+            ShowGenerateStatus(kDelete);
+    }
+
+    void ReopenSession()
+    {
+        CloseFrame();
+        app.CloseSession();
+        OpenSession();
+    }
+
+    // What the session, and the sessions closed before it, owe the store is made, now that it
+    // takes writes.
+    void OwedReleasesMade()
+    {
+        for (int turn = 0; turn < 8; ++turn) {
+            const DWORD threads[] = {app.GetLink() ? PxTesting::GiveBackThread(*app.GetLink()) : 0,
+                                     PxTesting::SessionEndThread()};
+            if (threads[0] == 0 && threads[1] == 0)
+                return;
+            clock.Advance(kPxLongestRetryDelayMilliseconds);
+            for (const DWORD thread : threads)
+                if (thread != 0)
+                    vqwin::WaitUntilThreadWaits(thread);
+        }
+    }
+
+    // The generation started, of its kind; 0 when none did.
+    unsigned long StartOf(Start start)
+    {
+        switch (start) {
+        case Start::System:
+        case Start::TakeOver:
+            return GenerateSystem(false);
+        case Start::SystemWithReports:
+            return GenerateSystem(true);
+        case Start::Reports:
+            return GenerateReports();
+        case Start::Bundle:
+            return GenerateBundle();
+        case Start::Script:
+            return ScriptGenerates("GenerateSystem", {"SYS1.NTGEN"});
+        case Start::ScriptReports:
+            return ScriptGenerates("GenerateReports", {"SYS1.NTGEN", "*"});
+        case Start::ScriptBundle:
+            return ScriptGenerates("GenerateBundle", {"SYS1.NTGEN", "WEBALL"});
+        case Start::Restart:
+            return ShowGenerateStatus(kRestart);
+        }
+        return 0;
+    }
+
+    // The generation starts on her host, a process of its own, which then ends at once, as a
+    // machine switched off does; this process's session is closed meanwhile. Whether it started.
+    bool StartsOnAHostThatEnds(Start start)
+    {
+        CloseFrame();
+        app.CloseSession();
+        vqtest::ChildProcess host([this, start] {
+            OpenSession();
+            if (StartOf(start) == 0)
+                throw std::runtime_error("the generation did not start");
+        });
+        const bool started = host.WaitReady();
+        host.Kill();
+        return started;
+    }
+
+    // The steps of the life, in order, each answering whether the life goes on after it.
+    std::vector<std::function<bool()>> StepsOf(const Life& life, unsigned long& number)
+    {
+        std::vector<std::function<bool()>> steps;
+        if (life.end == End::HostEnded) {
+            steps.push_back([this, life] { return StartsOnAHostThatEnds(life.start); });
+            // She opens her session again and Show Generate Status: the store meets the host's
+            // session ended. An open whose writes the store refuses says so in one box, and she
+            // opens it again.
+            steps.push_back([this] {
+                if (!app.OpenSession(repository.c_str(), "ABC", nullptr)) {
+                    EXPECT_EQ(vqtest::CountOf(user.Told(), "box: "), 1u) << user.Told();
+                }
+                app.CloseSession();
+                OpenSession();
+                Listed();
+                return true;
+            });
+            return steps;
+        }
+        steps.push_back([this, life, &number] {
+            if (life.startRefusedByClient)
+                vqclient::FailNextStart();
+            number = StartOf(life.start);
+            return number != 0;
+        });
+        switch (life.end) {
+        case End::Finished:
+            steps.push_back([&number] {
+                vqclient::PlayProgress(number, 3, "Generation finished");
+                return true;
+            });
+            break;
+        case End::Interrupted:
+            steps.push_back([&number, life] {
+                vqclient::Interrupt(number, life.state);
+                return true;
+            });
+            break;
+        case End::Cancelled:
+            steps.push_back([this] {
+                ReopenSession();
+                return true;
+            });
+            break;
+        case End::Deleted:
+            steps.push_back([&number] {
+                vqclient::Interrupt(number, 3);
+                return true;
+            });
+            steps.push_back([this] {
+                DeleteEveryListedSession();
+                return true;
+            });
+            break;
+        case End::HostEnded:
+            break;
+        }
+        return steps;
+    }
+
+    // The life lived once, the store refusing `times` writes from the `first` of the step `swept`
+    // (none: counting them). The writes the step made.
+    int Live(const Life& life, std::size_t swept, int first, int times)
+    {
+        user.ForgetTold();
+        const bool takesOver = life.start == Start::Restart || life.start == Start::TakeOver;
+        if (takesOver || life.beforeState) {
+            const unsigned long interrupted = StartOf(life.before);
+            EXPECT_NE(interrupted, 0u) << "the interrupted generation did not start\n" << user.Told();
+            vqclient::Interrupt(interrupted, life.beforeState ? life.beforeState : 3);
+            script.reset();
+            user.Forget();
+        }
+        unsigned long number = 0;
+        const std::vector<std::function<bool()>> steps = StepsOf(life, number);
+        int counted = 0;
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            if (step == swept)
+                writes->Arm(first, times);
+            const bool goesOn = steps[step]();
+            if (step == swept) {
+                counted = writes->Counted();
+                writes->Disarm();
+            }
+            if (!goesOn)
+                break;
+        }
+        OwedReleasesMade();
+        return counted;
+    }
+
+    // In another process, as she and another user see the set: see the file's head.
+    // Her session and another user's in the checking process, opened at its first check.
+    std::unique_ptr<PxVQLink> anotherUser;
+
+    void CheckFromAnotherProcess()
+    {
+        std::string fault;
+        try {
+            if (!anotherUser) {
+                if (!app.OpenSession(repository.c_str(), "ABC", nullptr))
+                    throw std::runtime_error("cannot open the repository");
+                anotherUser = std::make_unique<PxVQLink>();
+                anotherUser->AttachSession(repository.c_str(), "XYZ", nullptr);
+            }
+            fault = HoldFault();
+        } catch (const std::exception& failure) {
+            fault = std::string("another process cannot read the set: ") + failure.what();
+        }
+        std::ofstream(verdict, std::ios::trunc) << fault;
+        if (!fault.empty())
+            throw std::runtime_error(fault);
+    }
+
+    std::string HoldFault() const
+    {
+        const PxVQOptionSetPtr genSet = NtGen();
+        const PxPersistentLockPtr lock = genSet->GetPersistentLock();
+        const bool held = lock && lock->GetLockCount() > lock->GetManualLockCount();
+        const bool runs = VqsGenerationRuns(genSet);
+        if (runs != (vqtest::ReadWholeFile(running) == "1"))
+            return runs ? "the set is claimed with no generation running" : "a generation runs without its claim";
+        PxTypedList<PxVQRecoveryInfoPtr> sessions;
+        System("SYS1")->GetListOfRecoveryInfos(sessions);
+        const CList<PxVQRecoveryInfoPtr, const PxVQRecoveryInfoPtr&>& list = sessions;
+        int carriers = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const PxVQRecoveryInfoPtr session = list.GetNext(pos);
+            carriers += VqsSessionOffered(session) && VqsGenerationLockOfSession(session) ? 1 : 0;
+        }
+        if (held && !runs && carriers != 1)
+            return "the set's hold stands, no generation runs, and " + std::to_string(carriers) +
+                   " listed sessions carry it";
+        const PxVQOptionSetPtr seen = anotherUser->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
+        const bool locked = seen->WriteLock(0).Succeeded();
+        const bool claimed = locked && seen->ClaimForGeneration();
+        if (claimed)
+            seen->ReleaseGenerationClaim();
+        if (locked)
+            seen->UnLock();
+        if (!claimed && !held && !runs)
+            return "another user's Generate System is refused with no hold standing and no generation running";
+        if (claimed && (held || runs))
+            return "another user's Generate System starts beside a hold or a generation of the set";
+        return {};
+    }
+
+    // What is left ends: a generation that runs is cancelled, every listed session deleted; then
+    // nothing holds the set. Whatever stays is taken away for the next row.
+    void EndWhatIsLeft()
+    {
+        user.Forget();
+        vqclient::CancelRunningGenerations("The row ended");
+        script.reset();
+        OwedReleasesMade();
+        DeleteEveryListedSession();
+        OwedReleasesMade();
+        const PxPersistentLockPtr lock = NtGen()->GetPersistentLock();
+        EXPECT_FALSE(lock) << "a hold stays after a Delete of every listed session\n" << user.Told();
+        if (lock)
+            NtGen()->RemovePersistentLock(0, lock->GetLockCount());
+        app.GetLink()->BeginTransaction();
+        while (System("SYS1")->CountOfRecoveryInfos() > 0) {
+            PxTypedList<PxVQRecoveryInfoPtr> sessions;
+            System("SYS1")->GetListOfRecoveryInfos(sessions);
+            const CList<PxVQRecoveryInfoPtr, const PxVQRecoveryInfoPtr&>& list = sessions;
+            list.GetHead()->DeleteObject();
+        }
+        app.GetLink()->CommitTransaction();
+        vqclient::ResetGenerations();
+        user.Forget();
+    }
+
+    void Check(const std::string& row)
+    {
+        std::ofstream(running, std::ios::trunc) << (vqclient::RunningGenerations() > 0 ? "1" : "0");
+        if (!checker->RunNextStep())
+            ADD_FAILURE() << row << ": " << vqtest::ReadWholeFile(verdict) << "\n" << user.Told();
+        EndWhatIsLeft();
+    }
+
+    // Each step of the lives that `sweeps` says, each write of it refused `times` times in turn.
+    void Sweep(const std::vector<Life>& lives, const std::function<bool(const Life&, std::size_t)>& sweeps)
+    {
+        for (const Life& life : lives) {
+            unsigned long ignored = 0;
+            const std::size_t steps = StepsOf(life, ignored).size();
+            for (std::size_t step = 0; step < steps; ++step) {
+                if (!sweeps(life, step))
+                    continue;
+                const std::string name = NameOf(life) + ", step " + std::to_string(step + 1);
+                const int count = Live(life, step, 1, 0);
+                if (std::getenv("VQ_HOLD_SWEEP"))
+                    std::printf("[ sweep ] %s: %d writes\n", name.c_str(), count);
+                Check(name + ", nothing refused");
+                for (const int times : LongForm() ? std::vector<int>{1, 2} : std::vector<int>{1})
+                    for (int first = 1; first <= count; ++first) {
+                        Live(life, step, first, times);
+                        Check(name + ", its write " + std::to_string(first) + " of " + std::to_string(count) +
+                              " refused" + (times > 1 ? " twice" : ""));
+                    }
+            }
+        }
+    }
+};
+
+std::vector<int> States()
+{
+    if (LongForm())
+        return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    return {3, 8};
+}
+
+constexpr Start kStarts[] = {Start::System,        Start::SystemWithReports, Start::Reports,
+                             Start::Bundle,        Start::Script,            Start::ScriptReports,
+                             Start::ScriptBundle,  Start::Restart,           Start::TakeOver};
+// The starts of a generation that goes on from none.
+constexpr Start kFreshStarts[] = {Start::System, Start::SystemWithReports, Start::Reports, Start::Bundle,
+                                  Start::Script, Start::ScriptReports,     Start::ScriptBundle};
+
+bool Scripted(Start start) { return start == Start::Script || start == Start::ScriptReports || start == Start::ScriptBundle; }
+
+// The starts, each with the client refusing it too, ended as they finish: the start's writes.
+TEST_P(GenerationHoldSweepTest, EachWriteOfEachStartRefusedLeavesNoHoldThatNothingLists)
+{
+    std::vector<Life> lives;
+    for (const Start start : kStarts)
+        for (const bool refused : {false, true})
+            if (!refused || !Scripted(start))
+                lives.push_back({start, refused, End::Finished, 0});
+    Sweep(lives, [](const Life&, std::size_t step) { return step == 0; });
+}
+
+// Every start ended every way: the end's writes (a Delete's, of the session interrupted). The
+// short form on a server interrupts Generate System in two states and the others in one.
+TEST_P(GenerationHoldSweepTest, EachWriteOfEachEndRefusedLeavesNoHoldThatNothingLists)
+{
+    const bool full = LongForm() || GetParam() == Store::File;
+    std::vector<Life> lives;
+    for (const Start start : kStarts) {
+        lives.push_back({start, false, End::Finished, 0});
+        std::vector<int> states = full ? States() : std::vector<int>{3};
+        if (start == Start::System)
+            states = full ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} : std::vector<int>{3, 8};
+        for (const int state : states)
+            lives.push_back({start, false, End::Interrupted, state});
+        lives.push_back({start, false, End::Cancelled, 0});
+        lives.push_back({start, false, End::Deleted, 0});
+    }
+    Sweep(lives, [](const Life& life, std::size_t step) { return step > 0 && !(life.end == End::Deleted && step == 1); });
+}
+
+// Every start on a host that ends while its generation runs: the writes of her next session as
+// it meets the ended one.
+TEST_P(GenerationHoldSweepTest, EachWriteAfterAHostEndedRefusedLeavesNoHoldThatNothingLists)
+{
+    std::vector<Life> lives;
+    for (const Start start : kStarts)
+        lives.push_back({start, false, End::HostEnded, 0});
+    Sweep(lives, [](const Life&, std::size_t step) { return step > 0; });
+}
+
+// Each fresh start after a generation of each kind left interrupted (one that holds the set, or a
+// script's report or bundle generation, which holds none), its writes and those of its end: the
+// hand-over from one generation of the set to the next. The short form sweeps the starts on a
+// file.
+TEST_P(GenerationHoldSweepTest, EachWriteOfAStartAfterAnInterruptedGenerationRefusedLeavesNoHoldThatNothingLists)
+{
+    if (!LongForm() && GetParam() == Store::Server)
+        GTEST_SKIP() << "the long form (VQ_HOLD_SWEEP=long) sweeps it on a server";
+    std::vector<Life> lives;
+    for (const Start before : kFreshStarts)
+        for (const int beforeState : LongForm() ? std::vector<int>{3, 8} : std::vector<int>{3})
+            for (const Start start : kFreshStarts) {
+                Life life{start, false, End::Interrupted, 3};
+                life.before = before;
+                life.beforeState = beforeState;
+                lives.push_back(life);
+            }
+    Sweep(lives, [](const Life&, std::size_t step) { return step == 0 || LongForm(); });
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Store>& info) { return StoreName(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Stores, GenerationHoldSweepTest, ::testing::Values(Store::File, Store::Server), CaseName);
+
+} // namespace
