@@ -221,6 +221,18 @@ void UnlockHolds(PxSession& session, const std::int64_t* oids, std::size_t count
     session.GiveBack(oids, count);
 }
 
+// The undo of a lock call of `kind` refused partway: what it granted, kind by kind, never the
+// weakest hold of each object, which would leave a raise's write behind.
+Undoer GivingBackGranted(int kind)
+{
+    return [kind](PxSession& session, const std::int64_t* oids, std::size_t count) {
+        std::optional<PxBusyWaitScope> brief;
+        if (PxLockNoWait::Declines())
+            brief.emplace(session.Locks(), PxBusyWait::Brief);
+        session.GiveBackGranted(oids, count, kind);
+    };
+}
+
 void CheckRaise(PxSession& session, const std::vector<PxVQObjectPtr>& objects, int kind, const char* operation,
                 const std::source_location& where)
 {
@@ -282,7 +294,7 @@ PxLockErrorInfo PxLockObjects(PxLinkCore& core, const std::vector<PxVQObjectPtr>
             session.RaiseCheck().Granted(oids, attempt.granted, kind);
             return attempt;
         },
-        UnlockHolds);
+        GivingBackGranted(kind));
 }
 
 PxLockErrorInfo PxUnlockObjects(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects)
@@ -331,7 +343,7 @@ PxLockErrorInfo PxExchangeGenerationHold(PxLinkCore& core, const PxVQObjectPtr& 
             session.RaiseCheck().Granted(oids, attempt.granted, kind);
             return attempt;
         },
-        UnlockHolds);
+        GivingBackGranted(kind));
 }
 
 void PxRetryWhileOwed(CEvent& stop, std::uint64_t longest, const std::function<bool()>& makeOwed)

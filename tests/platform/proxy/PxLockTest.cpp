@@ -14,6 +14,7 @@
 #include "support/EarlierBuildUser.h"
 #include "support/LockRaises.h"
 #include "support/RefusedLockWrites.h"
+#include "support/SessionLockRows.h"
 #include "support/TempDir.h"
 #include "win/Clock.h"
 #include "win/Sync.h"
@@ -152,6 +153,12 @@ protected:
         }
         sqlite3_close(file);
         return rows;
+    }
+
+    // The rows of the session's locks as the store keeps them.
+    std::string LockRowsOf(PxVQLink& link) const
+    {
+        return vqtest::SessionLockRows(m_repository.Path(), link.GetProcess()->GetSessionId());
     }
 
     // The server ends the session's lock connection.
@@ -887,6 +894,76 @@ TEST_P(PxLockTest, UnlockGivesBackTheWeakestHoldFirst)
     m_x->UnLock();
     EXPECT_TRUE(m_theirX->ReadLock());
     EXPECT_TRUE(m_x->UnLock()) << "giving back what is not held does nothing";
+}
+
+// A lock call refused partway gives back what it granted, kind by kind: a raise to write of a
+// list held for future update, refused at any of its objects by another user's read, leaves the
+// session's locks as they were before the call, whether the call declined waits or its box was
+// cancelled, and another user's read of each object before the refusal is granted at once. So
+// too where the list names an object twice (granted one object at a time) and where it is longer
+// than one batch of the lock store.
+TEST_P(PxLockTest, ARaiseOfAListRefusedPartwayLeavesEveryObjectHeldAsBefore)
+{
+    struct Case {
+        const char* what;
+        const char* refusedAt;
+        bool cancelled; // else the call declines waits
+        std::size_t xNamed = 1;
+    };
+    const Case cases[] = {
+        {"refused at the first, not waiting", "X", false},
+        {"refused at the middle, not waiting", "Y", false},
+        {"refused at the last, not waiting", "Z", false},
+        {"refused at the first, box cancelled", "X", true},
+        {"refused at the middle, box cancelled", "Y", true},
+        {"refused at the last, box cancelled", "Z", true},
+        {"an object named twice, not waiting", "Z", false, 2},
+        {"an object named twice, box cancelled", "Y", true, 2},
+        {"longer than a batch, not waiting", "Z", false, kPxLockBatch},
+        {"longer than a batch, box cancelled", "Z", true, kPxLockBatch},
+    };
+    m_a->PxSetRetryFunction(RecordingRetry);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PxTypedList<PxVQObjectPtr> hosts;
+        for (std::size_t i = 0; i < c.xNamed; ++i)
+            hosts.AddTail(m_x);
+        hosts.AddTail(Host(*m_a, "Y"));
+        hosts.AddTail(Host(*m_a, "Z"));
+        ASSERT_TRUE(m_a->FutureUpdateLock(hosts));
+        const std::string before = LockRowsOf(*m_a);
+        ASSERT_TRUE(Host(*m_b, c.refusedAt)->ReadLock());
+        // The box shows after a wait; its user cancels it.
+        int asked = 0;
+        m_callback.answer = [&](PxLockErrorInfo& info) {
+            return info.GetErrorCode() == PxLockHeldByOther && ++asked == 1 ? 1 : 0;
+        };
+
+        PxLockErrorInfo raised;
+        {
+            // A raise that waits in line holds what comes after its object: the order check
+            // reports it, which is not what this test looks at.
+            vqtest::ExpectedLockRaises waitingInLine;
+            std::optional<PxLockNoWait> noWait;
+            if (!c.cancelled)
+                noWait.emplace();
+            raised = m_a->WriteLock(hosts, 0);
+        }
+
+        EXPECT_EQ(raised.GetErrorCode(), c.cancelled ? PxLockGivenUp : PxLockHeldByOther);
+        EXPECT_TRUE(raised.GetObject()->IsSameOid(Host(*m_a, c.refusedAt)));
+        EXPECT_EQ(LockRowsOf(*m_a), before) << "the locks stand as before the raise";
+        for (const char* name : {"X", "Y", "Z"}) {
+            if (std::string(name) == c.refusedAt)
+                break;
+            EXPECT_TRUE(Host(*m_b, name)->ReadLock()) << "another user reads " << name << " at once";
+            Host(*m_b, name)->UnLock();
+        }
+        Host(*m_b, c.refusedAt)->UnLock();
+        m_a->UnLock(hosts);
+        EXPECT_EQ(LockRowsOf(*m_a), "") << "nothing is left held";
+        m_callback.answer = nullptr;
+    }
 }
 
 TEST_P(PxLockTest, ASessionAskingAStrongerKindOfWhatItHoldsForReadIsReported)
