@@ -17,6 +17,7 @@
 #include <future>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -122,12 +123,15 @@ PxLockErrorInfo Run(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects,
     std::vector<std::int64_t> oids = OidsOf(objects);
     std::size_t done = 0;
     bool waiting = false; // in line for oids[done]
+    // What was granted goes back first, and once: a place in line the store will not let go of
+    // fails the call, but never keeps what it granted.
     auto giveBack = [&] {
         auto guard = session->Guard();
-        if (waiting)
-            session->Locks().GiveUpWaiting(session->Id(), oids[done]);
+        const std::size_t refused = done;
         if (done > 0)
-            undoer(*session, oids.data(), done);
+            undoer(*session, oids.data(), std::exchange(done, 0));
+        if (std::exchange(waiting, false))
+            session->Locks().GiveUpWaiting(session->Id(), oids[refused]);
     };
     try {
         PxLockErrorInfo info(PxLockGranted, objects.empty() ? PxVQObjectPtr() : objects.front());

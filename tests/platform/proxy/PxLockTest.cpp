@@ -966,6 +966,75 @@ TEST_P(PxLockTest, ARaiseOfAListRefusedPartwayLeavesEveryObjectHeldAsBefore)
     }
 }
 
+// The undo of a raise refused partway that the lock store refuses (its disk full, or held by
+// another connection) is owed, by kind, and made once the store takes writes, while the session
+// idles or once it closed: its locks then stand as before the raise, and another user reads X and Y.
+// A call that declines waits answers its refusal; one whose callback gave up its place in line
+// answers that, or fails with the store's words where the store would not let go of the place
+// either, what it granted owed all the same.
+TEST_P(PxLockTest, TheUndoOfARefusedRaiseTheLockStoreRefusesIsOwedKindByKind)
+{
+    for (const bool declines : {true, false})
+        for (const OwedRow& row : kOwedRows) {
+            SCOPED_TRACE(std::string(row.what) + (declines ? ", not waiting" : ", in line"));
+            auto alice = PxAttach(m_repository.Path(), "alice/dev");
+            PxTesting::SetBusyTimeout(*alice, 50);
+            PxTypedList<PxVQObjectPtr> hosts;
+            alice->GetLVQEnterprise()->GetMembers("hosts", hosts);
+            ASSERT_TRUE(alice->FutureUpdateLock(hosts));
+            const std::string before = LockRowsOf(*alice);
+            ASSERT_TRUE(Host(*m_b, "Z")->ReadLock());
+            std::optional<vqtest::RefusedLockWrites> refusing;
+            alice->PxSetRetryFunction(RecordingRetry);
+            // Armed once the store has answered the attempt that refuses Z.
+            m_callback.answer = [&](PxLockErrorInfo& info) {
+                const bool armsAt = declines ? info.GetObject()->IsSameOid(Host(*m_a, "Y"))
+                                             : info.GetErrorCode() == PxLockHeldByOther;
+                if (armsAt && !refusing)
+                    refusing.emplace(m_repository.Path(), row.busy);
+                return 0;
+            };
+
+            if (declines) {
+                const PxLockNoWait noWait;
+                PxLockErrorInfo info;
+                ASSERT_NO_THROW(info = alice->WriteLock(hosts, 0));
+                EXPECT_EQ(info.GetErrorCode(), PxLockHeldByOther);
+            } else {
+                try {
+                    EXPECT_EQ(alice->WriteLock(hosts, 0).GetErrorCode(), PxLockGivenUp);
+                } catch (const PxException&) {
+                    // The store would not let go of its place in line either.
+                }
+            }
+            ASSERT_TRUE(refusing);
+            if (!row.busy) {
+                EXPECT_NE(LockRowsOf(*alice), before) << "the undo is owed";
+            }
+            DWORD owing = 0;
+            if (row.closed && GetParam() == PxStoreKind::Server) {
+                CloseAndAwaitItsEnd(alice); // its locks went with its lock connection
+            } else {
+                owing = OwingThread(alice, row.closed);
+                ASSERT_NE(owing, 0u);
+            }
+            refusing.reset();
+            if (owing != 0) {
+                m_clock.Advance(kPxLongestRetryDelayMilliseconds);
+                EXPECT_FALSE(vqwin::WaitUntilThreadWaits(owing)) << "nothing is owed any more";
+            }
+            if (alice) {
+                EXPECT_EQ(LockRowsOf(*alice), before) << "the locks stand as before the raise";
+            }
+            for (const char* name : {"X", "Y"}) {
+                EXPECT_TRUE(Host(*m_b, name)->ReadLock()) << "another user reads " << name;
+                Host(*m_b, name)->UnLock();
+            }
+            Host(*m_b, "Z")->UnLock();
+            m_callback.answer = nullptr;
+        }
+}
+
 TEST_P(PxLockTest, ASessionAskingAStrongerKindOfWhatItHoldsForReadIsReported)
 {
     if (!PxLockRaiseCheck::On())
