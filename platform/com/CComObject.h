@@ -14,6 +14,7 @@
 #include "com/CComModule.h"
 #include "com/ComBase.h"
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -49,16 +50,18 @@ public:                                                                    \
     return vqcom::QueryFromMap(static_cast<ComMapClass*>(this), entries, std::size(entries), iid, out); \
     }
 
-// The object root of single-threaded objects: the reference count and the two steps an
-// object may override, FinalConstruct (after construction; a failure ends the creation with
-// its result) and FinalRelease (before destruction, also after a failed FinalConstruct).
+// The object root: the reference count and the two steps an object may override,
+// FinalConstruct (after construction; a failure ends the creation with its result) and
+// FinalRelease (before destruction, also after a failed FinalConstruct). The count changes
+// atomically: a host may hand its references to other threads, and its last Release, on
+// whichever thread, frees the object once.
 class CComObjectRoot {
 public:
     HRESULT FinalConstruct() { return S_OK; }
     void FinalRelease() {}
 
 protected:
-    LONG m_dwRef = 0;
+    std::atomic<LONG> m_dwRef{0};
 };
 
 // The creatable object over a class that derives from CComObjectRoot and its interfaces.
@@ -106,7 +109,9 @@ private:
     CComObject() = default;
 };
 
-// The class object that creates objects of T; aggregation is not offered.
+// The class object that creates objects of T; aggregation is not offered. The process's table
+// of class objects hands it to every thread that asks (CoGetClassObject, CoCreateInstance), so
+// its count changes atomically: no update is lost that would free it while the table offers it.
 template <class T>
 class CComClassFactory final : public IClassFactory {
 public:
@@ -150,7 +155,7 @@ public:
     HRESULT LockServer(BOOL) override { return S_OK; }
 
 private:
-    LONG m_count = 0;
+    std::atomic<LONG> m_count{0};
 };
 
 // What an object map entry needs of a creatable class: its class id and its class object.

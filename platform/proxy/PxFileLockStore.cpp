@@ -404,6 +404,40 @@ void PxFileLockStore::ReleaseOneHoldOfEach(std::int64_t session, const std::stri
     drop.Bind(1, session).Run();
 }
 
+void PxFileLockStore::UnlockGranted(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind)
+{
+    WakeAll(InLockTransaction([&] {
+        std::vector<std::int64_t> waiting;
+        const bool lineKept = AnyInLine();
+        for (const std::vector<std::int64_t>& round : PxDistinctRounds(oids, count))
+            ReleaseGrantedOfEach(session, PxJsonList(round), kind, lineKept, waiting);
+        return waiting;
+    }));
+}
+
+void PxFileLockStore::ReleaseGrantedOfEach(std::int64_t session, const std::string& list, int kind, bool lineKept,
+                                           std::vector<std::int64_t>& waiting)
+{
+    PxQuery lower(m_db,
+                  "UPDATE px_lock SET holds = holds - 1 WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1))"
+                  " AND kind = (SELECT m.kind FROM px_lock m WHERE m.oid = px_lock.oid AND m.session = ?2"
+                  " ORDER BY m.kind <> ?3, m.kind LIMIT 1)",
+                  pxwhat::Lock);
+    lower.Bind(1, list).Bind(2, session).Bind(3, kind).Run();
+    if (lineKept) {
+        PxQuery first(m_db,
+                      "SELECT (SELECT w.session FROM px_lock_wait w WHERE w.oid = l.oid ORDER BY w.ticket LIMIT 1)"
+                      " FROM px_lock l WHERE l.session = ?1 AND l.holds <= 0",
+                      pxwhat::Lock);
+        first.Bind(1, session);
+        while (first.Step())
+            if (!first.IsNull(0))
+                waiting.push_back(first.Int(0));
+    }
+    PxQuery drop(m_db, "DELETE FROM px_lock WHERE session = ?1 AND holds <= 0", pxwhat::Lock);
+    drop.Bind(1, session).Run();
+}
+
 // A lock's last hold goes with its row in one statement; only a lock held more than once is
 // updated.
 bool PxFileLockStore::ReleaseOneHold(std::int64_t session, std::int64_t oid)

@@ -16,6 +16,7 @@ public:
     explicit PxFileLockStore(const std::string& path);
 
     void Unlock(std::int64_t session, const std::int64_t* oids, std::size_t count) override;
+    void UnlockGranted(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind) override;
     std::int64_t ReserveOids(std::int64_t count, std::int64_t lastStored) override;
     // A live process's session is never purged: its locks stay its own.
     bool KeepsItsLocks(std::int64_t) noexcept override { return true; }
@@ -49,6 +50,10 @@ private:
     // distinct ids) as ReleaseOneHold does, in a fixed number of statements; the sessions first
     // in line for a lock that went are added to `waiting`.
     void ReleaseOneHoldOfEach(std::int64_t session, const std::string& list, bool lineKept,
+                              std::vector<std::int64_t>& waiting);
+    // Gives back one hold of `kind` (of the weakest where none of it is held) of the session's lock
+    // on each object of the list (distinct ids), as ReleaseOneHoldOfEach gives back the weakest.
+    void ReleaseGrantedOfEach(std::int64_t session, const std::string& list, int kind, bool lineKept,
                               std::vector<std::int64_t>& waiting);
     Attempt TryLock(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind, bool queue) override;
     Attempt TryPlacePersistent(std::int64_t session, const std::string& userCode, const std::int64_t* oids,

@@ -133,7 +133,7 @@ void PxLockRaiseCheck::PlacedPersistent(const std::int64_t* oids, std::size_t co
             TellWatcher(oids[i], place->second, PxLockFutureUpdate);
 }
 
-void PxLockRaiseCheck::Released(const std::int64_t* oids, std::size_t count)
+void PxLockRaiseCheck::Released(const std::int64_t* oids, std::size_t count, int kind)
 {
     if (!On())
         return;
@@ -142,11 +142,14 @@ void PxLockRaiseCheck::Released(const std::int64_t* oids, std::size_t count)
         if (found == m_holds.end())
             continue;
         Holds& holds = found->second;
-        for (int kind = PxLockRead; kind <= PxLockWrite; ++kind)
-            if (holds[kind] > 0) {
-                --holds[kind];
-                break;
-            }
+        if (kind != 0 && holds[kind] > 0)
+            --holds[kind];
+        else
+            for (int weakest = PxLockRead; weakest <= PxLockWrite; ++weakest)
+                if (holds[weakest] > 0) {
+                    --holds[weakest];
+                    break;
+                }
         if (Strongest(oids[i]) == 0)
             Forget(oids[i]);
     }

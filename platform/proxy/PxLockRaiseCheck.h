@@ -50,8 +50,9 @@ public:
     // What one session's calls placed persistent locks on, told to the grant watcher as future
     // updates (what keeps other sessions' writes out); the session holds nothing by them.
     void PlacedPersistent(const std::int64_t* oids, std::size_t count) const;
-    // One hold of each, the weakest kind first, as the lock stores give them back.
-    void Released(const std::int64_t* oids, std::size_t count);
+    // One hold of each, the weakest kind first, as the lock stores give them back; of `kind`
+    // first, when not 0, as they give back what a call of that kind granted.
+    void Released(const std::int64_t* oids, std::size_t count, int kind = 0);
     void Dropped(const std::vector<std::int64_t>& oids);
     // Reports the request when it raises a read the session holds; `describe` names the
     // object of an id.

@@ -26,11 +26,14 @@ std::unique_ptr<PxLockStore> PxLockStore::Open(const std::string& repository)
 }
 
 void PxLockStore::UnlockInBatches(std::int64_t session, const std::int64_t* oids, std::size_t count,
-                                  std::size_t batch, std::size_t& done)
+                                  std::size_t batch, std::size_t& done, int granted)
 {
     while (done < count) {
         const std::size_t taken = std::min(count - done, batch);
-        Unlock(session, oids + done, taken);
+        if (granted != 0)
+            UnlockGranted(session, oids + done, taken, granted);
+        else
+            Unlock(session, oids + done, taken);
         done += taken;
     }
 }

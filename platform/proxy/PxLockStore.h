@@ -95,10 +95,15 @@ public:
     virtual bool AwaitRelease(std::uint64_t milliseconds) = 0;
     // Gives back one hold of each object, the weakest kind first.
     virtual void Unlock(std::int64_t session, const std::int64_t* oids, std::size_t count) = 0;
+    // Gives back what a lock call of `kind` granted on each object, in one lock-table transaction:
+    // one hold of that kind, so that a raise goes back to the kind held before it and a new lock
+    // goes; where the session holds none of that kind, one of the weakest, as Unlock does. The undo
+    // of a call refused partway.
+    virtual void UnlockGranted(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind) = 0;
     // Gives back the run from `done` on, `batch` objects at a time, each batch by an Unlock of
-    // its own; `done` counts what the store took.
+    // its own (an UnlockGranted of `granted`, when not 0); `done` counts what the store took.
     void UnlockInBatches(std::int64_t session, const std::int64_t* oids, std::size_t count, std::size_t batch,
-                         std::size_t& done);
+                         std::size_t& done, int granted = 0);
     // The same, where the store can without waiting for its answers: it answers true, and
     // ReceiveUnlocks must come before anything else of the store. Else it answers false, having
     // given the run back as UnlockInBatches does.

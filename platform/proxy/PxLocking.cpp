@@ -17,6 +17,7 @@
 #include <future>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -122,12 +123,15 @@ PxLockErrorInfo Run(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects,
     std::vector<std::int64_t> oids = OidsOf(objects);
     std::size_t done = 0;
     bool waiting = false; // in line for oids[done]
+    // What was granted goes back first, and once: a place in line the store will not let go of
+    // fails the call, but never keeps what it granted.
     auto giveBack = [&] {
         auto guard = session->Guard();
-        if (waiting)
-            session->Locks().GiveUpWaiting(session->Id(), oids[done]);
+        const std::size_t refused = done;
         if (done > 0)
-            undoer(*session, oids.data(), done);
+            undoer(*session, oids.data(), std::exchange(done, 0));
+        if (std::exchange(waiting, false))
+            session->Locks().GiveUpWaiting(session->Id(), oids[refused]);
     };
     try {
         PxLockErrorInfo info(PxLockGranted, objects.empty() ? PxVQObjectPtr() : objects.front());
@@ -221,6 +225,18 @@ void UnlockHolds(PxSession& session, const std::int64_t* oids, std::size_t count
     session.GiveBack(oids, count);
 }
 
+// The undo of a lock call of `kind` refused partway: what it granted, kind by kind, never the
+// weakest hold of each object, which would leave a raise's write behind.
+Undoer GivingBackGranted(int kind)
+{
+    return [kind](PxSession& session, const std::int64_t* oids, std::size_t count) {
+        std::optional<PxBusyWaitScope> brief;
+        if (PxLockNoWait::Declines())
+            brief.emplace(session.Locks(), PxBusyWait::Brief);
+        session.GiveBackGranted(oids, count, kind);
+    };
+}
+
 void CheckRaise(PxSession& session, const std::vector<PxVQObjectPtr>& objects, int kind, const char* operation,
                 const std::source_location& where)
 {
@@ -282,7 +298,7 @@ PxLockErrorInfo PxLockObjects(PxLinkCore& core, const std::vector<PxVQObjectPtr>
             session.RaiseCheck().Granted(oids, attempt.granted, kind);
             return attempt;
         },
-        UnlockHolds);
+        GivingBackGranted(kind));
 }
 
 PxLockErrorInfo PxUnlockObjects(PxLinkCore& core, const std::vector<PxVQObjectPtr>& objects)
@@ -331,7 +347,7 @@ PxLockErrorInfo PxExchangeGenerationHold(PxLinkCore& core, const PxVQObjectPtr& 
             session.RaiseCheck().Granted(oids, attempt.granted, kind);
             return attempt;
         },
-        UnlockHolds);
+        GivingBackGranted(kind));
 }
 
 void PxRetryWhileOwed(CEvent& stop, std::uint64_t longest, const std::function<bool()>& makeOwed)

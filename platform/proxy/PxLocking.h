@@ -6,10 +6,12 @@
 // the quiet wait is past; a callback that then answers 0 and leaves code 6 (nobody could give
 // the wait up) fails the call as the store fails a busy lock-table transaction
 // (PxLockStore::FailBusy), and so does a busy attempt while the link says that no wait of a busy
-// store can be shown (PxLink::PxSetBusyWaitsShown). A refused call gives back what it had granted. A call that will try
-// again waits in line for the refused object (PxLockStore::Lock). On a thread that declines
-// waits (PxLockNoWait) a lock another session holds ends the call with its code, and a busy
-// store, after one brief try, fails it as above (ends it with its code without a callback).
+// store can be shown (PxLink::PxSetBusyWaitsShown). A refused call gives back what it had
+// granted, kind by kind (PxLockStore::UnlockGranted): a raise goes back to the kind held before.
+// A call that will try again waits in line for the refused object (PxLockStore::Lock). On a
+// thread that declines waits (PxLockNoWait) a lock another session holds ends the call with its
+// code, and a busy store, after one brief try, fails it as above (ends it with its code without
+// a callback).
 #pragma once
 
 #include "proxy/PxLockErrorInfo.h"

@@ -167,22 +167,26 @@ constexpr const char* kSerializeShared =
 constexpr const char* kCommit = "COMMIT";
 
 // Gives back one hold of each object of the run $1 (an array) the session $2 holds. An object
-// named n times gives back n holds, the weakest kind first (`gone` holds of a row go, the row
+// named n times gives back n holds, in the kinds' order `order` (`gone` holds of a row go, the row
 // with its last; the rows keeping some holds are lowered from their own few, never from a join
 // with every released row); the first in line for an object whose row went is answered, to be
 // woken.
-constexpr const char* kRelease =
-    "WITH r AS (SELECT u.oid, count(*) AS n FROM " PX_RUN_IN_KEY_ORDER " GROUP BY u.oid),"
-    " held AS (SELECT l.row, l.holds, r.n - coalesce(sum(l.holds) OVER (PARTITION BY r.oid"
-    " ORDER BY l.kind ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS gone FROM r,"
-    " LATERAL (SELECT l.ctid AS row, l.kind, l.holds FROM px_lock l WHERE l.oid = r.oid"
-    " AND l.session = $2 OFFSET 0) l),"
-    " dropped AS (DELETE FROM px_lock WHERE ctid = ANY(ARRAY(SELECT h.row FROM held h"
-    " WHERE h.gone >= h.holds)) RETURNING oid),"
-    " lowered AS (UPDATE px_lock l SET holds = l.holds - h.gone FROM (SELECT h.row, h.gone FROM held h"
-    " WHERE h.gone > 0 AND h.gone < h.holds OFFSET 0) h WHERE l.ctid = h.row RETURNING 1)"
-    " SELECT DISTINCT (SELECT w.session FROM px_lock_wait w WHERE w.oid = d.oid ORDER BY w.ticket"
-    " LIMIT 1) FROM dropped d WHERE " PX_ANY_IN_LINE;
+#define PX_RELEASE(order)                                                                                     \
+    "WITH r AS (SELECT u.oid, count(*) AS n FROM " PX_RUN_IN_KEY_ORDER " GROUP BY u.oid),"                      \
+    " held AS (SELECT l.row, l.holds, r.n - coalesce(sum(l.holds) OVER (PARTITION BY r.oid"                    \
+    " ORDER BY " order " ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS gone FROM r,"              \
+    " LATERAL (SELECT l.ctid AS row, l.kind, l.holds FROM px_lock l WHERE l.oid = r.oid"                       \
+    " AND l.session = $2 OFFSET 0) l),"                                                                        \
+    " dropped AS (DELETE FROM px_lock WHERE ctid = ANY(ARRAY(SELECT h.row FROM held h"                         \
+    " WHERE h.gone >= h.holds)) RETURNING oid),"                                                               \
+    " lowered AS (UPDATE px_lock l SET holds = l.holds - h.gone FROM (SELECT h.row, h.gone FROM held h"        \
+    " WHERE h.gone > 0 AND h.gone < h.holds OFFSET 0) h WHERE l.ctid = h.row RETURNING 1)"                     \
+    " SELECT DISTINCT (SELECT w.session FROM px_lock_wait w WHERE w.oid = d.oid ORDER BY w.ticket"             \
+    " LIMIT 1) FROM dropped d WHERE " PX_ANY_IN_LINE
+// The weakest kind first.
+constexpr const char* kRelease = PX_RELEASE("l.kind");
+// What a lock call of the kind $3 granted: holds of that kind first, then the weakest.
+constexpr const char* kReleaseGranted = PX_RELEASE("l.kind <> $3::int, l.kind");
 
 // A busy begin, or a busy attempt of a lock call, is counted where it is found busy
 // (PxLockStoreBase::BeginOrFailBusy, the attempts): the connection counts every other
@@ -630,11 +634,14 @@ PxLockStore::Attempt PxServerLockStore::TryAll(std::int64_t session, const std::
 }
 
 std::vector<PxPgConnection::Query> PxServerLockStore::Release(std::int64_t session, const std::int64_t* oids,
-                                                              std::size_t count)
+                                                              std::size_t count, int granted)
 {
     std::vector<Query> trip{Query(*m_db, kBeginOne, pxwhat::Lock), Query(*m_db, kSerializeShared, pxwhat::Lock),
-                            Query(*m_db, kRelease, pxwhat::Lock), Query(*m_db, kCommit, pxwhat::Lock)};
+                            Query(*m_db, granted != 0 ? kReleaseGranted : kRelease, pxwhat::Lock),
+                            Query(*m_db, kCommit, pxwhat::Lock)};
     trip[2].Bind(PxPgArray(oids, count)).Bind(session);
+    if (granted != 0)
+        trip[2].Bind(static_cast<std::int64_t>(granted));
     return trip;
 }
 
@@ -647,9 +654,14 @@ void PxServerLockStore::AddWoken(const PxPgRows& released, std::vector<std::int6
 
 void PxServerLockStore::Unlock(std::int64_t session, const std::int64_t* oids, std::size_t count)
 {
+    UnlockGranted(session, oids, count, 0);
+}
+
+void PxServerLockStore::UnlockGranted(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind)
+{
     // One round trip; it changes only the session's rows, beside other sessions' releases and
     // grants of reads.
-    std::vector<Query> release = Release(session, oids, count);
+    std::vector<Query> release = Release(session, oids, count, kind);
     const std::vector<PxPgRows> answers = m_db->Pipeline({&release[0], &release[1], &release[2], &release[3]});
     std::vector<std::int64_t> woken;
     AddWoken(answers[2], woken);

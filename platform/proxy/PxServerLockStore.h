@@ -20,6 +20,8 @@ public:
     explicit PxServerLockStore(const std::string& uri);
 
     void Unlock(std::int64_t session, const std::int64_t* oids, std::size_t count) override;
+    // Kind 0: the weakest first, as Unlock.
+    void UnlockGranted(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind) override;
     // A run of more than one batch is sent a batch at a time, each batch's release in a trip of
     // its own (a lock-table transaction, so that other sessions' calls go between), as fast as
     // the server takes them in (PxPgConnection::Send); a shorter run is given back at once, so
@@ -72,8 +74,9 @@ private:
     std::optional<PxPersistentLockRow> ReadPersistent(std::int64_t oid) override;
     std::vector<std::optional<PxPersistentLockRow>> ReadPersistentOfEach(const std::vector<std::int64_t>& oids) override;
     // The release of a run, in a lock-table transaction of its own: the begin, the release of
-    // the whole run, the commit; the release answers the sessions to be woken.
-    std::vector<Query> Release(std::int64_t session, const std::int64_t* oids, std::size_t count);
+    // the whole run (of what a call of `granted` granted, when not 0: UnlockGranted), the commit;
+    // the release answers the sessions to be woken.
+    std::vector<Query> Release(std::int64_t session, const std::int64_t* oids, std::size_t count, int granted = 0);
     // Adds the sessions the release's answer names to those to be woken.
     static void AddWoken(const PxPgRows& released, std::vector<std::int64_t>& woken);
     // The query of what stands between the session and a lock of the kind on each object of

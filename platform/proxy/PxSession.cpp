@@ -147,6 +147,47 @@ void PxSession::GiveBack(const std::int64_t* oids, std::size_t count)
         [&] { m_owedGiveBacks.insert(m_owedGiveBacks.end(), oids + done, oids + count); });
 }
 
+void PxSession::GiveBackGranted(const std::int64_t* oids, std::size_t count, int kind)
+{
+    auto guard = Guard();
+    MakeOwedReleases();
+    m_raiseCheck.Released(oids, count, kind);
+    OwedGrant owed{kind, {}};
+    // Behind what the store has just refused, it goes in order and waits for nothing.
+    if (OwesReleases()) {
+        owed.oids.assign(oids, oids + count);
+        m_owedGrants.push_back(std::move(owed));
+        RetryGiveBacksLater();
+        return;
+    }
+    std::size_t done = 0;
+    ReleaseOrOwe(
+        [&] {
+            PxFaultInjection::Check("PxLockStore::Unlock");
+            m_locks->UnlockInBatches(m_id, oids, count, kPxLockBatch, done, kind);
+        },
+        [&] {
+            owed.oids.assign(oids + done, oids + count);
+            m_owedGrants.push_back(std::move(owed));
+        });
+}
+
+bool PxSession::MakeOwedGrants()
+{
+    while (!m_owedGrants.empty()) {
+        OwedGrant& owed = m_owedGrants.front();
+        std::size_t done = 0;
+        try {
+            m_locks->UnlockInBatches(m_id, owed.oids.data(), owed.oids.size(), kPxLockBatch, done, owed.kind);
+        } catch (...) {
+            owed.oids.erase(owed.oids.begin(), owed.oids.begin() + static_cast<std::ptrdiff_t>(done));
+            return false;
+        }
+        m_owedGrants.erase(m_owedGrants.begin());
+    }
+    return true;
+}
+
 void PxSession::ReceiveSentGiveBack() noexcept
 {
     if (m_sentGiveBack.empty())
@@ -325,6 +366,7 @@ bool PxSession::ForgetOwedIfLocksGone() noexcept
     // The holds went with the connection; what outlives it the process makes through another.
     PxSessionEnds::AfterLostConnection(m_repository, std::exchange(m_owedLifts, {}));
     m_owedGiveBacks.clear();
+    m_owedGrants.clear();
     return true;
 }
 
@@ -335,7 +377,7 @@ void PxSession::MakeOwedReleases() noexcept
     if (!OwesReleases())
         return;
     const PxBusyWaitScope retry(*m_locks, PxBusyWait::Brief);
-    if (!PxMakeOwedLifts(*m_locks, m_owedLifts)) {
+    if (!PxMakeOwedLifts(*m_locks, m_owedLifts) || !MakeOwedGrants()) {
         ForgetOwedIfLocksGone();
         RetryGiveBacksLater();
         return;

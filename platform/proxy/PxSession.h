@@ -64,6 +64,10 @@ public:
     // answer is received before anything else of the session reaches the store, or by that
     // thread once the store has answered, and what the store did not take is owed.
     void GiveBack(const std::int64_t* oids, std::size_t count);
+    // Gives back what a lock call of `kind` granted on each object (PxLockStore::UnlockGranted),
+    // the undo of a call refused partway: a raise goes back to the kind held before it. Owed as
+    // GiveBack's holds are, by kind, when the store cannot take it now.
+    void GiveBackGranted(const std::int64_t* oids, std::size_t count, int kind);
     // Whether the session gave its hold of the slot back and the store has not taken it yet: the
     // store shows it still, but it is the session's no more (a claim, held once).
     bool OwesGiveBack(std::int64_t slot) const;
@@ -228,7 +232,8 @@ private:
     void ReceiveSentGiveBack() noexcept;
     bool OwesReleases() const
     {
-        return !m_owedLifts.empty() || !m_owedGiveBacks.empty() || !m_sentGiveBack.empty();
+        return !m_owedLifts.empty() || !m_owedGiveBacks.empty() || !m_sentGiveBack.empty() ||
+               !m_owedGrants.empty();
     }
     // Starts the thread that makes the lifts and give-backs while the session's user does
     // nothing else, when something is owed or sent and none runs.
@@ -277,6 +282,14 @@ private:
     // The identity the session's last manual hold placed on each object gave (PlacePersistent).
     std::unordered_map<std::int64_t, std::int64_t> m_manualPlaced;
     std::vector<std::int64_t> m_owedGiveBacks; // one hold each, in the order given back
+    // What refused lock calls granted and the store has not taken back yet: runs of one kind.
+    struct OwedGrant {
+        int kind;
+        std::vector<std::int64_t> oids;
+    };
+    std::vector<OwedGrant> m_owedGrants;
+    // Makes the undos of refused calls owed, first to last; whether the store took them all.
+    bool MakeOwedGrants();
     std::vector<std::int64_t> m_sentGiveBack; // sent to the store, its answer not received yet
     std::thread m_giveBackThread;
     vqwin::ProcessMade m_giveBackThreadMade; // the process that started the thread

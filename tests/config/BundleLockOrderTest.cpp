@@ -19,6 +19,8 @@
 #include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
 #include "support/PgTestServer.h"
+#include "proxy/PxProcess.h"
+#include "support/SessionLockRows.h"
 #include "win/Clock.h"
 #include "win/ListView.h"
 #include "win/Sync.h"
@@ -41,7 +43,7 @@ using BundleLists = std::map<std::string, std::string>;
 // What the other process holds, and what it changes just before it lets go: ORDERS's
 // description to "Changed", or NTGEN's options for SALES, which then list ORDERS among the
 // bundles to generate.
-enum class Other { WritesNotes, ReadsNotes, ReadsSales, ReadsSalesChangesOrders, WritesNotesListsOrders };
+enum class Other { WritesNotes, ReadsNotes, ReadsSales, ReadsSalesChangesOrders, WritesNotesListsOrders, ReadsOrders };
 
 struct Case {
     bool server;
@@ -80,7 +82,20 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
         const auto sales = [link] {
             return link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
         };
-        const auto held = [sales, holds] {
+        const auto orders = [sales] {
+            PxTypedList<PxVQBundlePtr> bundles;
+            sales()->GetListOfBundles(bundles);
+            const CList<PxVQBundlePtr, const PxVQBundlePtr&>& list = bundles;
+            for (POSITION pos = list.GetHeadPosition(); pos;) {
+                const PxVQBundlePtr& bundle = list.GetNext(pos);
+                if (bundle->GetName() == CString("ORDERS"))
+                    return PxVQObjectPtr(bundle);
+            }
+            return PxVQObjectPtr();
+        };
+        const auto held = [sales, holds, orders] {
+            if (holds == Other::ReadsOrders)
+                return orders();
             return holds == Other::ReadsSales || holds == Other::ReadsSalesChangesOrders
                        ? PxVQObjectPtr(sales())
                        : PxVQObjectPtr(sales()->GetElementSoftLink("NOTES"));
@@ -418,3 +433,126 @@ TEST_P(BundleRenameTest, OKRewritesEveryGenerateSetThatListsTheOldNameAsStoredTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BundleRenameTest, ::testing::ValuesIn(RenameCases()), CaseName);
+
+namespace {
+
+// The step's write lock call waits for the bundle the other process reads, ranked after the links
+// it was granted, and the user cancels the box with the dialog left open: what the call granted
+// goes back, kind by kind, so the session holds no write lock, and another user reads the
+// segment's link, each of its Ispecs' links and the bundle at once.
+struct BundleRaiseCancelledTest : BundleLockOrderTest {
+    // The user's session's write locks on objects.
+    int WritesHeld() const
+    {
+        return vqtest::SessionWriteLocks(repository, app.GetLink()->GetProcess()->GetSessionId());
+    }
+
+    // Another user's read of each object, without waiting: the names of those refused.
+    std::vector<std::string> RefusedReads() const
+    {
+        PxVQLink reader;
+        reader.AttachSession(repository.c_str(), "reader/dev", nullptr);
+        const PxVQBSSoftLinkPtr sales =
+            reader.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
+        std::vector<std::pair<std::string, PxVQObjectPtr>> read{{"SALES", PxVQObjectPtr(sales)}};
+        for (const char* ispec : {"CUSTOMER", "ENQUIRY", "EVENT", "NOTES", "ORDER"})
+            read.emplace_back(ispec, PxVQObjectPtr(sales->GetElementSoftLink(ispec)));
+        PxTypedList<PxVQBundlePtr> bundles;
+        sales->GetListOfBundles(bundles);
+        const CList<PxVQBundlePtr, const PxVQBundlePtr&>& list = bundles;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const PxVQBundlePtr& bundle = list.GetNext(pos);
+            if (bundle->GetName() == CString("ORDERS"))
+                read.emplace_back("ORDERS", PxVQObjectPtr(bundle));
+        }
+        std::vector<std::string> refused;
+        for (const auto& [name, object] : read) {
+            if (object->ReadLock())
+                object->UnLock();
+            else
+                refused.push_back(name);
+        }
+        return refused;
+    }
+
+    // The first wait's box is cancelled, as the user's click does.
+    static void CancelTheBoxAtTheWait()
+    {
+        s_atWait = [] {
+            const HWND progress =
+                VqsLockManager::GetInstance()->FindThreadOfLink(VqsGetApp()->GetLink())->GetProgressDlg().m_hWnd;
+            ::PostMessage(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+    }
+};
+
+using Script = vqtest::ScriptedUiDriver::WindowScript;
+
+// A step whose write lock call waits for ORDERS, which the other process reads, ranked after the
+// links the call was granted: the dialog it plays in, and the user's changes before OK.
+struct CancelledStep {
+    UINT dialog;
+    void (*change)(BundleRaiseCancelledTest& test, Script& script);
+};
+
+const std::map<std::string, CancelledStep>& CancelledSteps()
+{
+    static const std::map<std::string, CancelledStep> steps{
+        // NOTES added to ORDERS: OK writes its element link and ORDERS.
+        {"WritingAnAddedIspec",
+         {IDD_ISPEC_BUNDLE,
+          [](BundleRaiseCancelledTest& test, Script& script) {
+              script.Run([&test] { test.Pick(VqsOptIspecBundleDlg::IDC_AVAILABLE, "NOTES of SALES"); })
+                  .Wait()
+                  .Click(VqsOptIspecBundleDlg::IDC_ADD);
+          }}},
+        // ORDERS renamed: OK relocks from the SALES link down.
+        {"OkAfterARename",
+         {IDD_BUNDLE_OPTIONS,
+          [](BundleRaiseCancelledTest&, Script& script) { script.Replace(VqsBundleDlgBase::IDC_NAME, "INVOICES"); }}},
+        // "Contains all" checked on ORDERS: OK writes every Ispec's element link and ORDERS.
+        {"OkAfterContainsAll",
+         {IDD_BUNDLE_OPTIONS,
+          [](BundleRaiseCancelledTest&, Script& script) { script.Click(VqsBundleDlgBase::IDC_CONTAINS_ALL); }}},
+    };
+    return steps;
+}
+
+std::vector<Case> RaiseCancelledCases()
+{
+    std::vector<Case> cases;
+    for (bool server : {false, true})
+        for (const auto& [name, step] : CancelledSteps())
+            cases.push_back({server, name.c_str(), Other::ReadsOrders, nullptr});
+    return cases;
+}
+
+} // namespace
+
+TEST_P(BundleRaiseCancelledTest, ARaiseWhoseBoxIsCancelledLeavesNothingWrittenAndAnotherUserReadsAtOnce)
+{
+    const CancelledStep& step = CancelledSteps().at(GetParam().name);
+    CancelTheBoxAtTheWait();
+    int writes = -1;
+    std::vector<std::string> refused{"not asked"};
+    Script& script = ui.ExpectDialog(step.dialog);
+    step.change(*this, script);
+    script.Run([&] { ASSERT_TRUE(other->RunNextStep()); })
+        .OK()
+        .Run([&] {
+            writes = WritesHeld();
+            refused = RefusedReads();
+        })
+        .Cancel();
+    if (step.dialog == IDD_ISPEC_BUNDLE)
+        EditIspecs("ORDERS");
+    else
+        EditBundle("ORDERS");
+    ui.Verify();
+    EXPECT_EQ(s_atWait, nullptr) << "the step waited with the box up";
+    EXPECT_EQ(writes, 0) << "write locks held once the wait was cancelled, the dialog open";
+    EXPECT_EQ(refused, std::vector<std::string>{}) << "another user's reads refused";
+    EXPECT_TRUE(other->RunNextStep());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BundleRaiseCancelledTest, ::testing::ValuesIn(RaiseCancelledCases()), CaseName);

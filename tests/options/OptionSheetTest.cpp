@@ -18,9 +18,14 @@
 #include "support/ChildProcess.h"
 #include "support/DesignColours.h"
 #include "support/PgTestServer.h"
+#include "proxy/PxProcess.h"
+#include "support/SessionLockRows.h"
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace optionstest;
 
@@ -370,6 +375,21 @@ struct OptionSheetTwoProcessTest : OptionSheetTest, ::testing::WithParamInterfac
         other.reset();
     }
 
+    // The lock-progress box is cancelled once it shows, as the user's click does; `waited` is set
+    // at the first wait.
+    static void CancelTheBoxOnceShown(bool& waited)
+    {
+        s_onLockWait = [&waited] {
+            waited = true;
+            VqsLockThread* thread = VqsLockManager::GetInstance()->FindThreadOfLink(VqsGetApp()->GetLink());
+            const HWND box = thread ? thread->GetProgressDlg().m_hWnd : nullptr;
+            if (box && ::IsWindowVisible(box) && !::IsIconic(box))
+                ::PostMessage(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            else
+                CancelTheBoxOnceShown(waited);
+        };
+    }
+
     static int OnLockWait(PxLockErrorInfo& info)
     {
         constexpr int kHeldByAnother = 3;
@@ -622,6 +642,66 @@ TEST_P(OptionSheetTwoProcessTest, AnObsoleteSegmentsDefaultsWaitForItsElementLin
     EXPECT_TRUE(letGo);
     EXPECT_TRUE(waitShown);
     EXPECT_FALSE(Segment("SYS1", "SALES"));
+}
+
+// The other process reads STARTUP's record. OK's raise to write waits for it with the box up, and
+// the user cancels the box with the dialog left open: the apply is undone kind by kind, so the
+// dialog holds no write lock, and another user reads the segment's link, STARTUP's link and its
+// record at once.
+TEST_P(OptionSheetTwoProcessTest, AnOKWhoseWaitIsCancelledHoldsNoWriteAndAnotherUserReadsAtOnce)
+{
+    const auto record = [this] {
+        return PxVQObjectPtr(OthersSales()->GetElementSoftLink("STARTUP")->GetOptions(OthersConfig()->GetOptionSet("TARSKGEN")));
+    };
+    // The user leaves the box alone until it shows, then cancels it (CancelTheBoxOnceShown); its
+    // script is the one standing as the session's lock thread makes it.
+    vqtest::ScriptedUiDriver::WindowScript& box = ui.WheneverDialog(kLockProgressDialog);
+    for (int turn = 0; turn < 100; ++turn)
+        box.Wait();
+    StartProcesses({[] {},
+                    [=] {
+                        if (!record()->ReadLock().Succeeded())
+                            throw std::runtime_error("the other process waits");
+                    },
+                    [=] { record()->UnLock(); }});
+    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
+    VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+    int writes = -1;
+    std::vector<std::string> refused{"not asked"};
+    bool waited = false;
+    ui.ExpectDialog(kOptionsDialog)
+        .Run([&] {
+            ClickOnPage(dialog, kSeparateCompile);
+            ASSERT_TRUE(other->RunNextStep());
+            CancelTheBoxOnceShown(waited);
+        })
+        .OK()
+        .Run([&] {
+            writes = vqtest::SessionWriteLocks(repository, app.GetLink()->GetProcess()->GetSessionId());
+            PxVQLink reader;
+            reader.AttachSession(repository.c_str(), "reader/dev", nullptr);
+            const PxVQBSSoftLinkPtr sales =
+                reader.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
+            const PxVQElementSoftLinkPtr startup = sales->GetElementSoftLink("STARTUP");
+            refused.clear();
+            for (const auto& [name, object] : std::vector<std::pair<std::string, PxVQObjectPtr>>{
+                     {"SALES", PxVQObjectPtr(sales)},
+                     {"STARTUP", PxVQObjectPtr(startup)},
+                     {"its record",
+                      PxVQObjectPtr(startup->GetOptions(
+                          reader.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("TARSKGEN")))}}) {
+                if (object->ReadLock())
+                    object->UnLock();
+                else
+                    refused.push_back(name);
+            }
+        })
+        .Cancel();
+    opened.DoModal();
+    EXPECT_TRUE(waited) << "OK waited for the other process's read";
+    EXPECT_EQ(writes, 0) << "write locks held once the wait was cancelled, the dialog open";
+    EXPECT_EQ(refused, std::vector<std::string>{}) << "another user's reads refused";
+    EXPECT_TRUE(other->RunNextStep());
 }
 
 // OK on the obsolete segment's options returned to their defaults gives back its locks to take

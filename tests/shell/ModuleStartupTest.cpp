@@ -7,7 +7,11 @@
 #include "version/Version.h"
 #include "win/Gdi.h"
 
+#include <atomic>
+#include <barrier>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 TEST(ModuleStartupTest, StartingMakesTheApplicationAndTheComModuleAndRunsInitInstance)
 {
@@ -86,6 +90,48 @@ TEST_F(ShellTest, TheResourceModuleCallRegistersTheAutomationObjectUntilTheModul
               S_OK);
     controller->Release();
 
+    app.ExitInstance();
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, reinterpret_cast<void**>(&controller)),
+              CO_E_SERVER_EXEC_FAILURE);
+}
+
+// Host threads make controllers at the same moments and release them: each counts the class
+// object the table offers, and none of those counts is lost, so the class object stays offered
+// for every round and goes once the module exits. Run under the thread sanitizer, a race on a
+// count is reported.
+TEST_F(ShellTest, ControllersMadeAndReleasedOnEightThreadsAtOnceLeaveTheAutomationObjectOffered)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 100;
+    ASSERT_TRUE(app.SetResourceModule("vqsysres"));
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID("Wrenfield.AnvilorController", &clsid), S_OK);
+    std::barrier together(kThreads);
+    std::atomic<int> made = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back([&] {
+            CoInitialize(nullptr);
+            for (int round = 0; round < kRounds; ++round) {
+                together.arrive_and_wait();
+                IUnknown* controller = nullptr;
+                if (CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                                     reinterpret_cast<void**>(&controller)) != S_OK)
+                    continue;
+                ++made;
+                controller->Release();
+            }
+            CoUninitialize();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(made.load(), kThreads * kRounds);
+    IUnknown* controller = nullptr;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, reinterpret_cast<void**>(&controller)),
+              S_OK)
+        << "the automation object is still offered";
+    controller->Release();
     app.ExitInstance();
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, reinterpret_cast<void**>(&controller)),
               CO_E_SERVER_EXEC_FAILURE);

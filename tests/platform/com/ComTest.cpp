@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <barrier>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const CLSID CLSID_Counter = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
@@ -18,8 +23,9 @@ protected:
     ~ICounter() = default;
 };
 
-int g_finalReleases = 0;
-int g_alive = 0;
+// Objects are made and released on several threads at once.
+std::atomic<int> g_finalReleases = 0;
+std::atomic<int> g_alive = 0;
 
 class CCounter : public CComObjectRoot, public CComCoClass<CCounter, &CLSID_Counter>, public ICounter {
 public:
@@ -70,7 +76,7 @@ struct ComTest : ::testing::Test {
     {
         module.Term();
         CoUninitialize();
-        EXPECT_EQ(g_alive, 0);
+        EXPECT_EQ(g_alive.load(), 0);
     }
 
     HRESULT Create(REFCLSID clsid, REFIID iid, void** out) { return CoCreateInstance(clsid, nullptr, CLSCTX_ALL, iid, out); }
@@ -129,7 +135,7 @@ TEST_F(ComTest, ObjectsAreCreatedOnlyWhileTheirClassObjectIsOffered)
     EXPECT_EQ(second->Next(), 1);
     first->Release();
     second->Release();
-    EXPECT_EQ(g_finalReleases, 2);
+    EXPECT_EQ(g_finalReleases.load(), 2);
 
     module.RevokeClassObjects();
     EXPECT_EQ(Create(CLSID_Counter, IID_ICounter, &object), CO_E_SERVER_EXEC_FAILURE)
@@ -148,9 +154,9 @@ TEST_F(ComTest, InterfacesAreCountedAndUnknownOnesRefused)
     EXPECT_EQ(unknown->QueryInterface(IID_IClassFactory, &factory), E_NOINTERFACE);
     EXPECT_EQ(factory, nullptr);
     EXPECT_EQ(unknown->Release(), 1u);
-    EXPECT_EQ(g_alive, 1);
+    EXPECT_EQ(g_alive.load(), 1);
     EXPECT_EQ(static_cast<ICounter*>(counter)->Release(), 0u);
-    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(g_alive.load(), 0);
 }
 
 TEST_F(ComTest, AFailedFinalConstructEndsTheCreationWithItsResult)
@@ -159,8 +165,8 @@ TEST_F(ComTest, AFailedFinalConstructEndsTheCreationWithItsResult)
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(Create(CLSID_Refuser, IID_IUnknown, &object), HRESULT_FROM_WIN32(5));
     EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(g_finalReleases, 1);
-    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(g_finalReleases.load(), 1);
+    EXPECT_EQ(g_alive.load(), 0);
 }
 
 TEST_F(ComTest, AggregationIsRefusedAndComNeedsInitialising)
@@ -172,4 +178,43 @@ TEST_F(ComTest, AggregationIsRefusedAndComNeedsInitialising)
     CoUninitialize();
     EXPECT_EQ(Create(CLSID_Counter, IID_IUnknown, &object), CO_E_NOTINITIALIZED);
     CoInitialize(nullptr);
+}
+
+// Host threads make and release objects of one class at the same moments: the class object the
+// table offers is counted by each of them, and no count is lost that would free it while it is
+// offered (or keep it for ever). Run under the thread sanitizer, a race on a count is reported.
+TEST_F(ComTest, ObjectsMadeAndReleasedOnEightThreadsAtOnceLeaveTheClassObjectOffered)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 100;
+    ASSERT_EQ(module.RegisterClassObjects(CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE), S_OK);
+    std::barrier together(kThreads);
+    std::atomic<int> made = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back([&] {
+            CoInitialize(nullptr);
+            for (int round = 0; round < kRounds; ++round) {
+                together.arrive_and_wait();
+                void* object = nullptr;
+                if (CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_ALL, IID_ICounter, &object) != S_OK)
+                    continue;
+                void* factory = nullptr;
+                if (CoGetClassObject(CLSID_Counter, CLSCTX_ALL, nullptr, IID_IClassFactory, &factory) == S_OK)
+                    static_cast<IClassFactory*>(factory)->Release();
+                if (static_cast<ICounter*>(object)->Next() == 1)
+                    ++made;
+                static_cast<ICounter*>(object)->Release();
+            }
+            CoUninitialize();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(made.load(), kThreads * kRounds);
+    EXPECT_EQ(g_finalReleases.load(), kThreads * kRounds);
+    EXPECT_EQ(g_alive.load(), 0);
+    void* object = nullptr;
+    ASSERT_EQ(Create(CLSID_Counter, IID_ICounter, &object), S_OK) << "the class object is still offered";
+    static_cast<ICounter*>(object)->Release();
 }

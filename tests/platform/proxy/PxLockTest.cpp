@@ -14,6 +14,7 @@
 #include "support/EarlierBuildUser.h"
 #include "support/LockRaises.h"
 #include "support/RefusedLockWrites.h"
+#include "support/SessionLockRows.h"
 #include "support/TempDir.h"
 #include "win/Clock.h"
 #include "win/Sync.h"
@@ -152,6 +153,12 @@ protected:
         }
         sqlite3_close(file);
         return rows;
+    }
+
+    // The rows of the session's locks as the store keeps them.
+    std::string LockRowsOf(PxVQLink& link) const
+    {
+        return vqtest::SessionLockRows(m_repository.Path(), link.GetProcess()->GetSessionId());
     }
 
     // The server ends the session's lock connection.
@@ -887,6 +894,145 @@ TEST_P(PxLockTest, UnlockGivesBackTheWeakestHoldFirst)
     m_x->UnLock();
     EXPECT_TRUE(m_theirX->ReadLock());
     EXPECT_TRUE(m_x->UnLock()) << "giving back what is not held does nothing";
+}
+
+// A lock call refused partway gives back what it granted, kind by kind: a raise to write of a
+// list held for future update, refused at any of its objects by another user's read, leaves the
+// session's locks as they were before the call, whether the call declined waits or its box was
+// cancelled, and another user's read of each object before the refusal is granted at once. So
+// too where the list names an object twice (granted one object at a time) and where it is longer
+// than one batch of the lock store.
+TEST_P(PxLockTest, ARaiseOfAListRefusedPartwayLeavesEveryObjectHeldAsBefore)
+{
+    struct Case {
+        const char* what;
+        const char* refusedAt;
+        bool cancelled; // else the call declines waits
+        std::size_t xNamed = 1;
+    };
+    const Case cases[] = {
+        {"refused at the first, not waiting", "X", false},
+        {"refused at the middle, not waiting", "Y", false},
+        {"refused at the last, not waiting", "Z", false},
+        {"refused at the first, box cancelled", "X", true},
+        {"refused at the middle, box cancelled", "Y", true},
+        {"refused at the last, box cancelled", "Z", true},
+        {"an object named twice, not waiting", "Z", false, 2},
+        {"an object named twice, box cancelled", "Y", true, 2},
+        {"longer than a batch, not waiting", "Z", false, kPxLockBatch},
+        {"longer than a batch, box cancelled", "Z", true, kPxLockBatch},
+    };
+    m_a->PxSetRetryFunction(RecordingRetry);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PxTypedList<PxVQObjectPtr> hosts;
+        for (std::size_t i = 0; i < c.xNamed; ++i)
+            hosts.AddTail(m_x);
+        hosts.AddTail(Host(*m_a, "Y"));
+        hosts.AddTail(Host(*m_a, "Z"));
+        ASSERT_TRUE(m_a->FutureUpdateLock(hosts));
+        const std::string before = LockRowsOf(*m_a);
+        ASSERT_TRUE(Host(*m_b, c.refusedAt)->ReadLock());
+        // The box shows after a wait; its user cancels it.
+        int asked = 0;
+        m_callback.answer = [&](PxLockErrorInfo& info) {
+            return info.GetErrorCode() == PxLockHeldByOther && ++asked == 1 ? 1 : 0;
+        };
+
+        PxLockErrorInfo raised;
+        {
+            // A raise that waits in line holds what comes after its object: the order check
+            // reports it, which is not what this test looks at.
+            vqtest::ExpectedLockRaises waitingInLine;
+            std::optional<PxLockNoWait> noWait;
+            if (!c.cancelled)
+                noWait.emplace();
+            raised = m_a->WriteLock(hosts, 0);
+        }
+
+        EXPECT_EQ(raised.GetErrorCode(), c.cancelled ? PxLockGivenUp : PxLockHeldByOther);
+        EXPECT_TRUE(raised.GetObject()->IsSameOid(Host(*m_a, c.refusedAt)));
+        EXPECT_EQ(LockRowsOf(*m_a), before) << "the locks stand as before the raise";
+        for (const char* name : {"X", "Y", "Z"}) {
+            if (std::string(name) == c.refusedAt)
+                break;
+            EXPECT_TRUE(Host(*m_b, name)->ReadLock()) << "another user reads " << name << " at once";
+            Host(*m_b, name)->UnLock();
+        }
+        Host(*m_b, c.refusedAt)->UnLock();
+        m_a->UnLock(hosts);
+        EXPECT_EQ(LockRowsOf(*m_a), "") << "nothing is left held";
+        m_callback.answer = nullptr;
+    }
+}
+
+// The undo of a raise refused partway that the lock store refuses (its disk full, or held by
+// another connection) is owed, by kind, and made once the store takes writes, while the session
+// idles or once it closed: its locks then stand as before the raise, and another user reads X and Y.
+// A call that declines waits answers its refusal; one whose callback gave up its place in line
+// answers that, or fails with the store's words where the store would not let go of the place
+// either, what it granted owed all the same.
+TEST_P(PxLockTest, TheUndoOfARefusedRaiseTheLockStoreRefusesIsOwedKindByKind)
+{
+    for (const bool declines : {true, false})
+        for (const OwedRow& row : kOwedRows) {
+            SCOPED_TRACE(std::string(row.what) + (declines ? ", not waiting" : ", in line"));
+            auto alice = PxAttach(m_repository.Path(), "alice/dev");
+            PxTesting::SetBusyTimeout(*alice, 50);
+            PxTypedList<PxVQObjectPtr> hosts;
+            alice->GetLVQEnterprise()->GetMembers("hosts", hosts);
+            ASSERT_TRUE(alice->FutureUpdateLock(hosts));
+            const std::string before = LockRowsOf(*alice);
+            ASSERT_TRUE(Host(*m_b, "Z")->ReadLock());
+            std::optional<vqtest::RefusedLockWrites> refusing;
+            alice->PxSetRetryFunction(RecordingRetry);
+            // Armed once the store has answered the attempt that refuses Z.
+            m_callback.answer = [&](PxLockErrorInfo& info) {
+                const bool armsAt = declines ? info.GetObject()->IsSameOid(Host(*m_a, "Y"))
+                                             : info.GetErrorCode() == PxLockHeldByOther;
+                if (armsAt && !refusing)
+                    refusing.emplace(m_repository.Path(), row.busy);
+                return 0;
+            };
+
+            if (declines) {
+                const PxLockNoWait noWait;
+                PxLockErrorInfo info;
+                ASSERT_NO_THROW(info = alice->WriteLock(hosts, 0));
+                EXPECT_EQ(info.GetErrorCode(), PxLockHeldByOther);
+            } else {
+                try {
+                    EXPECT_EQ(alice->WriteLock(hosts, 0).GetErrorCode(), PxLockGivenUp);
+                } catch (const PxException&) {
+                    // The store would not let go of its place in line either.
+                }
+            }
+            ASSERT_TRUE(refusing);
+            if (!row.busy) {
+                EXPECT_NE(LockRowsOf(*alice), before) << "the undo is owed";
+            }
+            DWORD owing = 0;
+            if (row.closed && GetParam() == PxStoreKind::Server) {
+                CloseAndAwaitItsEnd(alice); // its locks went with its lock connection
+            } else {
+                owing = OwingThread(alice, row.closed);
+                ASSERT_NE(owing, 0u);
+            }
+            refusing.reset();
+            if (owing != 0) {
+                m_clock.Advance(kPxLongestRetryDelayMilliseconds);
+                EXPECT_FALSE(vqwin::WaitUntilThreadWaits(owing)) << "nothing is owed any more";
+            }
+            if (alice) {
+                EXPECT_EQ(LockRowsOf(*alice), before) << "the locks stand as before the raise";
+            }
+            for (const char* name : {"X", "Y"}) {
+                EXPECT_TRUE(Host(*m_b, name)->ReadLock()) << "another user reads " << name;
+                Host(*m_b, name)->UnLock();
+            }
+            Host(*m_b, "Z")->UnLock();
+            m_callback.answer = nullptr;
+        }
 }
 
 TEST_P(PxLockTest, ASessionAskingAStrongerKindOfWhatItHoldsForReadIsReported)

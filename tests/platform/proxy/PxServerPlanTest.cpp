@@ -115,6 +115,29 @@ void ChangeEachHost(PxVQLink& link, const std::vector<PxVQObjectPtr>& hosts)
     }
 }
 
+// A raise of each host with the last, for update first, refused at the last, which another
+// session reads: what it granted of each host goes back by its kind.
+void RaiseEachHostRefusedAtTheLast(PxVQLink& link, PxVQLink& reader, const std::vector<PxVQObjectPtr>& hosts)
+{
+    const PxVQObjectPtr last = hosts.back();
+    PxTypedList<PxVQObjectPtr> theirs;
+    reader.GetLVQEnterprise()->GetMembers("hosts", theirs);
+    const CList<PxVQObjectPtr, const PxVQObjectPtr&>& listed = theirs;
+    for (POSITION pos = listed.GetHeadPosition(); pos;) {
+        const PxVQObjectPtr& host = listed.GetNext(pos);
+        if (host->IsSameOid(last))
+            ASSERT_TRUE(host->ReadLock());
+    }
+    for (std::size_t index = 0; index + 1 < hosts.size(); ++index) {
+        PxTypedList<PxVQObjectPtr> pair;
+        pair.AddTail(hosts[index]);
+        pair.AddTail(last);
+        ASSERT_TRUE(link.FutureUpdateLock(pair));
+        ASSERT_EQ(link.WriteLock(pair, 0).GetErrorCode(), PxLockHeldByOther);
+        ASSERT_TRUE(link.UnLock(pair));
+    }
+}
+
 // When the server took its statistics of the tables: while they were empty, never, or once
 // they held the test's rows.
 struct Statistics {
@@ -153,6 +176,10 @@ TEST(PxServerPlanTest, ASessionsLockCallsReadNoLockTableThroughWhateverTheStatis
         FillFromOtherSessions(database, 0);
         for (int round = 0; round < 3; ++round)
             ChangeEachHost(*link, hosts);
+        {
+            auto reader = PxAttach(repository.Path(), "bob/test");
+            RaiseEachHostRefusedAtTheLast(*link, *reader, hosts);
+        }
         for (int index = 0; index < kHosts / 2; ++index) {
             ASSERT_TRUE(hosts[index]->WriteLock(0));
             link->BeginTransaction();
