@@ -4,6 +4,8 @@
 #include "win/Clock.h"
 #include "win/WindowRegistry.h"
 
+#include <atomic>
+
 using vqwin::detail::Kernel;
 using vqwin::detail::MessageFilter;
 using vqwin::detail::SendRecord;
@@ -78,6 +80,18 @@ bool Take(MSG& msg, const MessageFilter& filter, bool remove, bool wait)
     return true;
 }
 
+std::atomic<vqwin::WaitEndedHook> g_waitEnded{nullptr};
+
+// A send of a thread whose waits are ended: nothing is handled, and the hook may unwind the
+// sender.
+LRESULT GiveUpSend(Kernel::Lock& lock)
+{
+    lock.unlock();
+    if (vqwin::WaitEndedHook hook = g_waitEnded.load())
+        hook();
+    return 0;
+}
+
 BOOL PostTo(Kernel::Lock& lock, DWORD threadId, const MSG& msg)
 {
     ThreadState* owner = Kernel::Find(lock, threadId);
@@ -101,16 +115,24 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         lock.unlock();
         return vqwin::detail::Deliver(hwnd, message, wParam, lParam);
     }
-    ThreadState* owner = Kernel::Find(lock, target->threadId);
+    const DWORD ownerId = target->threadId;
+    ThreadState* owner = Kernel::Find(lock, ownerId);
     if (!owner)
         return 0;
+    if (me.waitsEnded)
+        return GiveUpSend(lock);
     auto record = std::make_shared<SendRecord>(SendRecord{hwnd, message, wParam, lParam});
     owner->queue.AddSend(record);
     Kernel::WakeAll(lock);
     for (;;) {
-        Kernel::Wait(lock, [&] { return record->done || me.queue.HasSends(); }, INFINITE);
+        Kernel::Wait(lock, [&] { return record->done || me.queue.HasSends() || me.waitsEnded; }, INFINITE);
         if (record->done)
             return record->result;
+        if (me.waitsEnded) {
+            if (ThreadState* stillThere = Kernel::Find(lock, ownerId))
+                stillThere->queue.WithdrawSend(record);
+            return GiveUpSend(lock);
+        }
         AnswerSends(lock, me);
     }
 }
@@ -212,6 +234,33 @@ WPARAM CharOfKey(WPARAM key)
         return 0;
     }
 }
+
+void EndWaitsOfThread(DWORD threadId)
+{
+    auto lock = Kernel::Acquire();
+    ThreadState* state = Kernel::Find(lock, threadId);
+    if (!state)
+        return;
+    state->waitsEnded = true;
+    // A loop waiting for its next message looks at its modal state again.
+    state->queue.Post(MSG{nullptr, WM_NULL, 0, 0, GetTickCount(), {0, 0}});
+    Kernel::WakeAll(lock);
+}
+
+void AllowWaitsOfThread(DWORD threadId)
+{
+    auto lock = Kernel::Acquire();
+    if (ThreadState* state = Kernel::Find(lock, threadId))
+        state->waitsEnded = false;
+}
+
+bool WaitsEndedHere()
+{
+    auto lock = Kernel::Acquire();
+    return Kernel::Current(lock).waitsEnded;
+}
+
+void SetWaitEndedHook(WaitEndedHook hook) { g_waitEnded.store(hook); }
 
 BOOL PumpPending(const std::function<void()>& afterEach)
 {

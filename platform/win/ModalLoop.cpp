@@ -140,6 +140,10 @@ int RunDrivenModalLoop(ModalWindow& window)
             driver->Withdrawn(window.Describe());
     };
     while (wnd.ContinueModal() && ::IsWindow(wnd.m_hWnd)) {
+        if (vqwin::WaitsEndedHere()) {
+            window.End(IDCANCEL);
+            break;
+        }
         if (!vqwin::PumpPending(noteWithdrawn)) {
             quit = true;
             break;

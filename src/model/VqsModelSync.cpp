@@ -20,6 +20,7 @@
 #include "proxy/PxProcess.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/VqException.h"
+#include "shell/VqsModuleStartup.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 
@@ -287,6 +288,8 @@ int VqsModel::RefreshForGeneration(VqsBSLock& segmentLock, VqsLockBag& readBag, 
     const SyncBagScope heldRead(*this, readBag);
     const SyncBagScope heldUpdate(*this, updateBag);
     for (;;) {
+        // A host's call that the module's end told to end starts no turn.
+        VqsThrowIfCallEnds();
         if (!LockForSynchronisation(readBag, updateBag, config))
             return 0;
         VqsModelNodeCurConfig* configNode = FindCurConfigNode(config);

@@ -20,6 +20,8 @@
 #include "vqclient/VqClient.h"
 #include "win/CWinThread.h"
 #include "win/Handlers.h"
+#include "win/Messages.h"
+#include "win/Sync.h"
 #include "win/ProcessMade.h"
 
 #include <dlfcn.h>
@@ -118,13 +120,16 @@ void TellHoldsLeft()
 
 // The window layer asks the module about each handler of its windows: whether it runs, and
 // what a failure in it shows. Nothing of that is asked once the module's code may be gone.
+// A host's call that the module's end told to end unwinds from a send it gave up.
 void HookWindowLayer()
 {
     vqwin::SetHandlerAdmission(&VqsAdmitsHandler);
     vqwin::SetHandlerFailureHook(&VqsReportHandlerFailure);
+    vqwin::SetWaitEndedHook(&VqsThrowIfCallEnds);
 }
 void UnhookWindowLayer()
 {
+    vqwin::SetWaitEndedHook(nullptr);
     vqwin::SetHandlerFailureHook(nullptr);
     vqwin::SetHandlerAdmission(nullptr);
 }
@@ -329,6 +334,7 @@ public:
             return;
         call.m_admitted = true;
         call.m_thread = pthread_self();
+        call.m_threadId = ::GetCurrentThreadId();
         call.m_pNext = std::exchange(g_firstCall, &call);
     }
 
@@ -343,6 +349,9 @@ public:
                 break;
             }
         }
+        // The thread's waits are its own again once its last call has left the module.
+        if (g_callsEnd && !AnyOn([&](pthread_t thread) { return pthread_equal(thread, call.m_thread) != 0; }))
+            vqwin::AllowWaitsOfThread(call.m_threadId);
         if (g_callsLeft)
             g_callsLeft->notify_all();
     }
@@ -362,11 +371,17 @@ public:
     }
 
     // Tells the calls to end and waits for those of other threads (a call of the ending thread
-    // itself returns after the end); no call is admitted any more.
+    // itself returns after the end); no call is admitted any more. Whatever a call of another
+    // thread waits in for another thread or for its user (a message sent to a window of the
+    // ending thread, which handles none now; a modal loop) ends at once, and so does any such
+    // wait it comes to, so that none waits for this end.
     static void EndAll()
     {
         std::unique_lock lock(g_holdsMutex);
         g_callsEnd = true;
+        for (const VqsHostCallScope* call = g_firstCall; call; call = call->m_pNext)
+            if (pthread_equal(call->m_thread, pthread_self()) == 0)
+                vqwin::EndWaitsOfThread(call->m_threadId);
         const auto noneElsewhere = [] {
             return !AnyOn([](pthread_t thread) { return pthread_equal(thread, pthread_self()) == 0; });
         };

@@ -62,6 +62,7 @@ private:
 
     bool m_admitted = false;
     pthread_t m_thread;
+    DWORD m_threadId = 0;
     VqsHostCallScope* m_pNext = nullptr;
 };
 
@@ -73,8 +74,9 @@ unsigned VqsModuleStartNumber();
 bool VqsModuleRunsStart(unsigned start);
 
 // Throws VqsModuleEnded when the module ends and the calling thread runs a call of the host
-// (VqsHostCallScope): a wait inside the module asks this at each turn. On any other thread (the
-// one that ends the module, above all) it does nothing.
+// (VqsHostCallScope): a wait inside the module asks this at each turn, and so does a send to
+// another thread's window that the end gave up. On any other thread (the one that ends the
+// module, above all) it does nothing.
 void VqsThrowIfCallEnds();
 
 // A thread that an object the host holds runs (an automation controller's responder), and so one

@@ -172,7 +172,7 @@ void VqsSortBatch::SortInTreeOrder(VqsTreeView* view, int column)
 VqsViewsSortBatch::VqsViewsSortBatch()
 {
     VqsSysApp* app = VqsGetApp();
-    if (!app)
+    if (!app || !VqsOnViewsThread())
         return;
     for (POSITION pos = app->GetFrameList().GetHeadPosition(); pos;) {
         VqsListFrame* frame = app->GetFrameList().GetNext(pos);

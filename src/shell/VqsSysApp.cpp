@@ -361,6 +361,8 @@ void VqsSysApp::RouteToActiveFrame(PxPtr<PxVQSystem>& system, PxPtr<PxVQBSSoftLi
 
 void VqsSysApp::RefreshAllViews(VqsModel* model)
 {
+    if (!VqsOnViewsThread())
+        return;
     for (POSITION pos = m_frames.GetHeadPosition(); pos;) {
         VqsListFrame* frame = m_frames.GetNext(pos);
         if (frame->GetSafeHwnd())
@@ -370,6 +372,8 @@ void VqsSysApp::RefreshAllViews(VqsModel* model)
 
 void VqsSysApp::ClearRefreshPending()
 {
+    if (!VqsOnViewsThread())
+        return;
     for (POSITION pos = m_frames.GetHeadPosition(); pos;)
         m_frames.GetNext(pos)->ClearRefreshPending();
 }
@@ -377,6 +381,12 @@ void VqsSysApp::ClearRefreshPending()
 void VqsSysApp::SetLockThreadHooks(const VqsLockThreadHooks* hooks) { g_lockThreads.store(hooks); }
 
 VqsSysApp* VqsGetApp() { return dynamic_cast<VqsSysApp*>(AfxGetApp()); }
+
+bool VqsOnViewsThread()
+{
+    const VqsSysApp* app = VqsGetApp();
+    return app && app->m_nThreadID == ::GetCurrentThreadId();
+}
 
 bool VqsRefusedBesideParentsSession(LPCTSTR entry) noexcept
 {

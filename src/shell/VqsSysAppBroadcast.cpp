@@ -52,6 +52,9 @@ void Deliver(VqsListView* view, int code, const PxVQObjectPtr* object, const PxV
 void VqsSysApp::BroadcastObjectChange(int code, VqsListView* senderView, const PxVQObjectPtr* object,
                                       const PxVQObjectPtr* object2)
 {
+    // The views hear of what another thread's step stored at their own next Refresh.
+    if (!VqsOnViewsThread())
+        return;
     if (m_bTransactionPending) {
         NotificationStruct notice;
         notice.code = code;
