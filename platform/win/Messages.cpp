@@ -2,6 +2,7 @@
 
 #include "win/CWinThread.h"
 #include "win/Clock.h"
+#include "win/WaitsEnd.h"
 #include "win/WindowRegistry.h"
 
 #include <atomic>

@@ -5,6 +5,7 @@
 #include "win/Input.h"
 #include "win/Messages.h"
 #include "win/UserActions.h"
+#include "win/WaitsEnd.h"
 #include "win/Window.h"
 
 #include <atomic>

@@ -20,8 +20,8 @@
 #include "vqclient/VqClient.h"
 #include "win/CWinThread.h"
 #include "win/Handlers.h"
-#include "win/Messages.h"
 #include "win/Sync.h"
+#include "win/WaitsEnd.h"
 #include "win/ProcessMade.h"
 
 #include <dlfcn.h>

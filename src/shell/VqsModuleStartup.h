@@ -43,11 +43,13 @@ void VqsReleaseModuleHold();
 // any of the host's threads, that may wait inside the module: a lock wait with its progress box,
 // for a set another session holds, has no bound the host knows of. The module's end, before
 // anything else, tells each such call to end and waits for it, no longer than a bound: the wait
-// inside it gives up by throwing VqsModuleEnded, which the call's method answers as cancelled,
-// so that the call returns without touching views or anything the end takes down; what the
-// call's step held goes back as it unwinds, the rest with its session at the end. A call that
-// comes while the module ends, after its end or from an object made in an earlier start of the
-// module (`madeInStart`, VqsModuleStartNumber) is cancelled at once (Admitted is false).
+// inside it (a lock wait's turn, a send to another thread's window, a modal loop: see
+// vqwin::EndWaitsOfThread) gives up and throws VqsModuleEnded, which the call's method answers
+// as cancelled, so that the call returns without touching views or anything the end takes
+// down; what the call's step held goes back as it unwinds, the rest with its session at the
+// end. A call that comes while the module ends, after its end or from an object made in an
+// earlier start of the module (`madeInStart`, VqsModuleStartNumber) is cancelled at once
+// (Admitted is false).
 class VqsHostCallScope {
 public:
     explicit VqsHostCallScope(unsigned madeInStart);

@@ -4,6 +4,7 @@
 #include "shell/VqsSysApp.h"
 #include "shell/VqsTreeItem.h"
 #include "shell/VqsTreeView.h"
+#include "shell/VqsViewsThread.h"
 
 #include <algorithm>
 #include <exception>

@@ -12,6 +12,7 @@
 #include "shell/VqsModuleStartup.h"
 #include "shell/VqsPreparedTransaction.h"
 #include "shell/VqsMsgBox.h"
+#include "shell/VqsViewsThread.h"
 #include "vqclient/VqClient.h"
 #include "win/LibraryLoader.h"
 #include "win/ModalLoop.h"

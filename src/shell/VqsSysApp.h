@@ -149,8 +149,7 @@ public:
     void LogInfo(int code, LPCTSTR text) const;
     void LogWarning(int code, LPCTSTR text) const;
 
-    // The open frames in opening order; the application owns them. They, their views and the
-    // change broadcast belong to the thread the application runs on (VqsOnViewsThread).
+    // The open frames in opening order; the application owns them.
     CTypedPtrList<CObList, VqsListFrame*>& GetFrameList() { return m_frames; }
     // The first active frame that the open frames name, asked in list order.
     CWnd* GetFirstActiveFrame();
@@ -425,10 +424,6 @@ private:
 
 // The application object of the module (the one alive now); null when there is none.
 VqsSysApp* VqsGetApp();
-// Whether the calling thread is the one the application runs on, whose are the frames and views
-// (the thread that loaded the module): a step on any other thread (an automation controller's
-// method on a thread of the host) touches none of them (src/shell/README.md).
-bool VqsOnViewsThread();
 
 // The one rule of the module's entries in a child forked while its parent's session is open:
 // whatever reaches the module there (an export, a method of the automation object, a window

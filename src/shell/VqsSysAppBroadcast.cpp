@@ -6,6 +6,7 @@
 #include "shell/VqsListView.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSortBatch.h"
+#include "shell/VqsViewsThread.h"
 #include "win/LibraryLoader.h"
 
 #include <utility>

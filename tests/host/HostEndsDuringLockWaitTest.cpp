@@ -115,6 +115,8 @@ TEST_P(HostEndsDuringLockWaitTest, TheWaitingCallIsCancelledAndTheSessionGoesWit
         waiter.Send("end\n");
     }
     EXPECT_EQ(waiter.Finish(), 0) << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
+    EXPECT_EQ(vqtest::ReadWholeFile(folder.File("WAITER.stderr")).find("still ran in the module"), std::string::npos)
+        << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
 
     ExpectOnlyTheHoldersRows(repository, "HOLDER");
     holder.Send("transaction-closed\nclose-session\n");
