@@ -5,8 +5,6 @@
 #include "win/WaitsEnd.h"
 #include "win/WindowRegistry.h"
 
-#include <atomic>
-
 using vqwin::detail::Kernel;
 using vqwin::detail::MessageFilter;
 using vqwin::detail::SendRecord;
@@ -81,18 +79,6 @@ bool Take(MSG& msg, const MessageFilter& filter, bool remove, bool wait)
     return true;
 }
 
-std::atomic<vqwin::WaitEndedHook> g_waitEnded{nullptr};
-
-// A send of a thread whose waits are ended: nothing is handled, and the hook may unwind the
-// sender.
-LRESULT GiveUpSend(Kernel::Lock& lock)
-{
-    lock.unlock();
-    if (vqwin::WaitEndedHook hook = g_waitEnded.load())
-        hook();
-    return 0;
-}
-
 BOOL PostTo(Kernel::Lock& lock, DWORD threadId, const MSG& msg)
 {
     ThreadState* owner = Kernel::Find(lock, threadId);
@@ -120,8 +106,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     ThreadState* owner = Kernel::Find(lock, ownerId);
     if (!owner)
         return 0;
+    // A thread whose waits are ended sends nothing to another thread.
     if (me.waitsEnded)
-        return GiveUpSend(lock);
+        return 0;
     auto record = std::make_shared<SendRecord>(SendRecord{hwnd, message, wParam, lParam});
     owner->queue.AddSend(record);
     Kernel::WakeAll(lock);
@@ -132,7 +119,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (me.waitsEnded) {
             if (ThreadState* stillThere = Kernel::Find(lock, ownerId))
                 stillThere->queue.WithdrawSend(record);
-            return GiveUpSend(lock);
+            return 0;
         }
         AnswerSends(lock, me);
     }
@@ -260,8 +247,6 @@ bool WaitsEndedHere()
     auto lock = Kernel::Acquire();
     return Kernel::Current(lock).waitsEnded;
 }
-
-void SetWaitEndedHook(WaitEndedHook hook) { g_waitEnded.store(hook); }
 
 BOOL PumpPending(const std::function<void()>& afterEach)
 {

@@ -10,12 +10,11 @@ namespace vqwin {
 // call it): from now a message the thread sends to another thread's window, whether it waits
 // for it already or sends it later, is given up (withdrawn unhandled, answered 0), and a
 // modal loop the thread runs ends as cancelled at its next turn, a loop waiting for a message
-// being woken. After each send given up, the installed hook (SetWaitEndedHook) runs on that
-// thread; it may throw to unwind the sender. AllowWaitsOfThread gives the thread its waits back.
+// being woken. The program's own checks unwind the thread's call from there: a send given up
+// throws nothing, as sends are made from destructors too. AllowWaitsOfThread gives the thread its
+// waits back.
 void EndWaitsOfThread(DWORD threadId);
 void AllowWaitsOfThread(DWORD threadId);
 bool WaitsEndedHere();
-using WaitEndedHook = void (*)();
-void SetWaitEndedHook(WaitEndedHook hook);
 
 } // namespace vqwin

@@ -20,9 +20,9 @@
 #include "vqclient/VqClient.h"
 #include "win/CWinThread.h"
 #include "win/Handlers.h"
+#include "win/ProcessMade.h"
 #include "win/Sync.h"
 #include "win/WaitsEnd.h"
-#include "win/ProcessMade.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -120,16 +120,13 @@ void TellHoldsLeft()
 
 // The window layer asks the module about each handler of its windows: whether it runs, and
 // what a failure in it shows. Nothing of that is asked once the module's code may be gone.
-// A host's call that the module's end told to end unwinds from a send it gave up.
 void HookWindowLayer()
 {
     vqwin::SetHandlerAdmission(&VqsAdmitsHandler);
     vqwin::SetHandlerFailureHook(&VqsReportHandlerFailure);
-    vqwin::SetWaitEndedHook(&VqsThrowIfCallEnds);
 }
 void UnhookWindowLayer()
 {
-    vqwin::SetWaitEndedHook(nullptr);
     vqwin::SetHandlerFailureHook(nullptr);
     vqwin::SetHandlerAdmission(nullptr);
 }

@@ -160,22 +160,18 @@ TEST(MessagesTest, ASendToAThreadThatEndsWithoutAnsweringReturnsZero)
 }
 
 // A module ending while its host's thread waits for a window of the ending thread, which
-// answers nothing more: the send is given up unhandled, now and at the thread's next send,
-// until the thread gets its waits back; the hook runs on the sender each time.
+// answers nothing more: the send is given up unhandled, and so is the thread's next send, until
+// the thread gets its waits back.
 TEST(MessagesTest, ASendOfAThreadWhoseWaitsEndedIsGivenUpUnhandled)
 {
-    static thread_local int t_hooksRun = 0;
     PostingWnd wnd;
     ASSERT_TRUE(wnd.CreateTop());
-    vqwin::SetWaitEndedHook([] { ++t_hooksRun; });
     std::atomic<LRESULT> first{-1};
     std::atomic<LRESULT> second{-1};
-    std::atomic<int> hooksRun{0};
     CEvent sendAgain;
     Worker sender([&] {
         first = ::SendMessage(wnd.m_hWnd, WM_ANSWER, 3, 0);
         second = ::SendMessage(wnd.m_hWnd, WM_ANSWER, 4, 0);
-        hooksRun = t_hooksRun;
         WaitForSingleObject(sendAgain, INFINITE);
         ::SendMessage(wnd.m_hWnd, WM_ANSWER, 5, 0);
     });
@@ -185,7 +181,6 @@ TEST(MessagesTest, ASendOfAThreadWhoseWaitsEndedIsGivenUpUnhandled)
     ASSERT_TRUE(sender.WaitUntilWaiting());
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 0);
-    EXPECT_EQ(hooksRun, 2);
     EXPECT_TRUE(vqwin::PumpPending());
     EXPECT_EQ(wnd.Count(WM_ANSWER), 0);
 
@@ -195,7 +190,6 @@ TEST(MessagesTest, ASendOfAThreadWhoseWaitsEndedIsGivenUpUnhandled)
     EXPECT_TRUE(vqwin::PumpPending());
     sender.Join();
     EXPECT_EQ(wnd.Count(WM_ANSWER), 1);
-    vqwin::SetWaitEndedHook(nullptr);
 }
 
 TEST(MessagesTest, AHandlerThatThrowsReleasesTheThreadThatSentToIt)
