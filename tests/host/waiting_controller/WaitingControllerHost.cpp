@@ -209,6 +209,9 @@ int main(int argc, char** argv)
         worker = std::thread(&GenerateOnOwnController, moment == "call");
     }
     ReadLine(pumping);
+    // Only the unload waits for the thread's answer; otherwise the process ends under it.
+    if (worker.joinable() && how != "unload")
+        worker.detach();
     if (how == "unload") {
         dlclose(module);
         std::cout << "unloaded" << std::endl;
@@ -222,7 +225,5 @@ int main(int argc, char** argv)
     } else if (how == "exit") {
         std::thread([] { std::exit(0); }).join();
     }
-    if (worker.joinable())
-        worker.detach();
     return 0;
 }
