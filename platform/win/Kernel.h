@@ -19,6 +19,7 @@ struct ThreadState {
     bool waiting = false; // blocked in Kernel::Wait and has looked at its condition since the last wake-up
     bool ended = false;
     int heldLocks = 0;  // critical sections and semaphore takings the thread holds
+    bool waitsEnded = false; // vqwin::EndWaitsOfThread: it waits for no other thread nor user
     MessageQueue queue;
     HWND focus = nullptr;
 };

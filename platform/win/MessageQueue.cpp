@@ -44,6 +44,8 @@ bool MessageQueue::TakePosted(MSG& out, const MessageFilter& filter, bool remove
 
 void MessageQueue::AddSend(std::shared_ptr<SendRecord> record) { m_sends.push_back(std::move(record)); }
 
+void MessageQueue::WithdrawSend(const std::shared_ptr<SendRecord>& record) { std::erase(m_sends, record); }
+
 std::shared_ptr<SendRecord> MessageQueue::TakeSend()
 {
     if (m_sends.empty())

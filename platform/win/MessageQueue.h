@@ -40,6 +40,8 @@ public:
     void AddSend(std::shared_ptr<SendRecord> record);
     bool HasSends() const { return !m_sends.empty(); }
     std::shared_ptr<SendRecord> TakeSend();
+    // A send its sender gave up before it was taken: it is never handled.
+    void WithdrawSend(const std::shared_ptr<SendRecord>& record);
 
     void SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, std::uint64_t now);
     bool KillTimer(HWND hwnd, UINT_PTR id);

@@ -2,6 +2,7 @@
 
 #include "win/CWinThread.h"
 #include "win/Clock.h"
+#include "win/WaitsEnd.h"
 #include "win/WindowRegistry.h"
 
 using vqwin::detail::Kernel;
@@ -101,16 +102,25 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         lock.unlock();
         return vqwin::detail::Deliver(hwnd, message, wParam, lParam);
     }
-    ThreadState* owner = Kernel::Find(lock, target->threadId);
+    const DWORD ownerId = target->threadId;
+    ThreadState* owner = Kernel::Find(lock, ownerId);
     if (!owner)
+        return 0;
+    // A thread whose waits are ended sends nothing to another thread.
+    if (me.waitsEnded)
         return 0;
     auto record = std::make_shared<SendRecord>(SendRecord{hwnd, message, wParam, lParam});
     owner->queue.AddSend(record);
     Kernel::WakeAll(lock);
     for (;;) {
-        Kernel::Wait(lock, [&] { return record->done || me.queue.HasSends(); }, INFINITE);
+        Kernel::Wait(lock, [&] { return record->done || me.queue.HasSends() || me.waitsEnded; }, INFINITE);
         if (record->done)
             return record->result;
+        if (me.waitsEnded) {
+            if (ThreadState* stillThere = Kernel::Find(lock, ownerId))
+                stillThere->queue.WithdrawSend(record);
+            return 0;
+        }
         AnswerSends(lock, me);
     }
 }
@@ -211,6 +221,31 @@ WPARAM CharOfKey(WPARAM key)
             return key - 'A' + 'a';
         return 0;
     }
+}
+
+void EndWaitsOfThread(DWORD threadId)
+{
+    auto lock = Kernel::Acquire();
+    ThreadState* state = Kernel::Find(lock, threadId);
+    if (!state)
+        return;
+    state->waitsEnded = true;
+    // A loop waiting for its next message looks at its modal state again.
+    state->queue.Post(MSG{nullptr, WM_NULL, 0, 0, GetTickCount(), {0, 0}});
+    Kernel::WakeAll(lock);
+}
+
+void AllowWaitsOfThread(DWORD threadId)
+{
+    auto lock = Kernel::Acquire();
+    if (ThreadState* state = Kernel::Find(lock, threadId))
+        state->waitsEnded = false;
+}
+
+bool WaitsEndedHere()
+{
+    auto lock = Kernel::Acquire();
+    return Kernel::Current(lock).waitsEnded;
 }
 
 BOOL PumpPending(const std::function<void()>& afterEach)

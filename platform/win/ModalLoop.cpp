@@ -5,6 +5,7 @@
 #include "win/Input.h"
 #include "win/Messages.h"
 #include "win/UserActions.h"
+#include "win/WaitsEnd.h"
 #include "win/Window.h"
 
 #include <atomic>
@@ -140,6 +141,10 @@ int RunDrivenModalLoop(ModalWindow& window)
             driver->Withdrawn(window.Describe());
     };
     while (wnd.ContinueModal() && ::IsWindow(wnd.m_hWnd)) {
+        if (vqwin::WaitsEndedHere()) {
+            window.End(IDCANCEL);
+            break;
+        }
         if (!vqwin::PumpPending(noteWithdrawn)) {
             quit = true;
             break;

@@ -199,7 +199,10 @@ HRESULT CAnvilorController::Invoke(DISPID id, LCID, WORD, DISPPARAMS* params, VA
     if (!call.Admitted())
         return E_ABORT;
     try {
-        return InvokeMethod(id, params, result);
+        const HRESULT hr = InvokeMethod(id, params, result);
+        // A wait that the module's end gave up (a box ended as cancelled) ends the call so too.
+        VqsThrowIfCallEnds();
+        return hr;
     } catch (const VqsModuleEnded&) {
         // Cancelled by the module's end: nothing more is touched.
         return E_ABORT;

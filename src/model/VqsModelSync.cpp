@@ -22,6 +22,7 @@
 #include "proxy/PxVQLink.h"
 #include "proxy/VqException.h"
 #include "shell/VqsLockFailure.h"
+#include "shell/VqsModuleStartup.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 
@@ -309,6 +310,8 @@ int VqsModel::RefreshForGeneration(VqsBSLock& segmentLock, VqsLockBag& readBag, 
     const SyncBagScope heldRead(*this, readBag);
     const SyncBagScope heldUpdate(*this, updateBag);
     for (int turn = 1;; ++turn) {
+        // A host's call that the module's end told to end starts no turn.
+        VqsThrowIfCallEnds();
         if (!LockForSynchronisation(readBag, updateBag, config))
             return 0;
         VqsModelNodeCurConfig* configNode = FindCurConfigNode(config);

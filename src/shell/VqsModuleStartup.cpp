@@ -21,6 +21,8 @@
 #include "win/CWinThread.h"
 #include "win/Handlers.h"
 #include "win/ProcessMade.h"
+#include "win/Sync.h"
+#include "win/WaitsEnd.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -329,6 +331,7 @@ public:
             return;
         call.m_admitted = true;
         call.m_thread = pthread_self();
+        call.m_threadId = ::GetCurrentThreadId();
         call.m_pNext = std::exchange(g_firstCall, &call);
     }
 
@@ -343,6 +346,9 @@ public:
                 break;
             }
         }
+        // The thread's waits are its own again once its last call has left the module.
+        if (g_callsEnd && !AnyOn([&](pthread_t thread) { return pthread_equal(thread, call.m_thread) != 0; }))
+            vqwin::AllowWaitsOfThread(call.m_threadId);
         if (g_callsLeft)
             g_callsLeft->notify_all();
     }
@@ -362,11 +368,17 @@ public:
     }
 
     // Tells the calls to end and waits for those of other threads (a call of the ending thread
-    // itself returns after the end); no call is admitted any more.
+    // itself returns after the end); no call is admitted any more. Whatever a call of another
+    // thread waits in for another thread or for its user (a message sent to a window of the
+    // ending thread, which handles none now; a modal loop) ends at once, and so does any such
+    // wait it comes to, so that none waits for this end.
     static void EndAll()
     {
         std::unique_lock lock(g_holdsMutex);
         g_callsEnd = true;
+        for (const VqsHostCallScope* call = g_firstCall; call; call = call->m_pNext)
+            if (pthread_equal(call->m_thread, pthread_self()) == 0)
+                vqwin::EndWaitsOfThread(call->m_threadId);
         const auto noneElsewhere = [] {
             return !AnyOn([](pthread_t thread) { return pthread_equal(thread, pthread_self()) == 0; });
         };

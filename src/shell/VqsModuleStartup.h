@@ -43,11 +43,13 @@ void VqsReleaseModuleHold();
 // any of the host's threads, that may wait inside the module: a lock wait with its progress box,
 // for a set another session holds, has no bound the host knows of. The module's end, before
 // anything else, tells each such call to end and waits for it, no longer than a bound: the wait
-// inside it gives up by throwing VqsModuleEnded, which the call's method answers as cancelled,
-// so that the call returns without touching views or anything the end takes down; what the
-// call's step held goes back as it unwinds, the rest with its session at the end. A call that
-// comes while the module ends, after its end or from an object made in an earlier start of the
-// module (`madeInStart`, VqsModuleStartNumber) is cancelled at once (Admitted is false).
+// inside it gives up (a send to another thread's window and a modal loop at once, see
+// vqwin::EndWaitsOfThread) and the call's next check, at the latest its method's end, throws
+// VqsModuleEnded, which the method answers as cancelled, so that the call returns without touching views or anything the end takes
+// down; what the call's step held goes back as it unwinds, the rest with its session at the
+// end. A call that comes while the module ends, after its end or from an object made in an
+// earlier start of the module (`madeInStart`, VqsModuleStartNumber) is cancelled at once
+// (Admitted is false).
 class VqsHostCallScope {
 public:
     explicit VqsHostCallScope(unsigned madeInStart);
@@ -62,6 +64,7 @@ private:
 
     bool m_admitted = false;
     pthread_t m_thread;
+    DWORD m_threadId = 0;
     VqsHostCallScope* m_pNext = nullptr;
 };
 
@@ -73,8 +76,9 @@ unsigned VqsModuleStartNumber();
 bool VqsModuleRunsStart(unsigned start);
 
 // Throws VqsModuleEnded when the module ends and the calling thread runs a call of the host
-// (VqsHostCallScope): a wait inside the module asks this at each turn. On any other thread (the
-// one that ends the module, above all) it does nothing.
+// (VqsHostCallScope): a wait inside the module asks this at each turn, a synchronisation at
+// each of its starts and the call's method as it returns. On any other thread (the one that
+// ends the module, above all) it does nothing.
 void VqsThrowIfCallEnds();
 
 // A thread that an object the host holds runs (an automation controller's responder), and so one

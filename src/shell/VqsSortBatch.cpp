@@ -4,6 +4,7 @@
 #include "shell/VqsSysApp.h"
 #include "shell/VqsTreeItem.h"
 #include "shell/VqsTreeView.h"
+#include "shell/VqsViewsThread.h"
 
 #include <algorithm>
 #include <exception>
@@ -172,7 +173,7 @@ void VqsSortBatch::SortInTreeOrder(VqsTreeView* view, int column)
 VqsViewsSortBatch::VqsViewsSortBatch()
 {
     VqsSysApp* app = VqsGetApp();
-    if (!app)
+    if (!app || !VqsOnViewsThread())
         return;
     for (POSITION pos = app->GetFrameList().GetHeadPosition(); pos;) {
         VqsListFrame* frame = app->GetFrameList().GetNext(pos);

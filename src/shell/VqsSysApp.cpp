@@ -12,6 +12,7 @@
 #include "shell/VqsModuleStartup.h"
 #include "shell/VqsPreparedTransaction.h"
 #include "shell/VqsMsgBox.h"
+#include "shell/VqsViewsThread.h"
 #include "vqclient/VqClient.h"
 #include "win/LibraryLoader.h"
 #include "win/ModalLoop.h"
@@ -361,6 +362,8 @@ void VqsSysApp::RouteToActiveFrame(PxPtr<PxVQSystem>& system, PxPtr<PxVQBSSoftLi
 
 void VqsSysApp::RefreshAllViews(VqsModel* model)
 {
+    if (!VqsOnViewsThread())
+        return;
     for (POSITION pos = m_frames.GetHeadPosition(); pos;) {
         VqsListFrame* frame = m_frames.GetNext(pos);
         if (frame->GetSafeHwnd())
@@ -370,6 +373,8 @@ void VqsSysApp::RefreshAllViews(VqsModel* model)
 
 void VqsSysApp::ClearRefreshPending()
 {
+    if (!VqsOnViewsThread())
+        return;
     for (POSITION pos = m_frames.GetHeadPosition(); pos;)
         m_frames.GetNext(pos)->ClearRefreshPending();
 }
@@ -377,6 +382,12 @@ void VqsSysApp::ClearRefreshPending()
 void VqsSysApp::SetLockThreadHooks(const VqsLockThreadHooks* hooks) { g_lockThreads.store(hooks); }
 
 VqsSysApp* VqsGetApp() { return dynamic_cast<VqsSysApp*>(AfxGetApp()); }
+
+bool VqsOnViewsThread()
+{
+    const VqsSysApp* app = VqsGetApp();
+    return app && app->m_nThreadID == ::GetCurrentThreadId();
+}
 
 bool VqsRefusedBesideParentsSession(LPCTSTR entry) noexcept
 {

@@ -6,6 +6,7 @@
 #include "shell/VqsListView.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSortBatch.h"
+#include "shell/VqsViewsThread.h"
 #include "win/LibraryLoader.h"
 
 #include <utility>
@@ -52,6 +53,9 @@ void Deliver(VqsListView* view, int code, const PxVQObjectPtr* object, const PxV
 void VqsSysApp::BroadcastObjectChange(int code, VqsListView* senderView, const PxVQObjectPtr* object,
                                       const PxVQObjectPtr* object2)
 {
+    // The views hear of what another thread's step stored at their own next Refresh.
+    if (!VqsOnViewsThread())
+        return;
     if (m_bTransactionPending) {
         NotificationStruct notice;
         notice.code = code;

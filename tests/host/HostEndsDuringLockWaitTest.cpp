@@ -8,6 +8,12 @@
 // from it before the process ends, although the controller it holds keeps the module's code. So does a host that ends
 // after its controller started a generation whose first event no message loop took. The same on
 // a repository file and on a database of the suite's PostgreSQL server.
+// With the host view or the system view open on the host's main thread, and the call made by a
+// worker of the host through a controller of its own, the call touches none of the main thread's
+// windows, and the end waits for no call: whether the host ends as soon as the call is made or
+// once it waits in the box, and whether its main thread handles messages meanwhile or not, the
+// call answers E_ABORT, the end never reaches its give-up after 10 seconds, and the host ends
+// with its own code.
 #include "support/PgTestServer.h"
 #include "support/RunningHost.h"
 #include "support/TempDir.h"
@@ -109,6 +115,8 @@ TEST_P(HostEndsDuringLockWaitTest, TheWaitingCallIsCancelledAndTheSessionGoesWit
         waiter.Send("end\n");
     }
     EXPECT_EQ(waiter.Finish(), 0) << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
+    EXPECT_EQ(vqtest::ReadWholeFile(folder.File("WAITER.stderr")).find("still ran in the module"), std::string::npos)
+        << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
 
     ExpectOnlyTheHoldersRows(repository, "HOLDER");
     holder.Send("transaction-closed\nclose-session\n");
@@ -130,6 +138,71 @@ TEST(HostEndsAfterStartingAGenerationTest, TheHostEndsWithItsOwnCodeAndLeavesNot
     EXPECT_EQ(host.Finish(), 0) << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
     ExpectOnlyTheHoldersRows(repository, "");
 }
+
+// A worker's call beside a view of the main thread: how the host ends, the view, when, whether
+// the main thread handles its messages meanwhile, and whether on the server.
+struct WorkerCallEnd {
+    const char* how;
+    const char* view;
+    const char* moment; // "call": as soon as the worker calls; "lock-wait": once the box shows
+    bool pumping;
+    bool onServer;
+};
+
+class HostEndsDuringWorkersCallTest : public ::testing::TestWithParam<WorkerCallEnd> {};
+
+TEST_P(HostEndsDuringWorkersCallTest, TheCallAnswersAbortedAndTheEndWaitsForNothing)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    const WorkerCallEnd row = GetParam();
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder, row.onServer);
+    ASSERT_FALSE(repository.empty());
+
+    RunningHost holder(folder.Path(), repository, "HOLDER");
+    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
+    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+
+    const std::string moment = row.moment;
+    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(),
+                       {row.how, repository, row.view, moment, row.pumping ? "pumping" : "blocked"});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
+    ASSERT_TRUE(waiter.ReadUntil(moment == "call" ? "calling" : "lock-wait")) << waiter.Printed() << errors();
+    waiter.Send("end\n");
+    if (std::string(row.how) == "unload") {
+        ASSERT_TRUE(waiter.ReadUntil("unloaded")) << errors();
+        ExpectOnlyTheHoldersRows(repository, "HOLDER");
+        EXPECT_TRUE(waiter.ReadUntil("answered 0x80004004")) << waiter.Printed() << errors();
+        waiter.Send("end\n");
+    }
+    EXPECT_EQ(waiter.Finish(), 0) << errors();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+
+    ExpectOnlyTheHoldersRows(repository, "HOLDER");
+    holder.Send("transaction-closed\nclose-session\n");
+    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostEnds, HostEndsDuringWorkersCallTest,
+    ::testing::Values(WorkerCallEnd{"unload", "host", "call", false, false},
+                      WorkerCallEnd{"return", "host", "call", false, false},
+                      WorkerCallEnd{"exit", "host", "call", false, false},
+                      WorkerCallEnd{"unload", "system", "lock-wait", false, false},
+                      WorkerCallEnd{"return", "system", "lock-wait", false, false},
+                      WorkerCallEnd{"exit", "system", "lock-wait", false, false},
+                      WorkerCallEnd{"unload", "host", "call", true, false},
+                      WorkerCallEnd{"unload", "system", "call", false, true},
+                      WorkerCallEnd{"exit", "host", "lock-wait", false, true},
+                      WorkerCallEnd{"return", "system", "call", true, true}),
+    [](const ::testing::TestParamInfo<WorkerCallEnd>& info) {
+        const WorkerCallEnd& row = info.param;
+        std::string name = std::string(row.how) + "_" + row.view + "View_" +
+                           (std::string(row.moment) == "call" ? "AtTheCall" : "InTheLockBox") +
+                           (row.pumping ? "_Pumping" : "") + (row.onServer ? "_Server" : "_File");
+        return name;
+    });
 
 INSTANTIATE_TEST_SUITE_P(HostEnds, HostEndsDuringLockWaitTest,
                          ::testing::Combine(::testing::Values("unload", "return", "exit"), ::testing::Bool()),

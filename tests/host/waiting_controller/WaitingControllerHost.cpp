@@ -10,13 +10,24 @@
 // With "started" nobody holds anything: Generate System starts at once on the main thread, which
 // prints "started" and, after its line, returns from main without reading a message (the
 // generation's first progress event still waits for the controller's window).
+// A third argument opens a view on the main thread first, "host" or "system", and the thread
+// then makes its own controller, as a host's worker does. A fourth says when the host ends:
+//   lock-wait  as above, once the box shows;
+//   call       as soon as the thread has made its call: the thread prints "calling" as it calls.
+// A fifth, "pumping", has the main thread handle its messages while it waits for its line, as
+// a host's message loop does; otherwise it handles none. After an unload the host prints what
+// the call answered ("answered 0x80004004"), once the thread is back.
 // Each ends with 0; any other code is its own failure: 2 a wrong call, 3 a module that does not
-// load, 4 no session or controller, 5 a property refused, 6 a generation not started.
+// load, 4 no session or controller, 5 a property refused, 6 a generation not started, 7 no view.
 #include "com/ComAutomation.h"
 #include "com/ComBase.h"
 #include "win/UiDriver.h"
 
+#include "win/Messages.h"
+#include "win/Window.h"
+
 #include <dlfcn.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -57,6 +68,14 @@ LockWaitTeller* g_teller = new LockWaitTeller;
 int g_nodeHandle = 1;
 // Reachable to the end, as a host keeps what it did not release.
 IDispatch* g_controller = nullptr;
+// What the thread's Generate System answered, once it is back.
+std::atomic<HRESULT> g_answer{S_FALSE};
+
+void Print(const char* line)
+{
+    const std::string text = std::string(line) + "\n";
+    (void)!write(STDOUT_FILENO, text.data(), text.size());
+}
 
 HRESULT Call(const char* method, const std::vector<std::string>& arguments)
 {
@@ -102,15 +121,64 @@ Call Find(void* module, const char* name)
     return reinterpret_cast<Call>(dlsym(module, name));
 }
 
+void ViewUpdated(const char*, UINT, BOOL, BOOL) {}
+int ViewMessage(const char*, const char*) { return 1; }
+
+// The view the host opens on its main thread, in a window of its own.
+bool OpenView(void* module, const std::string& view)
+{
+    using OpenViewCall = HWND (*)(HWND, void (*)(const char*, UINT, BOOL, BOOL), int (*)(const char*, const char*));
+    auto open = Find<OpenViewCall>(module, view == "system" ? "VqsOpenSystemView" : "VqsOpenHostView");
+    HWND main = CreateWindowEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                               nullptr, nullptr);
+    HWND window = CreateWindowEx(WS_EX_MDICHILD, nullptr, view.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, main,
+                                 nullptr, nullptr, nullptr);
+    return open && open(window, &ViewUpdated, &ViewMessage) != nullptr;
+}
+
+// A worker of the host: its own controller, the mandatory values, then Generate System.
+void GenerateOnOwnController(bool tellCall)
+{
+    if (!MakeController() || !SetMandatoryValues()) {
+        Print("no controller");
+        return;
+    }
+    if (tellCall)
+        Print("calling");
+    g_answer.store(Call("GenerateSystem", {"SYS1.NTGEN"}));
+}
+
+// The host's next line; the main thread handles its messages meanwhile when `pumping`.
+void ReadLine(bool pumping)
+{
+    std::string line;
+    if (!pumping) {
+        std::getline(std::cin, line);
+        return;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    for (;;) {
+        vqwin::PumpPending();
+        if (poll(&input, 1, 10) != 0)
+            break;
+    }
+    for (char c = 0; read(STDIN_FILENO, &c, 1) == 1 && c != '\n';) {
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const char* modulePath = std::getenv("VQSYS");
-    if (!modulePath || argc != 3)
+    if (!modulePath || argc < 3 || argc > 6)
         return 2;
     const std::string how = argv[1];
-    if (how != "unload" && how != "return" && how != "exit" && how != "started")
+    const std::string view = argc > 3 ? argv[3] : "none";
+    const std::string moment = argc > 4 ? argv[4] : "lock-wait";
+    const bool pumping = argc > 5 && std::string(argv[5]) == "pumping";
+    if ((how != "unload" && how != "return" && how != "exit" && how != "started") ||
+        (view != "none" && view != "host" && view != "system") || (moment != "lock-wait" && moment != "call"))
         return 2;
     void* module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
     if (!module)
@@ -119,24 +187,41 @@ int main(int argc, char** argv)
     auto setResourceModule = Find<int (*)(const char*)>(module, "VqsSetResourceModule");
     auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(module, "VqsOpenSession");
     if (!setResourceModule || !openSession || !setResourceModule("vqsysres") ||
-        !openSession(argv[2], "WAITER", &g_nodeHandle, 0) || !MakeController())
+        !openSession(argv[2], "WAITER", &g_nodeHandle, 0))
         return 4;
-    if (!SetMandatoryValues())
-        return 5;
-    std::string line;
-    if (how == "started") {
-        if (Call("GenerateSystem", {"SYS1.NTGEN"}) != S_OK)
-            return 6;
-        std::cout << "started" << std::endl;
-        std::getline(std::cin, line);
-        return 0;
+    std::thread worker;
+    if (view == "none") {
+        if (!MakeController())
+            return 4;
+        if (!SetMandatoryValues())
+            return 5;
+        if (how == "started") {
+            if (Call("GenerateSystem", {"SYS1.NTGEN"}) != S_OK)
+                return 6;
+            std::cout << "started" << std::endl;
+            ReadLine(false);
+            return 0;
+        }
+        std::thread([] { Call("GenerateSystem", {"SYS1.NTGEN"}); }).detach();
+    } else {
+        if (!OpenView(module, view))
+            return 7;
+        worker = std::thread(&GenerateOnOwnController, moment == "call");
     }
-    std::thread([] { Call("GenerateSystem", {"SYS1.NTGEN"}); }).detach();
-    std::getline(std::cin, line);
+    ReadLine(pumping);
+    // Only the unload waits for the thread's answer; otherwise the process ends under it.
+    if (worker.joinable() && how != "unload")
+        worker.detach();
     if (how == "unload") {
         dlclose(module);
         std::cout << "unloaded" << std::endl;
-        std::getline(std::cin, line);
+        if (worker.joinable()) {
+            worker.join();
+            char answer[32];
+            std::snprintf(answer, sizeof answer, "answered 0x%08x", static_cast<unsigned>(g_answer.load()));
+            std::cout << answer << std::endl;
+        }
+        ReadLine(false);
     } else if (how == "exit") {
         std::thread([] { std::exit(0); }).join();
     }

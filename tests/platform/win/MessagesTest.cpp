@@ -2,6 +2,7 @@
 
 #include "win/Clock.h"
 #include "win/Messages.h"
+#include "win/WaitsEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,39 @@ TEST(MessagesTest, ASendToAThreadThatEndsWithoutAnsweringReturnsZero)
     finish.SetEvent();
     sender.Join();
     EXPECT_EQ(answer, 0);
+}
+
+// A module ending while its host's thread waits for a window of the ending thread, which
+// answers nothing more: the send is given up unhandled, and so is the thread's next send, until
+// the thread gets its waits back.
+TEST(MessagesTest, ASendOfAThreadWhoseWaitsEndedIsGivenUpUnhandled)
+{
+    PostingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop());
+    std::atomic<LRESULT> first{-1};
+    std::atomic<LRESULT> second{-1};
+    CEvent sendAgain;
+    Worker sender([&] {
+        first = ::SendMessage(wnd.m_hWnd, WM_ANSWER, 3, 0);
+        second = ::SendMessage(wnd.m_hWnd, WM_ANSWER, 4, 0);
+        WaitForSingleObject(sendAgain, INFINITE);
+        ::SendMessage(wnd.m_hWnd, WM_ANSWER, 5, 0);
+    });
+    ASSERT_TRUE(sender.WaitUntilWaiting());
+
+    vqwin::EndWaitsOfThread(sender.Id());
+    ASSERT_TRUE(sender.WaitUntilWaiting());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(vqwin::PumpPending());
+    EXPECT_EQ(wnd.Count(WM_ANSWER), 0);
+
+    vqwin::AllowWaitsOfThread(sender.Id());
+    sendAgain.SetEvent();
+    ASSERT_TRUE(sender.WaitUntilWaiting());
+    EXPECT_TRUE(vqwin::PumpPending());
+    sender.Join();
+    EXPECT_EQ(wnd.Count(WM_ANSWER), 1);
 }
 
 TEST(MessagesTest, AHandlerThatThrowsReleasesTheThreadThatSentToIt)
