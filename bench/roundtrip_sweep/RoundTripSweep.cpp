@@ -244,40 +244,40 @@ const std::vector<KnownGrowth>& KnownGrowths()
         "sets the lock call and its give-back pass 5,000 ids and go in batches (kPxLockBatch), each a lock-table "
         "transaction of its own";
     static const std::vector<KnownGrowth> known = {
-        {"HostFrameOpen", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"HostFrameOpen", Beside::Packs, Store::Server, kPackDataChunks},
-        {"HostFrameRefresh", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"HostFrameRefresh", Beside::Packs, Store::Server, kPackDataChunks},
-        {"HostFrameRefreshAssociations", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"HostFrameRefreshAssociations", Beside::Packs, Store::Server, kPackDataChunks},
+        {"HostFrameOpen", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"HostFrameOpen", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"HostFrameRefresh", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"HostFrameRefresh", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"HostFrameRefreshAssociations", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"HostFrameRefreshAssociations", Beside::Packs, Store::Server, kPackDataChunks, true},
         {"HostFrameOpen", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"HostFrameOpen", Beside::Packs, Store::File, kFilePackDataChunks},
         {"HostFrameRefresh", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"HostFrameRefresh", Beside::Packs, Store::File, kFilePackDataChunks},
         {"HostFrameRefreshAssociations", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"HostFrameRefreshAssociations", Beside::Packs, Store::File, kFilePackDataChunks},
-        {"PackOptions", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"PackOptions", Beside::Packs, Store::Server, kPackDataChunks},
+        {"PackOptions", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"PackOptions", Beside::Packs, Store::Server, kPackDataChunks, true},
         {"PackOptions", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"PackOptions", Beside::Packs, Store::File, kFilePackDataChunks},
-        {"AssociationOptions", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"AssociationOptions", Beside::Packs, Store::Server, kPackDataChunks},
+        {"AssociationOptions", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"AssociationOptions", Beside::Packs, Store::Server, kPackDataChunks, true},
         {"AssociationOptions", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"AssociationOptions", Beside::Packs, Store::File, kFilePackDataChunks},
-        {"AddPack", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"AddPack", Beside::Packs, Store::Server, kPackDataChunks},
+        {"AddPack", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"AddPack", Beside::Packs, Store::Server, kPackDataChunks, true},
         {"AddPack", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"AddPack", Beside::Packs, Store::File, kFilePackDataChunks},
-        {"AddPackOK", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"AddPackOK", Beside::Packs, Store::Server, kPackDataChunks},
+        {"AddPackOK", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"AddPackOK", Beside::Packs, Store::Server, kPackDataChunks, true},
         {"AddPackOK", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"AddPackOK", Beside::Packs, Store::File, kFilePackDataChunks},
-        {"PackOptionsOK", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"PackOptionsOK", Beside::Packs, Store::Server, kPackDataChunks},
+        {"PackOptionsOK", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"PackOptionsOK", Beside::Packs, Store::Server, kPackDataChunks, true},
         {"PackOptionsOK", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"PackOptionsOK", Beside::Packs, Store::File, kFilePackDataChunks},
-        {"AddHostFinish", Beside::Hosts, Store::Server, kPackDataChunks},
-        {"AddHostFinish", Beside::Packs, Store::Server, kPackDataChunks},
+        {"AddHostFinish", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"AddHostFinish", Beside::Packs, Store::Server, kPackDataChunks, true},
         {"AddHostFinish", Beside::Hosts, Store::File, kFilePackDataChunks},
         {"AddHostFinish", Beside::Packs, Store::File, kFilePackDataChunks},
         {"DirectoryRefresh", Beside::GenerateSets, Store::Server, kSubtreeLock},
@@ -345,7 +345,9 @@ void AddRow(SweepTable& table, Store store, const SweepRow& row, const SweepCoun
             continue;
         const std::string what =
             std::string(BesideName(beside)) + (row.shows & static_cast<unsigned>(beside) ? " (shown)" : "");
-        const KnownGrowth* known = Known(row.name, beside, store);
+        const KnownGrowth* found = Known(row.name, beside, store);
+        const bool tripsGrow = Grows({base.trips, 0}, {large.trips, 0});
+        const KnownGrowth* known = found && !(found->statementsAlone && tripsGrow) ? found : nullptr;
         grows += (grows.empty() ? "" : ", ") + what + (known ? " [known]" : "");
         if (known)
             table.reasons += std::string(row.name) + " with " + what + ": " + known->reason + "\n";
