@@ -293,6 +293,7 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"HostPrepare", Beside::Systems, Store::Server, kSegmentUsersLocked},
         {"HostPrepare", Beside::Systems, Store::File, kSegmentUsersLocked},
         {"DeleteSegmentLink", Beside::GenerateSets, Store::Server, kSegmentRecordsLocked},
+        {"DeleteSegmentLink", Beside::GenerateSets, Store::File, kSegmentRecordsLocked},
         {"DeleteHost", Beside::Hosts, Store::Server, kHostDeleteLocks},
         {"DeleteHost", Beside::Packs, Store::Server, kHostDeleteLocks},
         {"DeleteHost", Beside::Hosts, Store::File, kFileHostDeleteLocks},
