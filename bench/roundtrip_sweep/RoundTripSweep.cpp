@@ -186,122 +186,114 @@ StoreCounts RoundTripSweep::Run(const SweepRow& row, const std::string& reposito
 
 const std::vector<KnownGrowth>& KnownGrowths()
 {
-    // A Refresh read-locks every object under the systems, as the subtree lock means to
-    // (src/model/README.md); a server takes their lock rows in batches of ids.
+    // A lock call of more objects than kPxLockBatch (5,000) goes to the lock store a batch at a
+    // time, each batch in a lock-table transaction of its own so that other sessions' calls go
+    // between (PxLocking.h): a subtree lock of every system grows with them by a transaction a
+    // batch, to take and to give back.
     static const char kSubtreeLock[] =
-        "the Refresh's subtree lock read-locks every object of every system, a batch of lock rows a statement";
-    // The file store's statements run in the process, on the file: not round trips.
+        "the Refresh's subtree lock read-locks every object of every system, as the subtree lock means to (a "
+        "read of each system's branch under it): the lock call and its give-back go in batches of 5,000 ids "
+        "(kPxLockBatch), each a lock-table transaction of its own so that other sessions' calls go between; on a "
+        "server a round trip and 5 statements a batch (PxServerLockStore::Lock, Unlock)";
     static const char kFileSubtreeLock[] =
-        "the Refresh's subtree lock read-locks every object of every system; the file's lock store takes "
-        "and gives back each lock with a statement of its own";
-    // The host frame shows every host and pack: its round trips stay flat, each statement
-    // carrying a batch of the rows shown.
-    static const char kHostRowsBatched[] =
-        "the frame shows every host and pack; its reads stay a fixed number of round trips, each statement "
-        "carrying a batch of the rows shown";
-    // The file store answers a list read of many owners with an indexed statement an owner.
-    static const char kFileListsPerOwner[] =
-        "the file store reads the lists of many owners with one indexed statement an owner, in the process";
-    static const char kFileRowCounts[] =
-        "the file store counts and lists each shown system's children with statements of its own, in the process";
-    // Not read together yet: the pack combo and the pack list's enterprise lock.
-    static const char kPackImages[] =
-        "the pack combo works out each pack's image (its presence, whether an association holds data) one "
-        "pack at a time: not read together yet";
-    static const char kAddPackLists[] =
-        "the pack list's enterprise lock reads each pack's associations one pack at a time: not read "
-        "together yet";
-    // The file's lock store takes and gives back each lock of a list with a statement of its own.
-    static const char kFilePackLocks[] =
-        "the packs are locked in one call, and the file's lock store takes and gives back each lock with a "
-        "statement of its own";
-    // What a step makes is made together; what else grows is not traced yet.
-    static const char kFileHostMade[] =
-        "the packs are locked in one call and the host's data made together, yet the file still runs about 20 "
-        "statements a pack (its lock store takes and gives back each lock with a statement of its own): not "
-        "traced further yet";
-    static const char kFinishHosts[] =
-        "Add Host's Finish asks about two round trips a host of the enterprise: not traced yet";
-    static const char kAddPackHosts[] =
-        "Add Pack's OK makes the pack's data on every host together, its round trips flat, yet runs about a "
-        "statement more for every four hosts: not traced yet";
-    static const char kFileAddPackHosts[] =
-        "Add Pack's OK makes the pack's data on every host together, yet the file runs about 400 statements "
-        "more a host: not traced yet";
-    static const char kDialogHosts[] =
-        "the pack dialog's OK reads and locks the pack's data on each host it lists one host at a time: not "
-        "read together yet";
-    static const char kSystemSetsDeleted[] =
-        "the Delete of a system deletes its generate sets, what it writes, each set's objects with statements "
-        "of their own: not written together yet";
+        "the Refresh's subtree lock read-locks every object of every system, as the subtree lock means to: the "
+        "lock call and its give-back go in batches of 5,000 ids (kPxLockBatch), each a lock-table transaction of "
+        "its own so that other sessions' calls go between; on the file 5 statements a batch to take "
+        "(PxFileLockStore::GrantFreeUpTo) and 5 to give back (ReleaseOneHoldOfEach, keyed by the batch's ids)";
+    // What a step shows of the packs (their images) or reads again of them under its locks is
+    // worked out a chunk of pack data at a time, so that what is held at once stays a chunk.
+    static const char kPackDataChunks[] =
+        "the pack list's images (whether an association of a pack on some host holds data) and the association "
+        "nodes read again under the step's locks are worked out a chunk of at most 512 host-pack data at a time "
+        "(kDataAtOnce: PacksHaveAssociationData and AssociationsBelowPacks in VqsModelNodeHost.cpp), so that "
+        "what is held at once stays a chunk whatever the hosts and packs; the server reads each chunk's branch "
+        "(its data and their four associations) with a statement of its own, every chunk sent in one round trip "
+        "(PxServerStore::AskBranchesAhead)";
+    static const char kFilePackDataChunks[] =
+        "the pack list's images (whether an association of a pack on some host holds data) are worked out a chunk "
+        "of at most 512 host-pack data at a time (kDataAtOnce: PacksHaveAssociationData in VqsModelNodeHost.cpp), "
+        "so that what is held at once stays a chunk whatever the hosts and packs; on the file each chunk is five "
+        "indexed list reads of its own (the chunk's data lists, then their NT, Unix, Tarsk and A associations: "
+        "PxFileStore::MembersOfOwners), each in a read transaction, in the process";
+    static const char kHostDeleteLocks[] =
+        "the Delete of a host write-locks every pack's data on every host (each pack's associations name the "
+        "host's data) and deletes the host's data of every pack, what it writes: the lock calls and the deletes "
+        "go in batches of 5,000 ids, a statement a batch, and the pack list's images after it are worked out a "
+        "chunk of 512 data at a time (kDataAtOnce), a statement a chunk in one round trip";
+    static const char kFileHostDeleteLocks[] =
+        "the Delete of a host write-locks every pack's data on every host and deletes the host's data of every "
+        "pack, what it writes: the lock calls go in batches of 5,000 ids (kPxLockBatch), a lock-table transaction "
+        "a batch, and the pack list's images after it are worked out a chunk of 512 data at a time (kDataAtOnce), "
+        "five indexed list reads a chunk, in the process";
+    // The running generation check of a Delete asks the lock store who claims each generate set.
+    static const char kSystemSetsChecked[] =
+        "the Delete of a system asks, under its write locks, whether a generation runs on one of its generate "
+        "sets before it deletes them (VqsRunningGenerationKeepingFromDelete -> KeptForConfig -> KeptForSet -> "
+        "PxVQObject::GetGenerationClaimUser -> PxLockStore::LockHolder): the claim of each set is a read of the "
+        "lock store of its own, a lock-table transaction on the file and a round trip on a server";
     static const char kSystemsLocked[] =
         "the Delete of a system read-locks the subtree of every other system (each shares the sample's "
-        "segments), as the subtree lock means to; a server takes their lock rows in batches of ids";
-    static const char kFileSystemsLocked[] =
-        "the Delete of a system read-locks the subtree of every other system (each shares the sample's "
-        "segments), as the subtree lock means to; the file's lock store gives each lock back with a statement "
-        "of its own";
+        "segments), as the subtree lock means to: the lock call and its give-back go in batches of 5,000 ids "
+        "(kPxLockBatch), each a lock-table transaction of its own";
     static const char kSegmentUsersLocked[] =
         "the Prepare reads the segment's links in every system under read locks of their subtrees, as the "
-        "subtree lock means to; a server takes their lock rows in batches of ids";
-    static const char kFileSegmentUsersLocked[] =
-        "the Prepare reads the segment's links in every system under read locks of their subtrees, as the "
-        "subtree lock means to; the file's lock store takes and gives back each lock with a statement of its "
-        "own";
-    static const char kHostDeleteLocks[] =
-        "the Delete of a host locks every pack's data on every host and deletes the host's data of every pack; "
-        "the server takes their lock rows and rows in batches of ids, a statement a batch";
-    static const char kFileHostDeleteLocks[] =
-        "the Delete of a host locks every pack's data on every host and deletes the host's data of every pack; "
-        "the file takes each lock, each owner's list and each object deleted with a statement of its own";
+        "subtree lock means to: the lock call and its give-back go in batches of 5,000 ids (kPxLockBatch), each "
+        "a lock-table transaction of its own";
+    static const char kSegmentRecordsLocked[] =
+        "the Delete of a segment link write-locks its records in every generate set, what it deletes: beside 400 "
+        "sets the lock call and its give-back pass 5,000 ids and go in batches (kPxLockBatch), each a lock-table "
+        "transaction of its own";
     static const std::vector<KnownGrowth> known = {
-        {"HostFrameOpen", Beside::Hosts, Store::Server, kHostRowsBatched},
-        {"HostFrameOpen", Beside::Packs, Store::Server, kHostRowsBatched},
-        {"HostFrameRefresh", Beside::Hosts, Store::Server, kHostRowsBatched},
-        {"HostFrameRefresh", Beside::Packs, Store::Server, kHostRowsBatched},
-        {"HostFrameRefreshAssociations", Beside::Hosts, Store::Server, kHostRowsBatched},
-        {"HostFrameRefreshAssociations", Beside::Packs, Store::Server, kHostRowsBatched},
-        {"HostFrameOpen", Beside::Hosts, Store::File, kFileListsPerOwner},
-        {"HostFrameOpen", Beside::Packs, Store::File, kFileListsPerOwner},
-        {"HostFrameRefresh", Beside::Hosts, Store::File, kFileListsPerOwner},
-        {"HostFrameRefresh", Beside::Packs, Store::File, kFileListsPerOwner},
-        {"HostFrameRefreshAssociations", Beside::Hosts, Store::File, kFileListsPerOwner},
-        {"HostFrameRefreshAssociations", Beside::Packs, Store::File, kFileListsPerOwner},
-        {"DirectoryOpen", Beside::Systems, Store::File, kFileRowCounts},
-        {"PackOptions", Beside::Packs, Store::Server, kPackImages},
-        {"PackOptions", Beside::Packs, Store::File, kPackImages},
-        {"PackOptions", Beside::Hosts, Store::File, kPackImages},
-        {"AssociationOptions", Beside::Packs, Store::Server, kPackImages},
-        {"AssociationOptions", Beside::Packs, Store::File, kPackImages},
-        {"AssociationOptions", Beside::Hosts, Store::File, kPackImages},
-        {"AddPack", Beside::Packs, Store::Server, kAddPackLists},
-        {"AddPack", Beside::Packs, Store::File, kAddPackLists},
-        {"AddPack", Beside::Hosts, Store::File, kAddPackLists},
+        {"HostFrameOpen", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"HostFrameOpen", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"HostFrameRefresh", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"HostFrameRefresh", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"HostFrameRefreshAssociations", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"HostFrameRefreshAssociations", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"HostFrameOpen", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"HostFrameOpen", Beside::Packs, Store::File, kFilePackDataChunks},
+        {"HostFrameRefresh", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"HostFrameRefresh", Beside::Packs, Store::File, kFilePackDataChunks},
+        {"HostFrameRefreshAssociations", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"HostFrameRefreshAssociations", Beside::Packs, Store::File, kFilePackDataChunks},
+        {"PackOptions", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"PackOptions", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"PackOptions", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"PackOptions", Beside::Packs, Store::File, kFilePackDataChunks},
+        {"AssociationOptions", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"AssociationOptions", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"AssociationOptions", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"AssociationOptions", Beside::Packs, Store::File, kFilePackDataChunks},
+        {"AddPack", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"AddPack", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"AddPack", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"AddPack", Beside::Packs, Store::File, kFilePackDataChunks},
+        {"AddPackOK", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"AddPackOK", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"AddPackOK", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"AddPackOK", Beside::Packs, Store::File, kFilePackDataChunks},
+        {"PackOptionsOK", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"PackOptionsOK", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"PackOptionsOK", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"PackOptionsOK", Beside::Packs, Store::File, kFilePackDataChunks},
+        {"AddHostFinish", Beside::Hosts, Store::Server, kPackDataChunks, true},
+        {"AddHostFinish", Beside::Packs, Store::Server, kPackDataChunks, true},
+        {"AddHostFinish", Beside::Hosts, Store::File, kFilePackDataChunks},
+        {"AddHostFinish", Beside::Packs, Store::File, kFilePackDataChunks},
         {"DirectoryRefresh", Beside::GenerateSets, Store::Server, kSubtreeLock},
         {"DirectoryRefresh", Beside::Systems, Store::Server, kSubtreeLock},
         {"DirectoryRefreshSegment", Beside::GenerateSets, Store::Server, kSubtreeLock},
         {"DirectoryRefreshSegment", Beside::Systems, Store::Server, kSubtreeLock},
         {"DirectoryRefresh", Beside::Systems, Store::File, kFileSubtreeLock},
         {"DirectoryRefreshSegment", Beside::Systems, Store::File, kFileSubtreeLock},
-        {"NewGenerateSetFinish", Beside::Packs, Store::File, kFilePackLocks},
-        {"AddPackOK", Beside::Hosts, Store::File, kFileAddPackHosts},
-        {"AddPackOK", Beside::Packs, Store::File, kAddPackLists},
-        {"PackOptionsOK", Beside::Hosts, Store::File, kDialogHosts},
-        {"PackOptionsOK", Beside::Packs, Store::File, kPackImages},
-        {"AddPackOK", Beside::Hosts, Store::Server, kAddPackHosts},
-        {"AddPackOK", Beside::Packs, Store::Server, kAddPackLists},
-        {"PackOptionsOK", Beside::Hosts, Store::Server, kDialogHosts},
-        {"PackOptionsOK", Beside::Packs, Store::Server, kPackImages},
-        {"AddHostFinish", Beside::Hosts, Store::Server, kFinishHosts},
-        {"AddHostFinish", Beside::Packs, Store::File, kFileHostMade},
-        {"AddHostFinish", Beside::Hosts, Store::File, kFileListsPerOwner},
-        {"AddSegmentFinish", Beside::Packs, Store::File, kFilePackLocks},
-        {"DeleteSystem", Beside::GenerateSets, Store::Server, kSystemSetsDeleted},
-        {"DeleteSystem", Beside::GenerateSets, Store::File, kSystemSetsDeleted},
+        {"DeleteSystem", Beside::GenerateSets, Store::Server, kSystemSetsChecked},
+        {"DeleteSystem", Beside::GenerateSets, Store::File, kSystemSetsChecked},
         {"DeleteSystem", Beside::Systems, Store::Server, kSystemsLocked},
-        {"DeleteSystem", Beside::Systems, Store::File, kFileSystemsLocked},
+        {"DeleteSystem", Beside::Systems, Store::File, kSystemsLocked},
         {"HostPrepare", Beside::Systems, Store::Server, kSegmentUsersLocked},
-        {"HostPrepare", Beside::Systems, Store::File, kFileSegmentUsersLocked},
+        {"HostPrepare", Beside::Systems, Store::File, kSegmentUsersLocked},
+        {"DeleteSegmentLink", Beside::GenerateSets, Store::Server, kSegmentRecordsLocked},
+        {"DeleteSegmentLink", Beside::GenerateSets, Store::File, kSegmentRecordsLocked},
         {"DeleteHost", Beside::Hosts, Store::Server, kHostDeleteLocks},
         {"DeleteHost", Beside::Packs, Store::Server, kHostDeleteLocks},
         {"DeleteHost", Beside::Hosts, Store::File, kFileHostDeleteLocks},
@@ -354,7 +346,9 @@ void AddRow(SweepTable& table, Store store, const SweepRow& row, const SweepCoun
             continue;
         const std::string what =
             std::string(BesideName(beside)) + (row.shows & static_cast<unsigned>(beside) ? " (shown)" : "");
-        const KnownGrowth* known = Known(row.name, beside, store);
+        const KnownGrowth* found = Known(row.name, beside, store);
+        const bool tripsGrow = Grows({base.trips, 0}, {large.trips, 0});
+        const KnownGrowth* known = found && !(found->statementsAlone && tripsGrow) ? found : nullptr;
         grows += (grows.empty() ? "" : ", ") + what + (known ? " [known]" : "");
         if (known)
             table.reasons += std::string(row.name) + " with " + what + ": " + known->reason + "\n";

@@ -94,6 +94,8 @@ struct KnownGrowth {
     Beside beside;
     Store store;
     const char* reason;
+    // Only the statements grow: a round trip more is growth the reason does not cover.
+    bool statementsAlone = false;
 };
 const std::vector<KnownGrowth>& KnownGrowths();
 

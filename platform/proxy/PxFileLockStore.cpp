@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -278,12 +279,11 @@ std::size_t PxFileLockStore::GrantFreeUpTo(std::int64_t session, const std::stri
                                            bool lineKept)
 {
     // The tests of TryEach, MustWait and RefusedByPersistent on every object at once; a holder
-    // or a waiter counts here whether its session lives or not. The file reads what the
-    // statement inserts into before it inserts: the first object stopped is found on the rows
-    // as they were.
-    PxQuery grant(m_db,
-                  "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?7, 1 FROM json_each(?1)"
-                  " WHERE key < coalesce((SELECT min(j.key) FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
+    // or a waiter counts here whether its session lives or not. The first object stopped is
+    // found on the rows as they are, then those before it are granted: an insert that read the
+    // rows it inserts into would gather them all aside first.
+    PxQuery first(m_db,
+                  "SELECT min(j.key) FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
                   " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)"
                   " OR (?4 AND EXISTS (SELECT 1 FROM px_persistent_lock p WHERE p.oid = j.value AND"
                   " (p.manual_holds <> 0 OR NOT EXISTS (SELECT 1 FROM px_lock u WHERE u.oid = j.value"
@@ -291,12 +291,18 @@ std::size_t PxFileLockStore::GrantFreeUpTo(std::int64_t session, const std::stri
                   " OR (?6 AND NOT EXISTS (SELECT 1 FROM px_lock h WHERE h.oid = j.value AND h.session = ?2)"
                   " AND EXISTS (SELECT 1 FROM px_lock_wait w WHERE w.oid = j.value AND w.session <> ?2"
                   " AND w.kind >= ?3 AND w.ticket < coalesce((SELECT m.ticket FROM px_lock_wait m"
-                  " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))), 9223372036854775807)"
-                  " ON CONFLICT(oid, session, kind) DO UPDATE SET holds = holds + 1",
+                  " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))",
                   pxwhat::Lock);
-    grant.Bind(1, list).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
-    grant.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Bind(6, lineKept ? 1 : 0);
-    grant.Bind(7, request.kind).Run();
+    first.Bind(1, list).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
+    first.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Bind(6, lineKept ? 1 : 0);
+    const std::int64_t upTo = first.Step() && !first.IsNull(0) ? first.Int(0) : std::numeric_limits<std::int64_t>::max();
+    if (upTo == 0)
+        return 0;
+    PxQuery grant(m_db,
+                  "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?3, 1 FROM json_each(?1)"
+                  " WHERE key < ?4 ON CONFLICT(oid, session, kind) DO UPDATE SET holds = holds + 1",
+                  pxwhat::Lock);
+    grant.Bind(1, list).Bind(2, session).Bind(3, request.kind).Bind(4, upTo).Run();
     // Each object granted is one row inserted or given one more hold.
     return static_cast<std::size_t>(m_db.Changes());
 }
@@ -384,24 +390,36 @@ void PxFileLockStore::Unlock(std::int64_t session, const std::int64_t* oids, std
 void PxFileLockStore::ReleaseOneHoldOfEach(std::int64_t session, const std::string& list, bool lineKept,
                                            std::vector<std::int64_t>& waiting)
 {
-    // A lock never stands with no hold: a row lowered to none is the one whose lock goes.
+    // Each statement finds the rows by the objects of the list (the session and the object lead
+    // px_lock_of): the give-back of a long list a batch at a time reads each batch's rows alone,
+    // not every lock the session still holds. A lock's last hold goes with its row, as
+    // ReleaseOneHold does; only a lock held more than once is updated.
+    PxQuery drop(m_db,
+                 "DELETE FROM px_lock WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1)) AND holds <= 1"
+                 " AND kind = (SELECT min(m.kind) FROM px_lock m WHERE m.oid = px_lock.oid AND m.session = ?2)"
+                 " RETURNING oid",
+                 pxwhat::Lock);
+    drop.Bind(1, list).Bind(2, session);
+    std::vector<std::int64_t> gone;
+    while (drop.Step())
+        gone.push_back(drop.Int(0));
+    const std::string goneList = PxJsonList(gone);
     PxQuery lower(m_db,
                   "UPDATE px_lock SET holds = holds - 1 WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1))"
+                  " AND oid NOT IN (SELECT value FROM json_each(?3))"
                   " AND kind = (SELECT min(m.kind) FROM px_lock m WHERE m.oid = px_lock.oid AND m.session = ?2)",
                   pxwhat::Lock);
-    lower.Bind(1, list).Bind(2, session).Run();
-    if (lineKept) {
+    lower.Bind(1, list).Bind(2, session).Bind(3, goneList).Run();
+    if (lineKept && !gone.empty()) {
         PxQuery first(m_db,
-                      "SELECT (SELECT w.session FROM px_lock_wait w WHERE w.oid = l.oid ORDER BY w.ticket LIMIT 1)"
-                      " FROM px_lock l WHERE l.session = ?1 AND l.holds <= 0",
+                      "SELECT (SELECT w.session FROM px_lock_wait w WHERE w.oid = j.value ORDER BY w.ticket LIMIT 1)"
+                      " FROM json_each(?1) j",
                       pxwhat::Lock);
-        first.Bind(1, session);
+        first.Bind(1, goneList);
         while (first.Step())
             if (!first.IsNull(0))
                 waiting.push_back(first.Int(0));
     }
-    PxQuery drop(m_db, "DELETE FROM px_lock WHERE session = ?1 AND holds <= 0", pxwhat::Lock);
-    drop.Bind(1, session).Run();
 }
 
 void PxFileLockStore::UnlockGranted(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind)

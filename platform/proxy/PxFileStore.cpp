@@ -581,6 +581,21 @@ int PxFileStore::CountMembers(std::int64_t owner, const char* role)
     return static_cast<int>(query.Int(0));
 }
 
+std::unordered_map<std::int64_t, int> PxFileStore::CountMembersOf(const std::vector<std::int64_t>& owners,
+                                                                  const char* role)
+{
+    NoteReads(owners);
+    PxQuery query(m_db,
+                  "SELECT j.value, count(*) FROM json_each(?1) j JOIN px_member m ON m.owner = j.value AND m.role = ?2"
+                  " GROUP BY j.value",
+                  pxwhat::Read);
+    query.Bind(1, PxJsonList(owners)).Bind(2, role);
+    std::unordered_map<std::int64_t, int> counts;
+    while (query.Step())
+        counts.emplace(query.Int(0), static_cast<int>(query.Int(1)));
+    return counts;
+}
+
 std::optional<PxObjectRow> PxFileStore::FindMember(std::int64_t owner, const char* role, const char* attribute,
                                                const char* text)
 {

@@ -60,6 +60,9 @@ public:
     std::vector<std::vector<PxMemberRead>> MembersWithAttributesOf(const std::vector<std::int64_t>& owners,
                                                                     const char* role) override;
     int CountMembers(std::int64_t owner, const char* role) override;
+    // The counts of the owners' lists in one statement, each owner's found by the key of its list.
+    std::unordered_map<std::int64_t, int> CountMembersOf(const std::vector<std::int64_t>& owners,
+                                                         const char* role) override;
     std::optional<PxObjectRow> FindMember(std::int64_t owner, const char* role, const char* attribute,
                                           const char* text) override;
     std::optional<PxObjectRow> Owner(std::int64_t member) override;

@@ -979,7 +979,7 @@ bool PxServerStore::AllListsAhead(const std::vector<PxRoleAsked>& asked) const
 {
     for (const PxRoleAsked& role : asked)
         for (std::int64_t owner : role.owners)
-            if (!m_listsAhead.contains({owner, role.role}))
+            if (!m_listsAhead.contains(std::pair<std::int64_t, std::string_view>(owner, role.role)))
                 return false;
     return true;
 }
@@ -1015,7 +1015,7 @@ std::optional<std::vector<std::vector<std::vector<PxMemberRead>>>> PxServerStore
     for (PxRoleAsked& role : asked) {
         std::vector<std::vector<PxMemberRead>>& lists = answers.emplace_back();
         for (std::int64_t owner : role.owners) {
-            const auto found = m_listsAhead.find({owner, role.role});
+            const auto found = m_listsAhead.find(std::pair<std::int64_t, std::string_view>(owner, role.role));
             lists.push_back(std::move(found->second));
             m_listsAhead.erase(found);
         }
@@ -1028,11 +1028,22 @@ void PxServerStore::TakeBranch(const PxPgRows& rows, const std::vector<std::int6
 {
     m_listsAhead.clear();
     m_rowsAhead.clear();
+    m_rowsAhead.reserve(static_cast<std::size_t>(rows.Count()));
     // Each list the branch holds is there, empty until an entry of it comes; the rows of an
-    // entry come together, the entries of a list in any order.
-    std::map<std::vector<PxMemberRead>*, std::vector<std::int64_t>> seqs;
-    const auto listOf = [&](std::int64_t owner, const std::string& role) -> std::vector<PxMemberRead>& {
-        return m_listsAhead[{owner, role}];
+    // entry come together, the entries of a list in any order. A role named "" is no list: an
+    // object of the branch's last rank owns none. The places of the entries are noted in one
+    // array, each beside its list, and looked at once the branch is in.
+    std::vector<std::pair<std::vector<PxMemberRead>*, std::int64_t>> seqs;
+    seqs.reserve(static_cast<std::size_t>(rows.Count()));
+    const auto listOf = [&](std::int64_t owner, std::string_view role) -> std::vector<PxMemberRead>& {
+        const auto found = m_listsAhead.find(std::pair<std::int64_t, std::string_view>(owner, role));
+        if (found != m_listsAhead.end())
+            return found->second;
+        return m_listsAhead.try_emplace({owner, std::string(role)}).first->second;
+    };
+    const auto addList = [&](std::int64_t owner, const std::string& role) {
+        if (!role.empty())
+            listOf(owner, role);
     };
     for (std::int64_t top : tops)
         listOf(top, m_branchShape.top);
@@ -1048,37 +1059,49 @@ void PxServerStore::TakeBranch(const PxPgRows& rows, const std::vector<std::int6
         if (newList || seq != lastSeq) {
             if (newList) {
                 lastRole = role;
-                list = &listOf(owner, lastRole);
+                list = &listOf(owner, role);
             }
             list->push_back({ObjectAt(rows, row), {}});
-            seqs[list].push_back(seq);
+            seqs.emplace_back(list, seq);
             const std::int64_t member = list->back().row.oid;
-            m_rowsAhead.emplace(member, list->back().row);
+            m_rowsAhead.push_back(list->back().row);
             // The lists below the member that the branch holds.
             for (const auto& [above, below] : m_branchShape.below)
                 if (role == m_branchShape.top)
-                    listOf(member, above);
+                    addList(member, above);
                 else if (role == above)
-                    listOf(member, below);
+                    addList(member, below);
             lastOwner = owner;
             lastSeq = seq;
         }
         if (!rows.IsNull(row, kBranchOwnerColumn + 3))
             list->back().attributes[rows.Text(row, kBranchOwnerColumn + 3)] = ValueAt(rows, row, kBranchOwnerColumn + 4);
     }
-    for (auto& [entries, order] : seqs)
+    std::stable_sort(m_rowsAhead.begin(), m_rowsAhead.end(),
+                     [](const PxObjectRow& left, const PxObjectRow& right) { return left.oid < right.oid; });
+    // The entries of each list in the order they came, its lists one after the other.
+    std::stable_sort(seqs.begin(), seqs.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
+    std::vector<std::int64_t> order;
+    for (auto first = seqs.begin(); first != seqs.end();) {
+        const auto last = std::find_if(first, seqs.end(), [&](const auto& seq) { return seq.first != first->first; });
+        order.clear();
+        for (auto seq = first; seq != last; ++seq)
+            order.push_back(seq->second);
         if (!std::is_sorted(order.begin(), order.end()))
-            InSeqOrder(*entries, order);
+            InSeqOrder(*first->first, order);
+        first = last;
+    }
 }
 
 std::vector<PxObjectRow> PxServerStore::RowsAhead(const std::vector<std::int64_t>& oids) const
 {
     std::vector<PxObjectRow> rows;
     for (std::int64_t oid : oids) {
-        const auto found = m_rowsAhead.find(oid);
-        if (found == m_rowsAhead.end())
+        const auto found = std::lower_bound(m_rowsAhead.begin(), m_rowsAhead.end(), oid,
+                                            [](const PxObjectRow& row, std::int64_t wanted) { return row.oid < wanted; });
+        if (found == m_rowsAhead.end() || found->oid != oid)
             return {};
-        rows.push_back(found->second);
+        rows.push_back(*found);
     }
     return rows;
 }

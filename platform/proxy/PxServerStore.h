@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -135,6 +136,18 @@ private:
     // on the connection, and the lists and objects of the one taken in.
     PxBranchShape m_branchShape;
     std::deque<std::vector<std::int64_t>> m_branchesInFlight;
-    std::map<std::pair<std::int64_t, std::string>, std::vector<PxMemberRead>> m_listsAhead;
-    std::unordered_map<std::int64_t, PxObjectRow> m_rowsAhead;
+    // A list is found by its owner and role without a key made for the look-up.
+    struct ListAheadOrder {
+        using is_transparent = void;
+        template <class Left, class Right>
+        bool operator()(const Left& left, const Right& right) const
+        {
+            if (left.first != right.first)
+                return left.first < right.first;
+            return std::string_view(left.second) < std::string_view(right.second);
+        }
+    };
+    std::map<std::pair<std::int64_t, std::string>, std::vector<PxMemberRead>, ListAheadOrder> m_listsAhead;
+    // The rows of the members, in the order of their ids once taken in.
+    std::vector<PxObjectRow> m_rowsAhead;
 };

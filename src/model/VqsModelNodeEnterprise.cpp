@@ -15,6 +15,8 @@
 #include "shell/VqsSortBatch.h"
 #include "win/MbString.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -242,11 +244,15 @@ void CollectChildrenOfRank(VqsModel* model, const std::vector<VqsModelNode*>& he
 
 constexpr const char* kSegmentClass = "PxVQBSSoftLink";
 
-// Whether one of the records names one of the packs; it stops at the first that does. The
-// options whose defaults come from the record's segment or option set ask after them, and the
-// segment's records, again and again: they are read once for all the records. An element
-// link is asked only for its owner, its segment; its own data and records are not read.
-bool RecordsNamePack(const std::vector<VqsModelNode*>& records, const VqsPackSpecList& packSpecs)
+// The records a use check reads ahead at a time: what it holds of them follows a chunk, not
+// every system's options, and a pack the first chunks name is found without reading the rest.
+constexpr std::size_t kRecordsAChunk = 2000;
+
+// Whether one of the records of a chunk names one of the packs; it stops at the first that
+// does. The options whose defaults come from the record's segment or option set ask after
+// them, and the segment's records, again and again: they are read once for the chunk. An
+// element link is asked only for its owner, its segment; its own data and records are not read.
+bool ChunkNamesPack(const std::vector<VqsModelNode*>& records, const VqsPackSpecList& packSpecs)
 {
     const std::vector<PxObjectPtr> objects = ObjectsOf(records);
     PxObject::ReadAttributesAhead(objects);
@@ -262,6 +268,20 @@ bool RecordsNamePack(const std::vector<VqsModelNode*>& records, const VqsPackSpe
             if (VqsPackSpecsName(packSpecs, named.GetNext(pos).name.GetString()))
                 return true;
         }
+    }
+    return false;
+}
+
+// Whether one of the records names one of the packs, read a chunk at a time up to the chunk
+// that names one.
+bool RecordsNamePack(const std::vector<VqsModelNode*>& records, const VqsPackSpecList& packSpecs)
+{
+    for (std::size_t first = 0; first < records.size(); first += kRecordsAChunk) {
+        const std::size_t last = std::min(records.size(), first + kRecordsAChunk);
+        const std::vector<VqsModelNode*> chunk(records.begin() + static_cast<std::ptrdiff_t>(first),
+                                               records.begin() + static_cast<std::ptrdiff_t>(last));
+        if (ChunkNamesPack(chunk, packSpecs))
+            return true;
     }
     return false;
 }
@@ -336,11 +356,20 @@ bool VqsModelNodeEnterprise::FindHostByName(const char* name, const VqsModelNode
         if (VqsIsLostConnection(error))
             throw;
     }
+    // The hosts' presence is read together: one read however many hosts the enterprise has.
+    std::vector<PxObjectPtr> hosts;
     for (POSITION pos = m_hosts.GetHeadPosition(); pos;) {
         const VqsModelNodeHost* host = m_hosts.GetNext(pos);
         if (host == skip)
             continue;
-        const CString hostName = host->GetName();
+        if (const PxVQHostInformationPtr information = host->GetHostInformation())
+            hosts.push_back(information);
+    }
+    const std::vector<bool> present = PxObject::ArePresent(hosts);
+    for (std::size_t index = 0; index < hosts.size(); ++index) {
+        if (!present[index])
+            continue;
+        const CString hostName = PxVQHostInformationPtr(hosts[index])->GetName();
         if (!hostName.IsEmpty() && _mbsicmp(hostName.GetString(), name ? name : "") == 0)
             return true;
     }

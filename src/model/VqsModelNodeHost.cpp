@@ -94,10 +94,8 @@ std::vector<PxVQHostPackData::Associations> AssociationsBelowPacks(const std::ve
             return PxVQHostPackData::AssociationsOf(data);
         const auto [at, added] = placeOf.emplace(parent, packs.size());
         if (added) {
-            CObList listed;
-            parent->GetPackAssociationNodes(listed);
             packs.push_back(pack);
-            counts.push_back(std::max(static_cast<int>(listed.GetCount()), 1));
+            counts.push_back(std::max(static_cast<int>(parent->CountPackAssociationNodes()), 1));
             nodesOfPack.emplace_back();
         }
         nodesOfPack[at->second].push_back(index);

@@ -7,6 +7,7 @@
 #include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQTypes.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,7 @@ public:
     void LoadPackAssociations(int mode);
     bool AssociationsLoaded() const { return m_associations.loaded != 0; }
     void GetPackAssociationNodes(CObList& out) const;
+    std::size_t CountPackAssociationNodes() const { return static_cast<std::size_t>(m_associations.GetCount()); }
     VqsModelNodePackAssociation* FindPackAssociationNode(const PxObjectPtr& data) const;
     // The loaded association with the host (null for none), the hosts of all of them read
     // together.
