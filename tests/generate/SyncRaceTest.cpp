@@ -50,6 +50,7 @@ constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 constexpr UINT IDS_OPTION_SET_LOCKED = 61874;
 constexpr UINT IDS_OPTION_SET_NOT_LOCKED = 61875;
 constexpr UINT IDS_RESTART_OFFER = 61919;
+constexpr UINT IDS_CONTENTS_CHANGED = 61747;
 constexpr UINT kRemovePromptDialog = 152;
 constexpr UINT kGenerateDialog = 160;
 constexpr UINT kSelectSessionDialog = 294;
@@ -114,6 +115,10 @@ public:
         }
         if (event.kind == vqui::EventKind::MessageBox && IsAnsweredNo(event.text))
             return vqui::UiAction::End(IDNO);
+        // A synchronisation that another user's step sent back to its lock step says so and goes
+        // on; with two others at most it stays within its bound of turns.
+        if (event.kind == vqui::EventKind::MessageBox && event.text == ResourceText(IDS_CONTENTS_CHANGED))
+            return vqui::UiAction::End(IDOK);
         if (event.kind == vqui::EventKind::MessageBox && noting) {
             boxes.push_back(event.text.GetString());
             return vqui::UiAction::End(IDOK);
