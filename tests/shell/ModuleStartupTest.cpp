@@ -4,14 +4,12 @@
 #include "generate/CAnvilorController.h"
 #include "generate/VqsDevMsgKiller.h"
 #include "shell/VqsVersion.h"
+#include "support/ThreadsTogether.h"
 #include "version/Version.h"
 #include "win/Gdi.h"
 
 #include <atomic>
-#include <barrier>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 TEST(ModuleStartupTest, StartingMakesTheApplicationAndTheComModuleAndRunsInitInstance)
 {
@@ -106,25 +104,15 @@ TEST_F(ShellTest, ControllersMadeAndReleasedOnEightThreadsAtOnceLeaveTheAutomati
     ASSERT_TRUE(app.SetResourceModule("vqsysres"));
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID("Wrenfield.AnvilorController", &clsid), S_OK);
-    std::barrier together(kThreads);
     std::atomic<int> made = 0;
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < kThreads; ++thread)
-        threads.emplace_back([&] {
-            CoInitialize(nullptr);
-            for (int round = 0; round < kRounds; ++round) {
-                together.arrive_and_wait();
-                IUnknown* controller = nullptr;
-                if (CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                     reinterpret_cast<void**>(&controller)) != S_OK)
-                    continue;
-                ++made;
-                controller->Release();
-            }
-            CoUninitialize();
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+    vqtest::RunRoundsOnThreadsTogether(kThreads, kRounds, [&] {
+        IUnknown* controller = nullptr;
+        if (CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&controller)) != S_OK)
+            return;
+        ++made;
+        controller->Release();
+    });
 
     EXPECT_EQ(made.load(), kThreads * kRounds);
     IUnknown* controller = nullptr;

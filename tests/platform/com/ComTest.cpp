@@ -2,13 +2,11 @@
 #include "com/ComRegistry.h"
 
 #include "support/TempDir.h"
+#include "support/ThreadsTogether.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <barrier>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -188,28 +186,18 @@ TEST_F(ComTest, ObjectsMadeAndReleasedOnEightThreadsAtOnceLeaveTheClassObjectOff
     constexpr int kThreads = 8;
     constexpr int kRounds = 100;
     ASSERT_EQ(module.RegisterClassObjects(CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE), S_OK);
-    std::barrier together(kThreads);
     std::atomic<int> made = 0;
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < kThreads; ++thread)
-        threads.emplace_back([&] {
-            CoInitialize(nullptr);
-            for (int round = 0; round < kRounds; ++round) {
-                together.arrive_and_wait();
-                void* object = nullptr;
-                if (CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_ALL, IID_ICounter, &object) != S_OK)
-                    continue;
-                void* factory = nullptr;
-                if (CoGetClassObject(CLSID_Counter, CLSCTX_ALL, nullptr, IID_IClassFactory, &factory) == S_OK)
-                    static_cast<IClassFactory*>(factory)->Release();
-                if (static_cast<ICounter*>(object)->Next() == 1)
-                    ++made;
-                static_cast<ICounter*>(object)->Release();
-            }
-            CoUninitialize();
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+    vqtest::RunRoundsOnThreadsTogether(kThreads, kRounds, [&] {
+        void* object = nullptr;
+        if (CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_ALL, IID_ICounter, &object) != S_OK)
+            return;
+        void* factory = nullptr;
+        if (CoGetClassObject(CLSID_Counter, CLSCTX_ALL, nullptr, IID_IClassFactory, &factory) == S_OK)
+            static_cast<IClassFactory*>(factory)->Release();
+        if (static_cast<ICounter*>(object)->Next() == 1)
+            ++made;
+        static_cast<ICounter*>(object)->Release();
+    });
 
     EXPECT_EQ(made.load(), kThreads * kRounds);
     EXPECT_EQ(g_finalReleases.load(), kThreads * kRounds);
