@@ -608,6 +608,22 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         return counted;
     }
 
+    // A step: a generation of the kind starts and, when it does, is interrupted in `state`, or
+    // finishes (state 0); what follows follows in either case.
+    std::function<bool()> Generation(Start start, int state)
+    {
+        return [this, start, state] {
+            const unsigned long number = StartOf(start);
+            if (number != 0 && state != 0)
+                vqclient::Interrupt(number, state);
+            else if (number != 0)
+                vqclient::PlayProgress(number, 3, "Generation finished");
+            script.reset();
+            user.Forget();
+            return true;
+        };
+    }
+
     // Each write (or deletion) the steps make refused in turn, each a row.
     void ReplayEachRefused(const std::string& sequence, const std::function<std::vector<std::function<bool()>>()>& steps,
                            bool deletionsOnly)
@@ -747,20 +763,7 @@ TEST_P(GenerationHoldSweepTest, ARefusedRestartThenAScriptsReportsAndABundleInte
                 user.Forget();
                 return true;
             },
-            [this] {
-                const unsigned long number = StartOf(Start::ScriptReports);
-                if (number != 0)
-                    vqclient::Interrupt(number, 3);
-                script.reset();
-                return true;
-            },
-            [this] {
-                const unsigned long number = StartOf(Start::Bundle);
-                if (number != 0)
-                    vqclient::Interrupt(number, 8);
-                user.Forget();
-                return true;
-            }};
+            Generation(Start::ScriptReports, 3), Generation(Start::Bundle, 8)};
     };
     // Only the Restart's writes are refused: those of the steps up to it are counted first.
     const std::vector<std::function<bool()>> counting = steps();
@@ -794,27 +797,7 @@ TEST_P(GenerationHoldSweepTest, AScriptsGenerationClosedWithItsSessionThenBundle
                     script.reset();
                     return true;
                 },
-                [this] {
-                    const unsigned long number = StartOf(Start::ScriptBundle);
-                    if (number != 0)
-                        vqclient::Interrupt(number, 3);
-                    script.reset();
-                    return true;
-                },
-                [this] {
-                    const unsigned long number = StartOf(Start::Bundle);
-                    if (number != 0)
-                        vqclient::PlayProgress(number, 3, "Generation finished");
-                    user.Forget();
-                    return true;
-                },
-                [this] {
-                    const unsigned long number = StartOf(Start::System);
-                    if (number != 0)
-                        vqclient::PlayProgress(number, 3, "Generation finished");
-                    user.Forget();
-                    return true;
-                }};
+                Generation(Start::ScriptBundle, 3), Generation(Start::Bundle, 0), Generation(Start::System, 0)};
         },
         true);
 }

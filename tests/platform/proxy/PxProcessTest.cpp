@@ -232,17 +232,26 @@ TEST_P(PxProcessTest, WhoHoldsAnObjectIsAnsweredWhileTheLockTablesAreInUse)
     child.Finish();
 }
 
+// Host X's generation runs in a process of its own, which dies with it running: `locking` is what
+// it takes first.
+std::function<void()> GenerationDyingWithItsProcess(const PxTestRepository& repository,
+                                                    const std::function<bool(PxVQObject& host)>& locking)
+{
+    return [&repository, locking] {
+        auto link = PxAttach(repository.Path(), "child/generator");
+        PxVQObjectPtr host = link->GetLVQEnterprise()->FindMember("hosts", "name", "X");
+        if (!locking(*host) || !host->PersistentLock(0) || !host->ClaimForGeneration(TRUE))
+            throw std::runtime_error("hold");
+        link.release();
+    };
+}
+
 TEST_P(PxProcessTest, ADeadSessionFoundByTwoStartingSessionsLiftsItsGenerationHoldOnce)
 {
     const PxTestRepository& repository = m_repository;
     AddHostX(repository);
-    vqtest::ChildProcess child([&] {
-        auto link = PxAttach(repository.Path(), "child/generator");
-        PxVQObjectPtr host = link->GetLVQEnterprise()->FindMember("hosts", "name", "X");
-        if (!host->PersistentLock(1) || !host->PersistentLock(0) || !host->ClaimForGeneration(TRUE))
-            throw std::runtime_error("hold");
-        link.release(); // the process dies with its generation running
-    });
+    vqtest::ChildProcess child(
+        GenerationDyingWithItsProcess(repository, [](PxVQObject& host) { return host.PersistentLock(1).Succeeded(); }));
     ASSERT_TRUE(child.WaitReady());
     vqtest::ChildProcess other({[] {}, [&] { PxAttach(repository.Path(), "bob/dev").release(); }});
     ASSERT_TRUE(other.WaitReady());
@@ -265,13 +274,8 @@ TEST_P(PxProcessTest, ADeadSessionsCleanUpTheStoreRefusesIsOwedAndFailsNoStep)
 {
     const PxTestRepository& repository = m_repository;
     AddHostX(repository);
-    vqtest::ChildProcess child([&] {
-        auto link = PxAttach(repository.Path(), "child/generator");
-        PxVQObjectPtr host = link->GetLVQEnterprise()->FindMember("hosts", "name", "X");
-        if (!host->WriteLock(0) || !host->PersistentLock(0) || !host->ClaimForGeneration(TRUE))
-            throw std::runtime_error("hold");
-        link.release(); // the process dies with its generation running
-    });
+    vqtest::ChildProcess child(
+        GenerationDyingWithItsProcess(repository, [](PxVQObject& host) { return host.WriteLock(0).Succeeded(); }));
     ASSERT_TRUE(child.WaitReady());
     child.Kill();
 
