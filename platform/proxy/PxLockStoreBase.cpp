@@ -126,8 +126,6 @@ bool PxLockStoreBase::CleanUpDeadMet() noexcept
         return false;
     std::vector<std::int64_t> dead;
     dead.swap(m_deadMet);
-    std::sort(dead.begin(), dead.end());
-    dead.erase(std::unique(dead.begin(), dead.end()), dead.end());
     return CleanUpDeadSessions(dead);
 }
 

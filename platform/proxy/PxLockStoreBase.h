@@ -7,6 +7,7 @@
 #include "proxy/PxLockStore.h"
 #include "proxy/PxLockWake.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,12 +70,16 @@ protected:
     virtual void PurgeSessions(const std::vector<std::int64_t>& dead) = 0;
     // A dead session that a lock-table transaction meets is taken for gone there and cleaned up
     // once the transaction ends, in one of its own (CleanUpDeadSessions).
-    void MetDeadSession(std::int64_t session) { m_deadMet.push_back(session); }
+    void MetDeadSession(std::int64_t session)
+    {
+        if (std::find(m_deadMet.begin(), m_deadMet.end(), session) == m_deadMet.end())
+            m_deadMet.push_back(session);
+    }
     // Whether another live session holds a lock of a kind from `conflictFrom` up; dead
-    // holders found on the way are purged.
+    // holders found on the way are met (MetDeadSession).
     virtual bool HeldByOther(std::int64_t session, std::int64_t oid, int conflictFrom) = 0;
     // The user code of a live session holding a lock on the object, empty for none; dead
-    // holders found on the way are purged.
+    // holders found on the way are met (MetDeadSession).
     virtual std::string LiveHolderOf(std::int64_t oid) = 0;
     virtual void StopWaiting(std::int64_t session, std::int64_t oid) = 0;
     // Drops the session's locks and the persistent locks on the objects, whatever their number in
