@@ -10,6 +10,7 @@
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
+#include "support/NtGenBundles.h"
 #include "vqclient/VqcTesting.h"
 
 namespace {
@@ -47,16 +48,7 @@ void SalesGeneratingBundles(RoundTripSweep& sweep)
 {
     PxVQLink* link = sweep.app.GetLink();
     link->BeginTransaction();
-    PxTypedList<PxOptionsPtr> records;
-    link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN")->GetAllOptions(records);
-    for (POSITION pos = records.GetHeadPosition(); pos;) {
-        const PxOptionsPtr record = records.CList<PxOptionsPtr, const PxOptionsPtr&>::GetNext(pos);
-        if (!record->_IsKindOf("PxBSegOptions"))
-            continue;
-        const PxBSegOptionsPtr options(record);
-        options->SetActiveKESHCapable(1);
-        options->SetApplicationName("SALESAPP");
-    }
+    vqtest::AllowNtGenBundles(*link, "SALESAPP");
     link->CommitTransaction();
     Sales(sweep);
 }

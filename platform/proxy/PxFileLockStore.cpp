@@ -156,34 +156,32 @@ PxLockStoreBase::SessionCensus PxFileLockStore::TakeCensus()
 
 void PxFileLockStore::PurgeSessions(const std::vector<std::int64_t>& dead)
 {
-    // The file gives a purged session's id to the next session: each is looked at again.
+    // The file gives a purged session's id to the next session: each is looked at again (the
+    // rows of one with no session row left go too).
     for (std::int64_t session : dead) {
         PxQuery row(m_db, "SELECT pid, start, machine FROM px_session WHERE id = ?1", pxwhat::Lock);
-        if (!row.Bind(1, session).Step() || PxProcessAlive({row.Int(0), row.Int(1), row.Text(2)}))
+        if (row.Bind(1, session).Step() && PxProcessAlive({row.Int(0), row.Int(1), row.Text(2)}))
             continue;
         row.Reset();
         PurgeSession(session);
     }
 }
 
-void PxFileLockStore::PurgeGone(PxQuery& sessions, const std::function<void(PxQuery& row)>& live)
+void PxFileLockStore::ForEachLive(PxQuery& sessions, const std::function<void(PxQuery& row)>& live)
 {
-    std::vector<std::int64_t> gone;
     while (sessions.Step()) {
         if (sessions.Int(1) != 0 && PxProcessAlive({sessions.Int(2), sessions.Int(3), sessions.Text(4)}))
             live(sessions);
         else
-            gone.push_back(sessions.Int(0));
+            MetDeadSession(sessions.Int(0));
     }
     sessions.Reset();
-    for (std::int64_t session : gone)
-        PurgeSession(session);
 }
 
 bool PxFileLockStore::AnyLive(PxQuery& sessions)
 {
     bool any = false;
-    PurgeGone(sessions, [&](PxQuery&) { any = true; });
+    ForEachLive(sessions, [&](PxQuery&) { any = true; });
     return any;
 }
 
@@ -206,7 +204,7 @@ std::string PxFileLockStore::LiveHolderOf(std::int64_t oid)
                     pxwhat::Lock);
     holders.Bind(1, oid);
     std::string holder;
-    PurgeGone(holders, [&](PxQuery& row) {
+    ForEachLive(holders, [&](PxQuery& row) {
         if (holder.empty())
             holder = row.Text(5);
     });

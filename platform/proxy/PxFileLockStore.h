@@ -89,10 +89,10 @@ private:
     // at object by object.
     bool AnyInLine();
     // Whether any session of the rows (id, known, pid, start, machine) is alive; the others
-    // are purged.
+    // are cleaned up once the transaction ends.
     // Steps through the rows (session, known, pid, start, machine, ...): `live` is called with
-    // each row of a live session, and the others are purged.
-    void PurgeGone(PxQuery& sessions, const std::function<void(PxQuery& row)>& live);
+    // each row of a live session, and the others are cleaned up once the transaction ends.
+    void ForEachLive(PxQuery& sessions, const std::function<void(PxQuery& row)>& live);
     bool AnyLive(PxQuery& sessions);
     void PurgeSession(std::int64_t session);
 

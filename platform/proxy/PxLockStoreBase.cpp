@@ -45,10 +45,9 @@ std::int64_t PxLockStoreBase::RegisterSession(const std::string& userCode)
 {
     const std::vector<std::int64_t> dead = TakeCensus().dead;
     PxFaultInjection::Check("PxLockStore::PurgeSessions");
-    std::int64_t id = InLockTransaction([&] {
-        PurgeSessions(dead);
-        return InsertSession(userCode);
-    });
+    if (!dead.empty())
+        CleanUpDeadSessions(dead);
+    std::int64_t id = InLockTransaction([&] { return InsertSession(userCode); });
     m_wake.Listen(id);
     return id;
 }
@@ -68,7 +67,7 @@ int PxLockStoreBase::LiveSessions()
 {
     const SessionCensus census = TakeCensus();
     if (!census.dead.empty())
-        InLockTransaction([&] { PurgeSessions(census.dead); });
+        CleanUpDeadSessions(census.dead);
     return census.live;
 }
 
@@ -111,21 +110,40 @@ bool HeldForGeneration(const std::optional<PxPersistentLockRow>& persistent)
 
 } // namespace
 
+bool PxLockStoreBase::CleanUpDeadSessions(const std::vector<std::int64_t>& dead) noexcept
+{
+    try {
+        InLockTransaction([&] { PurgeSessions(dead); });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool PxLockStoreBase::CleanUpDeadMet() noexcept
+{
+    if (m_deadMet.empty())
+        return false;
+    std::vector<std::int64_t> dead;
+    dead.swap(m_deadMet);
+    return CleanUpDeadSessions(dead);
+}
+
 bool PxLockStoreBase::PurgedDeadSessions()
 {
     const std::vector<std::int64_t> dead = TakeCensus().dead;
-    if (dead.empty())
-        return false;
-    InLockTransaction([&] { PurgeSessions(dead); });
-    return true;
+    return !dead.empty() && CleanUpDeadSessions(dead);
 }
 
 template <class Try>
 PxLockStore::Attempt PxLockStoreBase::PastDeadHolders(Try attempt)
 {
     Attempt made = attempt();
-    if (made.code == kPxCodePersistent && HeldForGeneration(made.persistent) && PurgedDeadSessions())
+    const bool cleanedUp = CleanUpDeadMet();
+    if (made.code == kPxCodePersistent && HeldForGeneration(made.persistent) && (cleanedUp || PurgedDeadSessions())) {
         made = attempt();
+        CleanUpDeadMet();
+    }
     return made;
 }
 

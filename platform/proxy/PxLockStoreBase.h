@@ -7,6 +7,7 @@
 #include "proxy/PxLockStore.h"
 #include "proxy/PxLockWake.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,11 +68,18 @@ protected:
     // Drops the dead sessions of a census with their locks, each by its key (one another
     // session dropped first is gone already).
     virtual void PurgeSessions(const std::vector<std::int64_t>& dead) = 0;
+    // A dead session that a lock-table transaction meets is taken for gone there and cleaned up
+    // once the transaction ends, in one of its own (CleanUpDeadSessions).
+    void MetDeadSession(std::int64_t session)
+    {
+        if (std::find(m_deadMet.begin(), m_deadMet.end(), session) == m_deadMet.end())
+            m_deadMet.push_back(session);
+    }
     // Whether another live session holds a lock of a kind from `conflictFrom` up; dead
-    // holders found on the way are purged.
+    // holders found on the way are met (MetDeadSession).
     virtual bool HeldByOther(std::int64_t session, std::int64_t oid, int conflictFrom) = 0;
     // The user code of a live session holding a lock on the object, empty for none; dead
-    // holders found on the way are purged.
+    // holders found on the way are met (MetDeadSession).
     virtual std::string LiveHolderOf(std::int64_t oid) = 0;
     virtual void StopWaiting(std::int64_t session, std::int64_t oid) = 0;
     // Drops the session's locks and the persistent locks on the objects, whatever their number in
@@ -157,6 +165,13 @@ protected:
     }
 
 private:
+    // Drops the dead sessions with their locks and the generation holds their claims carry, in a
+    // lock-table transaction of its own. A clean-up the store refuses is owed, never the failure of
+    // the step that met them: their rows and what they name stay for the next clean-up (every
+    // census finds them again). Whether it was made.
+    bool CleanUpDeadSessions(const std::vector<std::int64_t>& dead) noexcept;
+    // Cleans up the dead sessions the last transactions met; whether there was one.
+    bool CleanUpDeadMet() noexcept;
     // Purges the dead sessions; whether there was one (dropped here or by another session).
     bool PurgedDeadSessions();
     template <class Try>
@@ -166,6 +181,7 @@ private:
     int m_busyTimeout = kPxBusyTimeoutMilliseconds;
     int m_appliedTimeout = kPxBusyTimeoutMilliseconds;
     PxBusyWait m_busyWait = PxBusyWait::Once;
+    std::vector<std::int64_t> m_deadMet;
 };
 
 template <class Work>
@@ -176,13 +192,16 @@ auto PxLockStoreBase::InLockTransaction(Work&& work) -> std::invoke_result_t<Wor
         if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
             work();
             Commit();
+            CleanUpDeadMet();
         } else {
             auto result = work();
             Commit();
+            CleanUpDeadMet();
             return result;
         }
     } catch (...) {
         RollbackQuietly();
+        CleanUpDeadMet();
         throw;
     }
 }

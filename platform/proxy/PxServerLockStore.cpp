@@ -390,15 +390,12 @@ bool PxServerLockStore::EverySessionAlive(const PxPgRows& sessions)
 std::vector<bool> PxServerLockStore::SessionsAlive(const PxPgRows& sessions, int first, int end)
 {
     std::vector<bool> live(static_cast<std::size_t>(std::max(end, 0)), false);
-    std::vector<std::int64_t> gone;
     for (int row = first; row < end; ++row) {
         if (SessionAlive(sessions, row))
             live[row] = true;
         else
-            gone.push_back(sessions.Int(row, 0));
+            MetDeadSession(sessions.Int(row, 0));
     }
-    for (std::int64_t session : gone)
-        PurgeSession(session);
     return live;
 }
 
@@ -438,8 +435,8 @@ bool PxServerLockStore::HeldByOther(std::int64_t session, std::int64_t oid, int 
     return AnyLive(holders, 0, holders.Count());
 }
 
-// Mostly every holder lives and the single read is the answer; a dead holder is purged,
-// which takes the lock tables' transaction, and the read is made again in it.
+// Mostly every holder lives and the single read is the answer; a dead holder is cleaned up
+// after the lock tables' transaction, in which the read is made again.
 bool PxServerLockStore::LockedByOther(std::int64_t session, std::int64_t oid)
 {
     PxPgRows holders = OtherHolders(session, oid, PxLockRead);

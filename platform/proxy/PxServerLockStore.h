@@ -85,7 +85,7 @@ private:
     // Binds what the obstacles of `o` are read for ($1 to $3).
     static Query& AskedOf(Query& query, std::int64_t session, const std::int64_t* oids, std::size_t count, int kind);
     // The first place in the run where the request is refused, and why; dead sessions found
-    // in the way are purged.
+    // in the way are cleaned up once the transaction ends.
     struct Refusal {
         std::size_t at = 0;
         int code = 0;
@@ -112,7 +112,7 @@ private:
     // The session waits in line for the object (once; the strongest kind it wants).
     void JoinLine(std::int64_t session, std::int64_t oid, int kind);
     // Which sessions of the rows [first, end) (id, known, pid, start, machine, its advisory
-    // lock held) are alive, one flag a row; the others are purged.
+    // lock held) are alive, one flag a row; the others are cleaned up once the transaction ends.
     std::vector<bool> SessionsAlive(const PxPgRows& sessions, int first, int end);
     bool AnyLive(const PxPgRows& sessions, int first, int end);
     // Whether the session of the row lives; whether the session of every row does (nothing

@@ -12,6 +12,7 @@
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQRecoveryInfo.h"
+#include "support/NtGenBundles.h"
 #include "support/ScopedTimeZone.h"
 #include "support/ScriptedUiDriver.h"
 #include "vqclient/VqcTesting.h"
@@ -84,10 +85,7 @@ struct GenerateBundleTest : SysViewTest {
     void AllowBundles(const char* application)
     {
         app.GetLink()->BeginTransaction();
-        const PxBSegOptionsPtr options = SegmentOptions(NtGen());
-        options->SetActiveKESHCapable(1);
-        options->SetApplicationName(application);
-        options->SetPackagePrefix("com.sample");
+        vqtest::AllowNtGenBundles(*app.GetLink(), application, "com.sample");
         app.GetLink()->CommitTransaction();
     }
 

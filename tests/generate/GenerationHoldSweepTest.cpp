@@ -30,6 +30,7 @@
 #include "proxy/PxVQRecoveryInfo.h"
 #include "support/ChildProcess.h"
 #include "support/CountedLockWrites.h"
+#include "support/NtGenBundles.h"
 #include "support/RunningHost.h"
 #include "vqclient/VqClient.h"
 #include "vqclient/VqcGenerations.h"
@@ -194,6 +195,7 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
     std::unique_ptr<vqtest::ChildProcess> checker;
     std::unique_ptr<vqtest::CountedLockWrites> writes;
     std::optional<ScriptController> script;
+    int refusedFrom = 0; // the first write the store refuses in the step swept, 0 for none
 
     void SetUp() override
     {
@@ -243,17 +245,7 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
     void AllowBundles()
     {
         app.GetLink()->BeginTransaction();
-        PxTypedList<PxOptionsPtr> records;
-        NtGen()->GetAllOptions(records);
-        for (POSITION pos = records.GetHeadPosition(); pos;) {
-            const PxOptionsPtr record = records.CList<PxOptionsPtr, const PxOptionsPtr&>::GetNext(pos);
-            if (!record->_IsKindOf("PxBSegOptions"))
-                continue;
-            const PxBSegOptionsPtr options(record);
-            options->SetActiveKESHCapable(1);
-            options->SetApplicationName("WEBAPP");
-            options->SetPackagePrefix("com.sample");
-        }
+        vqtest::AllowNtGenBundles(*app.GetLink(), "WEBAPP", "com.sample");
         app.GetLink()->CommitTransaction();
     }
 
@@ -407,10 +399,13 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         if (life.end == End::HostEnded) {
             steps.push_back([this, life] { return StartsOnAHostThatEnds(life.start); });
             // She opens her session again and Show Generate Status: the store meets the host's
-            // session ended. An open whose writes the store refuses says so in one box, and she
-            // opens it again.
+            // session ended, and cleans it up first. A clean-up it refuses is owed: the open goes
+            // on. One that refuses her own session's row says so in one box, and she opens it
+            // again.
             steps.push_back([this] {
                 if (!app.OpenSession(repository.c_str(), "ABC", nullptr)) {
+                    EXPECT_NE(refusedFrom, 1) << "the refused clean-up of the ended host's session failed her open\n"
+                                              << user.Told();
                     EXPECT_EQ(vqtest::CountOf(user.Told(), "box: "), 1u) << user.Told();
                 }
                 app.CloseSession();
@@ -478,12 +473,15 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         const std::vector<std::function<bool()>> steps = StepsOf(life, number);
         int counted = 0;
         for (std::size_t step = 0; step < steps.size(); ++step) {
-            if (step == swept)
+            if (step == swept) {
                 writes->Arm(first, times);
+                refusedFrom = times > 0 ? first : 0;
+            }
             const bool goesOn = steps[step]();
             if (step == swept) {
                 counted = writes->Counted();
                 writes->Disarm();
+                refusedFrom = 0;
             }
             if (!goesOn)
                 break;
@@ -574,12 +572,69 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         user.Forget();
     }
 
-    void Check(const std::string& row)
+    // Another process checks the set as it stands.
+    void CheckNow(const std::string& row)
     {
         std::ofstream(running, std::ios::trunc) << (vqclient::RunningGenerations() > 0 ? "1" : "0");
         if (!checker->RunNextStep())
             ADD_FAILURE() << row << ": " << vqtest::ReadWholeFile(verdict) << "\n" << user.Told();
+    }
+
+    void Check(const std::string& row)
+    {
+        CheckNow(row);
         EndWhatIsLeft();
+    }
+
+    // The steps lived in turn, the store refusing the `refused`-th write of those it counts (all
+    // its writes, or only its deletions), 0 for none; after each step, once the store has taken
+    // what was owed, another process checks the set. The writes counted.
+    int Replay(const std::string& row, const std::vector<std::function<bool()>>& steps, int refused, bool deletionsOnly)
+    {
+        user.ForgetTold();
+        int counted = 0;
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            const bool refuses = refused > counted;
+            writes->Arm(refuses ? refused - counted : 1, refuses ? 1 : 0, deletionsOnly);
+            const bool goesOn = steps[step]();
+            counted += writes->Counted();
+            writes->Disarm();
+            OwedReleasesMade();
+            CheckNow(row + ", after its step " + std::to_string(step + 1));
+            if (!goesOn)
+                break;
+        }
+        EndWhatIsLeft();
+        return counted;
+    }
+
+    // A step: a generation of the kind starts and, when it does, is interrupted in `state`, or
+    // finishes (state 0); what follows follows in either case.
+    std::function<bool()> Generation(Start start, int state)
+    {
+        return [this, start, state] {
+            const unsigned long number = StartOf(start);
+            if (number != 0 && state != 0)
+                vqclient::Interrupt(number, state);
+            else if (number != 0)
+                vqclient::PlayProgress(number, 3, "Generation finished");
+            script.reset();
+            user.Forget();
+            return true;
+        };
+    }
+
+    // Each write (or deletion) the steps make refused in turn, each a row.
+    void ReplayEachRefused(const std::string& sequence, const std::function<std::vector<std::function<bool()>>()>& steps,
+                           bool deletionsOnly)
+    {
+        const int count = Replay(sequence + ", nothing refused", steps(), 0, deletionsOnly);
+        if (std::getenv("VQ_HOLD_SWEEP"))
+            std::printf("[ sweep ] %s: %d %s\n", sequence.c_str(), count, deletionsOnly ? "deletions" : "writes");
+        for (int refused = 1; refused <= count; ++refused)
+            Replay(sequence + ", its " + (deletionsOnly ? "deletion " : "write ") + std::to_string(refused) + " of " +
+                       std::to_string(count) + " refused",
+                   steps(), refused, deletionsOnly);
     }
 
     // Each step of the lives that `sweeps` says, each write of it refused `times` times in turn.
@@ -681,6 +736,70 @@ TEST_P(GenerationHoldSweepTest, EachWriteOfAStartAfterAnInterruptedGenerationRef
                 lives.push_back(life);
             }
     Sweep(lives, [](const Life&, std::size_t step) { return step == 0 || LongForm(); });
+}
+
+// Two sequences after which a mix of three users once found alice's hold standing with nothing
+// running and nothing listed. Alice's Restart is refused by the store, then her script's report
+// generation is interrupted in state 3 and her bundle generation in state 8: each write of the
+// Restart refused in turn, and the store's words shown at least once.
+TEST_P(GenerationHoldSweepTest, ARefusedRestartThenAScriptsReportsAndABundleInterruptedLeaveNoHoldThatNothingLists)
+{
+    int refusedRestarts = 0;
+    auto steps = [&] {
+        return std::vector<std::function<bool()>>{
+            [this] {
+                const unsigned long number = StartOf(Start::System);
+                vqclient::Interrupt(number, 3);
+                user.Forget();
+                return number != 0;
+            },
+            [this, &refusedRestarts] {
+                const unsigned long number = StartOf(Start::Restart);
+                if (number != 0)
+                    vqclient::PlayProgress(number, 3, "Generation finished");
+                if (user.Told().find("box: Cannot proceed with generation:\nCannot reach the repository's locks: ") !=
+                    std::string::npos)
+                    ++refusedRestarts;
+                user.Forget();
+                return true;
+            },
+            Generation(Start::ScriptReports, 3), Generation(Start::Bundle, 8)};
+    };
+    // Only the Restart's writes are refused: those of the steps up to it are counted first.
+    const std::vector<std::function<bool()>> counting = steps();
+    const int before = Replay("Generate System's writes counted", {counting[0]}, 0, false);
+    const int writes = Replay("the Restart's writes counted", {counting[0], counting[1]}, 0, false);
+    Replay("nothing refused", steps(), 0, false);
+    if (std::getenv("VQ_HOLD_SWEEP"))
+        std::printf("[ sweep ] a Restart after Generate System interrupted in state 3: %d writes\n", writes - before);
+    for (int refused = before + 1; refused <= writes; ++refused) {
+        const std::vector<std::function<bool()>> lived = steps();
+        Replay("Generate System interrupted in state 3, its Restart's write " + std::to_string(refused - before) +
+                   " refused, a script's reports interrupted in state 3, Generate Bundle interrupted in state 8",
+               lived, refused, false);
+    }
+    EXPECT_GT(refusedRestarts, 0) << "no refused write refused the Restart";
+}
+
+// Alice's script starts a generation and she closes her session with it running (Yes), then her
+// script's Generate Bundle is interrupted in state 3, then her Generate Bundle and Generate
+// System follow and finish, while the store refuses each deletion of a lock row in turn.
+TEST_P(GenerationHoldSweepTest, AScriptsGenerationClosedWithItsSessionThenBundlesAndASystemLeaveNoHoldThatNothingLists)
+{
+    ReplayEachRefused(
+        "a script's generation cancelled as her session closes, a script's bundle interrupted in state 3, Generate "
+        "Bundle and Generate System finished",
+        [this] {
+            return std::vector<std::function<bool()>>{
+                [this] { return ScriptGenerates("GenerateSystem", {"SYS1.NTGEN"}) != 0; },
+                [this] {
+                    ReopenSession();
+                    script.reset();
+                    return true;
+                },
+                Generation(Start::ScriptBundle, 3), Generation(Start::Bundle, 0), Generation(Start::System, 0)};
+        },
+        true);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Store>& info) { return StoreName(info.param); }

@@ -15,6 +15,7 @@
 #include "proxy/PxVQReportSoftLink.h"
 #include "proxy/PxVQSystem.h"
 #include "proxy/PxVQTypes.h"
+#include "support/NtGenBundles.h"
 #include "win/Messages.h"
 
 #include <stdexcept>
@@ -62,19 +63,7 @@ void SalesWithNtGen(LockPathSweepTest& test)
 }
 
 // NTGEN generates bundles.
-void AllowBundles(PxVQLink& link)
-{
-    PxTypedList<PxOptionsPtr> records;
-    NtGenOf(link)->GetAllOptions(records);
-    for (POSITION pos = records.GetHeadPosition(); pos;) {
-        const PxOptionsPtr record = records.CList<PxOptionsPtr, const PxOptionsPtr&>::GetNext(pos);
-        if (!record->_IsKindOf("PxBSegOptions"))
-            continue;
-        const PxBSegOptionsPtr options(record);
-        options->SetActiveKESHCapable(1);
-        options->SetApplicationName("SALESAPP");
-    }
-}
+void AllowBundles(PxVQLink& link) { vqtest::AllowNtGenBundles(link, "SALESAPP"); }
 
 // NTGEN's generation hold and whether a generation of it runs.
 std::string NtGenHeld(PxVQLink& link)

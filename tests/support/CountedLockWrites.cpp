@@ -22,6 +22,7 @@ struct FileCount {
     std::mutex mutex;
     std::map<sqlite3*, bool> counted; // whether the connection's open transaction was counted
     bool armed = false;
+    bool deletionsOnly = false;
     int writes = 0;
     int first = 0;
     int last = -1;
@@ -33,13 +34,14 @@ FileCount& Count()
     return *count;
 }
 
-// vq_counted_write(): counts the first write of the connection's transaction; 1 when it is refused.
-void CountedWrite(sqlite3_context* context, int, sqlite3_value**)
+// vq_counted_write(deletion): counts the first write of the connection's transaction (of those
+// counted); 1 when it is refused.
+void CountedWrite(sqlite3_context* context, int, sqlite3_value** arguments)
 {
     FileCount& count = Count();
     std::lock_guard<std::mutex> lock(count.mutex);
     bool& counted = count.counted[sqlite3_context_db_handle(context)];
-    if (!count.armed || counted) {
+    if (!count.armed || counted || (count.deletionsOnly && sqlite3_value_int(arguments[0]) == 0)) {
         sqlite3_result_int(context, 0);
         return;
     }
@@ -63,7 +65,7 @@ int Committed(void* db)
 
 int OnOpen(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
-    sqlite3_create_function(db, "vq_counted_write", 0, SQLITE_UTF8, nullptr, CountedWrite, nullptr, nullptr);
+    sqlite3_create_function(db, "vq_counted_write", 1, SQLITE_UTF8, nullptr, CountedWrite, nullptr, nullptr);
     sqlite3_commit_hook(db, Committed, db);
     sqlite3_rollback_hook(db, TransactionEnded, db);
     return SQLITE_OK;
@@ -75,17 +77,20 @@ std::string FileTriggers()
     for (const std::string table : kTables)
         for (const std::string change : {"INSERT", "UPDATE", "DELETE"})
             sql += "CREATE TRIGGER counted_" + change + "_" + table + " BEFORE " + change + " ON " + table +
-                   " WHEN vq_counted_write() BEGIN SELECT RAISE(ABORT, 'constraint failed'); END;";
+                   " WHEN vq_counted_write(" + (change == "DELETE" ? "1" : "0") +
+                   ") BEGIN SELECT RAISE(ABORT, 'constraint failed'); END;";
     return sql;
 }
 
 std::string ServerTriggers()
 {
     std::string sql = "CREATE SEQUENCE vq_repository.counted_writes;"
-                      "CREATE TABLE vq_repository.refused_writes(first bigint, last bigint);"
+                      "CREATE TABLE vq_repository.refused_writes(first bigint, last bigint, deletions boolean);"
                       "CREATE FUNCTION vq_repository.counted_write() RETURNS trigger LANGUAGE plpgsql"
                       " SECURITY DEFINER AS $$DECLARE n bigint; BEGIN"
                       " IF current_setting('vq.counted_in', true) = txid_current()::text THEN RETURN NULL; END IF;"
+                      " IF TG_OP <> 'DELETE' AND EXISTS (SELECT 1 FROM vq_repository.refused_writes WHERE deletions)"
+                      " THEN RETURN NULL; END IF;"
                       " PERFORM set_config('vq.counted_in', txid_current()::text, true);"
                       " n := nextval('vq_repository.counted_writes');"
                       " IF EXISTS (SELECT 1 FROM vq_repository.refused_writes WHERE n BETWEEN first AND last) THEN"
@@ -114,18 +119,19 @@ CountedLockWrites::~CountedLockWrites()
     Disarm();
 }
 
-void CountedLockWrites::Arm(int first, int times)
+void CountedLockWrites::Arm(int first, int times, bool deletionsOnly)
 {
     const int last = times > 0 ? first + times - 1 : -1;
     if (PgTestServer::IsUri(m_repository)) {
         Run("ALTER SEQUENCE vq_repository.counted_writes RESTART WITH 1; DELETE FROM vq_repository.refused_writes;"
             "INSERT INTO vq_repository.refused_writes VALUES(" + std::to_string(first) + ", " + std::to_string(last) +
-            ")");
+            ", " + (deletionsOnly ? "true" : "false") + ")");
         return;
     }
     FileCount& count = Count();
     std::lock_guard<std::mutex> lock(count.mutex);
     count.armed = true;
+    count.deletionsOnly = deletionsOnly;
     count.writes = 0;
     count.first = first;
     count.last = last;

@@ -22,8 +22,9 @@ public:
     CountedLockWrites& operator=(const CountedLockWrites&) = delete;
 
     // Counts from none again, refusing the writes `first` to `first + times - 1` (the first write
-    // is 1); `times` 0 refuses none.
-    void Arm(int first, int times);
+    // is 1); `times` 0 refuses none. With `deletionsOnly`, only the transactions that delete a
+    // lock row or a persistent lock count, one each, and only those are refused.
+    void Arm(int first, int times, bool deletionsOnly = false);
     // The writes counted since Arm.
     int Counted() const;
     // Refuses nothing more (a file stops counting too).

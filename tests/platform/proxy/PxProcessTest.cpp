@@ -7,6 +7,7 @@
 #include "proxy/PxTesting.h"
 #include "proxy/PxTypedList.h"
 #include "support/ChildProcess.h"
+#include "support/RefusedLockWrites.h"
 #include "win/Clock.h"
 
 #include <gtest/gtest.h>
@@ -231,17 +232,26 @@ TEST_P(PxProcessTest, WhoHoldsAnObjectIsAnsweredWhileTheLockTablesAreInUse)
     child.Finish();
 }
 
+// Host X's generation runs in a process of its own, which dies with it running: `locking` is what
+// it takes first.
+std::function<void()> GenerationDyingWithItsProcess(const PxTestRepository& repository,
+                                                    const std::function<bool(PxVQObject& host)>& locking)
+{
+    return [&repository, locking] {
+        auto link = PxAttach(repository.Path(), "child/generator");
+        PxVQObjectPtr host = link->GetLVQEnterprise()->FindMember("hosts", "name", "X");
+        if (!locking(*host) || !host->PersistentLock(0) || !host->ClaimForGeneration(TRUE))
+            throw std::runtime_error("hold");
+        link.release();
+    };
+}
+
 TEST_P(PxProcessTest, ADeadSessionFoundByTwoStartingSessionsLiftsItsGenerationHoldOnce)
 {
     const PxTestRepository& repository = m_repository;
     AddHostX(repository);
-    vqtest::ChildProcess child([&] {
-        auto link = PxAttach(repository.Path(), "child/generator");
-        PxVQObjectPtr host = link->GetLVQEnterprise()->FindMember("hosts", "name", "X");
-        if (!host->PersistentLock(1) || !host->PersistentLock(0) || !host->ClaimForGeneration(TRUE))
-            throw std::runtime_error("hold");
-        link.release(); // the process dies with its generation running
-    });
+    vqtest::ChildProcess child(
+        GenerationDyingWithItsProcess(repository, [](PxVQObject& host) { return host.PersistentLock(1).Succeeded(); }));
     ASSERT_TRUE(child.WaitReady());
     vqtest::ChildProcess other({[] {}, [&] { PxAttach(repository.Path(), "bob/dev").release(); }});
     ASSERT_TRUE(other.WaitReady());
@@ -258,6 +268,30 @@ TEST_P(PxProcessTest, ADeadSessionFoundByTwoStartingSessionsLiftsItsGenerationHo
     EXPECT_EQ(host->GetIntProperty("persistentLockCount"), 1) << "one hold went with the claim, the other stays";
     EXPECT_EQ(host->GetGenerationClaim(), PxVQObject::GenerationClaim::None);
     EXPECT_EQ(first->GetProcess()->GetNode()->NumberOfProcesses(), 2);
+}
+
+TEST_P(PxProcessTest, ADeadSessionsCleanUpTheStoreRefusesIsOwedAndFailsNoStep)
+{
+    const PxTestRepository& repository = m_repository;
+    AddHostX(repository);
+    vqtest::ChildProcess child(
+        GenerationDyingWithItsProcess(repository, [](PxVQObject& host) { return host.WriteLock(0).Succeeded(); }));
+    ASSERT_TRUE(child.WaitReady());
+    child.Kill();
+
+    std::unique_ptr<PxVQLink> link;
+    {
+        const vqtest::RefusedLockWrites refusing(repository.Path(), false, vqtest::RefusedLockWrites::Refusing::Deletes);
+        link = PxAttach(repository.Path());
+        PxVQObjectPtr host = link->GetLVQEnterprise()->FindMember("hosts", "name", "X");
+        EXPECT_FALSE(host->IsLocked());
+        EXPECT_EQ(host->GetGenerationClaim(), PxVQObject::GenerationClaim::None);
+        EXPECT_EQ(host->GetIntProperty("persistentLockCount"), 1) << "the hold stays with the dead claim that names it";
+    }
+    PxVQObjectPtr host = link->GetLVQEnterprise()->FindMember("hosts", "name", "X");
+    EXPECT_EQ(host->GetIntProperty("persistentLockCount"), 0) << "the owed clean-up lifts the dead claim's hold";
+    EXPECT_TRUE(host->WriteLock(0));
+    EXPECT_EQ(link->GetProcess()->GetNode()->NumberOfProcesses(), 1);
 }
 
 TEST_P(PxProcessTest, AProcessThatHasExitedHoldsNoLocksBeforeItIsReaped)

@@ -1,0 +1,28 @@
+#include "support/NtGenBundles.h"
+
+#include "proxy/PxBSegOptions.h"
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQLink.h"
+#include "proxy/PxTypedList.h"
+#include "proxy/PxVQOptionSet.h"
+#include "proxy/PxVQSystem.h"
+
+namespace vqtest {
+
+void AllowNtGenBundles(PxVQLink& link, const char* application, const char* packagePrefix)
+{
+    PxTypedList<PxOptionsPtr> records;
+    link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN")->GetAllOptions(records);
+    for (POSITION pos = records.GetHeadPosition(); pos;) {
+        const PxOptionsPtr record = records.CList<PxOptionsPtr, const PxOptionsPtr&>::GetNext(pos);
+        if (!record->_IsKindOf("PxBSegOptions"))
+            continue;
+        const PxBSegOptionsPtr options(record);
+        options->SetActiveKESHCapable(1);
+        options->SetApplicationName(application);
+        if (packagePrefix)
+            options->SetPackagePrefix(packagePrefix);
+    }
+}
+
+} // namespace vqtest
