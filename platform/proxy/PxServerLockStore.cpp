@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -468,6 +470,29 @@ std::string PxServerLockStore::LockHolder(std::int64_t oid)
     if (EverySessionAlive(holders))
         return holders.Count() > 0 ? holders.Text(0, 6) : std::string();
     return PxLockStoreBase::LockHolder(oid);
+}
+
+std::vector<std::string> PxServerLockStore::LockHolders(const std::vector<std::int64_t>& oids)
+{
+    PxPgRows holders = Query(*m_db,
+                             "SELECT l.session, (s.id IS NOT NULL)::int, s.pid, s.start, s.machine, " PX_SESSION_CONNECTED
+                             ", s.user_code, l.oid FROM px_lock l LEFT JOIN LATERAL (SELECT s.* FROM px_session s"
+                             " WHERE s.id = l.session OFFSET 0) s ON true WHERE l.oid = ANY($1::bigint[])",
+                             pxwhat::Lock)
+                           .Bind(PxPgArray(oids))
+                           .Run();
+    if (!EverySessionAlive(holders))
+        return PxLockStore::LockHolders(oids);
+    std::unordered_map<std::int64_t, std::string> first;
+    for (int row = 0; row < holders.Count(); ++row)
+        first.try_emplace(holders.Int(row, 7), holders.Text(row, 6));
+    std::vector<std::string> answers;
+    answers.reserve(oids.size());
+    for (std::int64_t oid : oids) {
+        const auto found = first.find(oid);
+        answers.push_back(found == first.end() ? std::string() : found->second);
+    }
+    return answers;
 }
 
 std::string PxServerLockStore::LiveHolderOf(std::int64_t oid)

@@ -40,6 +40,8 @@ public:
     bool LockedByOther(std::int64_t session, std::int64_t oid) override;
     Holding HoldingOf(std::int64_t session, std::int64_t oid) override;
     std::string LockHolder(std::int64_t oid) override;
+    // One statement for all of them while every holder lives, as LockHolder asks one.
+    std::vector<std::string> LockHolders(const std::vector<std::int64_t>& oids) override;
 
     // The statement a data transaction of the session ($1) runs last before its COMMIT, in the
     // same round trip: it fails with kLocksLostState unless the session's lock connection
