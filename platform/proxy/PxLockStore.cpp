@@ -25,15 +25,6 @@ std::unique_ptr<PxLockStore> PxLockStore::Open(const std::string& repository)
     return std::make_unique<PxFileLockStore>(repository == ":memory:" ? repository : repository + "-locks");
 }
 
-std::vector<std::string> PxLockStore::LockHolders(const std::vector<std::int64_t>& oids)
-{
-    std::vector<std::string> holders;
-    holders.reserve(oids.size());
-    for (std::int64_t oid : oids)
-        holders.push_back(LockHolder(oid));
-    return holders;
-}
-
 void PxLockStore::UnlockInBatches(std::int64_t session, const std::int64_t* oids, std::size_t count,
                                   std::size_t batch, std::size_t& done, int granted)
 {
