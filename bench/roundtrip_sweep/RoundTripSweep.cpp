@@ -225,12 +225,15 @@ const std::vector<KnownGrowth>& KnownGrowths()
         "pack, what it writes: the lock calls go in batches of 5,000 ids (kPxLockBatch), a lock-table transaction "
         "a batch, and the pack list's images after it are worked out a chunk of 512 data at a time (kDataAtOnce), "
         "five indexed list reads a chunk, in the process";
-    // The running generation check of a Delete asks the lock store who claims each generate set.
-    static const char kSystemSetsChecked[] =
-        "the Delete of a system asks, under its write locks, whether a generation runs on one of its generate "
-        "sets before it deletes them (VqsRunningGenerationKeepingFromDelete -> KeptForConfig -> KeptForSet -> "
-        "PxVQObject::GetGenerationClaimUser -> PxLockStore::LockHolder): the claim of each set is a read of the "
-        "lock store of its own, a lock-table transaction on the file and a round trip on a server";
+    // The running generation check of a Delete asks the lock store who claims every generate set of
+    // the system in one read (PxLockStore::LockHolders): what grows with the sets is the subtree.
+    static const char kSystemSubtreeLocked[] =
+        "the Delete of a system read-locks its subtree to read it and write-locks what it deletes, its generate "
+        "sets with their records among it, as the subtree lock means to (VqsModelNode::LockSubtrees, "
+        "VqsLockBag::LockObjects): beside 400 sets each lock call and its give-back pass 5,000 ids (5,616 read, "
+        "5,630 written) and go in batches (kPxLockBatch), each a lock-table transaction of its own; on a server a "
+        "round trip and 5 statements a batch to take (PxServerLockStore::Lock), 5 statements a batch to give "
+        "back, every batch sent in one round trip (PxServerLockStore::SendUnlocks)";
     static const char kSystemsLocked[] =
         "the Delete of a system read-locks the subtree of every other system (each shares the sample's "
         "segments), as the subtree lock means to: the lock call and its give-back go in batches of 5,000 ids "
@@ -286,8 +289,7 @@ const std::vector<KnownGrowth>& KnownGrowths()
         {"DirectoryRefreshSegment", Beside::Systems, Store::Server, kSubtreeLock},
         {"DirectoryRefresh", Beside::Systems, Store::File, kFileSubtreeLock},
         {"DirectoryRefreshSegment", Beside::Systems, Store::File, kFileSubtreeLock},
-        {"DeleteSystem", Beside::GenerateSets, Store::Server, kSystemSetsChecked},
-        {"DeleteSystem", Beside::GenerateSets, Store::File, kSystemSetsChecked},
+        {"DeleteSystem", Beside::GenerateSets, Store::Server, kSystemSubtreeLocked},
         {"DeleteSystem", Beside::Systems, Store::Server, kSystemsLocked},
         {"DeleteSystem", Beside::Systems, Store::File, kSystemsLocked},
         {"HostPrepare", Beside::Systems, Store::Server, kSegmentUsersLocked},

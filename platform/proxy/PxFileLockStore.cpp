@@ -211,6 +211,27 @@ std::string PxFileLockStore::LiveHolderOf(std::int64_t oid)
     return holder;
 }
 
+std::vector<std::string> PxFileLockStore::LockHolders(const std::vector<std::int64_t>& oids)
+{
+    if (oids.empty())
+        return {};
+    return InLockTransaction([&] {
+        PxQuery holders(m_db,
+                        "SELECT l.session, s.id IS NOT NULL, s.pid, s.start, s.machine, s.user_code, j.key"
+                        " FROM json_each(?1) j JOIN px_lock l ON l.oid = j.value"
+                        " LEFT JOIN px_session s ON s.id = l.session",
+                        pxwhat::Lock);
+        holders.Bind(1, PxJsonList(oids));
+        std::vector<std::string> answers(oids.size());
+        PurgeGone(holders, [&](PxQuery& row) {
+            std::string& holder = answers.at(static_cast<std::size_t>(row.Int(6)));
+            if (holder.empty())
+                holder = row.Text(5);
+        });
+        return answers;
+    });
+}
+
 bool PxFileLockStore::WaitedForBefore(std::int64_t session, std::int64_t oid, int conflictFrom)
 {
     PxQuery waiters(m_db,

@@ -17,6 +17,8 @@ public:
 
     void Unlock(std::int64_t session, const std::int64_t* oids, std::size_t count) override;
     void UnlockGranted(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind) override;
+    // One statement for all of them, in one lock-table transaction, as LockHolder asks one.
+    std::vector<std::string> LockHolders(const std::vector<std::int64_t>& oids) override;
     std::int64_t ReserveOids(std::int64_t count, std::int64_t lastStored) override;
     // A live process's session is never purged: its locks stay its own.
     bool KeepsItsLocks(std::int64_t) noexcept override { return true; }

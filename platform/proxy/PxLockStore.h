@@ -125,6 +125,8 @@ public:
     virtual Holding HoldingOf(std::int64_t session, std::int64_t oid) = 0;
     // The user code of a live session that holds a lock on the object; empty when none does.
     virtual std::string LockHolder(std::int64_t oid) = 0;
+    // What LockHolder answers of each of the objects, asked together.
+    virtual std::vector<std::string> LockHolders(const std::vector<std::int64_t>& oids) = 0;
     // Drops the session's locks, and the persistent locks, on objects that never were (made
     // in a transaction that was rolled back).
     virtual void DropLocksOf(std::int64_t session, const std::vector<std::int64_t>& oids) = 0;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -465,6 +467,45 @@ std::string PxServerLockStore::LockHolder(std::int64_t oid)
     if (EverySessionAlive(holders))
         return holders.Count() > 0 ? holders.Text(0, 6) : std::string();
     return PxLockStoreBase::LockHolder(oid);
+}
+
+PxPgRows PxServerLockStore::HoldersOfEach(const std::vector<std::int64_t>& oids)
+{
+    return Query(*m_db,
+                 "SELECT l.session, (s.id IS NOT NULL)::int, s.pid, s.start, s.machine, " PX_SESSION_CONNECTED
+                 ", s.user_code, l.oid FROM px_lock l LEFT JOIN LATERAL (SELECT s.* FROM px_session s"
+                 " WHERE s.id = l.session OFFSET 0) s ON true WHERE l.oid = ANY($1::bigint[])",
+                 pxwhat::Lock)
+        .Bind(PxPgArray(oids))
+        .Run();
+}
+
+// As LockHolder: mostly every holder lives and the single read is the answer; a dead holder is
+// purged in the lock tables' transaction, and the read is made again in it.
+std::vector<std::string> PxServerLockStore::LockHolders(const std::vector<std::int64_t>& oids)
+{
+    if (oids.empty())
+        return {};
+    const auto firstLiveOfEach = [&oids](const PxPgRows& holders, const std::vector<bool>& live) {
+        std::unordered_map<std::int64_t, std::string> first;
+        for (int row = 0; row < holders.Count(); ++row)
+            if (live[static_cast<std::size_t>(row)])
+                first.try_emplace(holders.Int(row, 7), holders.Text(row, 6));
+        std::vector<std::string> answers;
+        answers.reserve(oids.size());
+        for (std::int64_t oid : oids) {
+            const auto found = first.find(oid);
+            answers.push_back(found == first.end() ? std::string() : found->second);
+        }
+        return answers;
+    };
+    PxPgRows holders = HoldersOfEach(oids);
+    if (EverySessionAlive(holders))
+        return firstLiveOfEach(holders, std::vector<bool>(static_cast<std::size_t>(holders.Count()), true));
+    return InLockTransaction([&] {
+        PxPgRows again = HoldersOfEach(oids);
+        return firstLiveOfEach(again, SessionsAlive(again, 0, again.Count()));
+    });
 }
 
 std::string PxServerLockStore::LiveHolderOf(std::int64_t oid)

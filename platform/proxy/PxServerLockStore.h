@@ -40,6 +40,9 @@ public:
     bool LockedByOther(std::int64_t session, std::int64_t oid) override;
     Holding HoldingOf(std::int64_t session, std::int64_t oid) override;
     std::string LockHolder(std::int64_t oid) override;
+    // One statement for all of them while every holder lives, as LockHolder asks one; a dead
+    // holder costs one lock-table transaction, whatever the objects' number.
+    std::vector<std::string> LockHolders(const std::vector<std::int64_t>& oids) override;
 
     // The statement a data transaction of the session ($1) runs last before its COMMIT, in the
     // same round trip: it fails with kLocksLostState unless the session's lock connection
@@ -123,6 +126,8 @@ private:
     // apart from `session`; every holder of the object, with its user as a seventh column.
     PxPgRows OtherHolders(std::int64_t session, std::int64_t oid, int conflictFrom);
     PxPgRows Holders(std::int64_t oid);
+    // The holders of each of the objects, rows as Holders' with the object as an eighth column.
+    PxPgRows HoldersOfEach(const std::vector<std::int64_t>& oids);
     void PurgeSession(std::int64_t session);
     // Counts this connection's hold of the session's advisory lock (0 or 1).
     Query SessionLockHeld(std::int64_t session);

@@ -240,6 +240,29 @@ CString PxVQObject::GetGenerationClaimUser() const
     return CString(session->Locks().LockHolder(PxClaimSlot(Oid())).c_str());
 }
 
+std::vector<CString> PxVQObject::GenerationClaimUsersOf(const std::vector<PxVQObjectPtr>& objects)
+{
+    std::vector<CString> users;
+    if (objects.empty())
+        return users;
+    std::shared_ptr<PxSession> session = objects.front()->Session();
+    std::vector<std::int64_t> slots;
+    for (const PxVQObjectPtr& object : objects) {
+        object->Enter("PxVQObject::GetGenerationClaimUser");
+        // Objects of several sessions are asked one at a time.
+        if (object->Session() != session) {
+            for (const PxVQObjectPtr& each : objects)
+                users.push_back(each->GetGenerationClaimUser());
+            return users;
+        }
+        slots.push_back(PxClaimSlot(object->Oid()));
+    }
+    auto guard = session->Guard();
+    for (const std::string& holder : session->Locks().LockHolders(slots))
+        users.emplace_back(holder.c_str());
+    return users;
+}
+
 BOOL PxVQObject::KeepsGenerationClaim(CString& failure) const
 {
     Enter("PxVQObject::KeepsGenerationClaim");

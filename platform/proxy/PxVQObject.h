@@ -92,6 +92,8 @@ class PxVQObject : public PxObject {
     GenerationClaim GetGenerationClaim() const;
     // The user code of the session that holds the claim; empty when none does.
     CString GetGenerationClaimUser() const;
+    // GetGenerationClaimUser of each of the objects, asked of the lock store together.
+    static std::vector<CString> GenerationClaimUsersOf(const std::vector<PxVQObjectPtr>& objects);
     // Whether this session still holds its claim: FALSE once none or another session holds
     // it, or once the check fails with this session's locks gone (its lock connection or the
     // server lost; `failure` then holds the check's text). It asks the lock store once, briefly

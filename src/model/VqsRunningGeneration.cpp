@@ -8,6 +8,8 @@
 #include "shell/VqsLockFailure.h"
 #include "shell/VqsMsgBox.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kPersistentlyLocked = 7;
@@ -19,13 +21,15 @@ using Telling = std::function<void()>;
 // The user whose step claims the object. The store shows a claim this session gave back until it
 // takes the give-back: that claim is no step's (a step on the object meets the store's own
 // refusal, if any), and the session's next claim of the object takes it over.
-CString ClaimingUser(const PxVQObjectPtr& object)
+// `holder`: the user the store names as holding the object's claim.
+CString ClaimingUser(const PxVQObjectPtr& object, const CString& holder)
 {
-    const CString user = object->GetGenerationClaimUser();
-    if (user.IsEmpty() || object->GetGenerationClaim() == PxVQObject::GenerationClaim::None)
+    if (holder.IsEmpty() || object->GetGenerationClaim() == PxVQObject::GenerationClaim::None)
         return CString();
-    return user;
+    return holder;
 }
+
+CString ClaimingUser(const PxVQObjectPtr& object) { return ClaimingUser(object, object->GetGenerationClaimUser()); }
 
 Telling TellingOfGeneration(const CString& user, const PxVQOptionSetPtr& genSet)
 {
@@ -35,6 +39,11 @@ Telling TellingOfGeneration(const CString& user, const PxVQOptionSetPtr& genSet)
 }
 
 Telling KeptForSet(const PxVQOptionSetPtr& genSet) { return TellingOfGeneration(VqsGenerationRunningOn(genSet), genSet); }
+
+Telling KeptForSet(const PxVQOptionSetPtr& genSet, const CString& holder)
+{
+    return TellingOfGeneration(ClaimingUser(PxVQObjectPtr(genSet), holder), genSet);
+}
 
 // A session claimed while no generation of its set runs is in use by its claimer's step on it
 // (a Delete, an install or monitor, a start about to claim the set), not by a generation.
@@ -47,9 +56,9 @@ void ShowSessionInUse(const CString& user, const PxVQOptionSetPtr& genSet)
     VqsErrorBox(text);
 }
 
-Telling KeptForSession(const PxVQRecoveryInfoPtr& session)
+Telling KeptForSession(const PxVQRecoveryInfoPtr& session, const CString& holder)
 {
-    const CString user = session ? ClaimingUser(PxVQObjectPtr(session)) : CString();
+    const CString user = ClaimingUser(PxVQObjectPtr(session), holder);
     if (user.IsEmpty())
         return {};
     const PxVQOptionSetPtr genSet = session->GetGenSet();
@@ -58,12 +67,26 @@ Telling KeptForSession(const PxVQRecoveryInfoPtr& session)
     return [user, genSet] { ShowSessionInUse(user, genSet); };
 }
 
+Telling KeptForSession(const PxVQRecoveryInfoPtr& session)
+{
+    return session ? KeptForSession(session, session->GetGenerationClaimUser()) : Telling();
+}
+
+// The first object of the list a claim keeps from a Delete, `kept` telling of it from the user
+// the store names as holding its claim: the holders of every object are asked together.
 template <class T, class Kept>
 Telling AnyKept(const PxTypedList<T>& objects, Kept kept)
 {
+    std::vector<T> each;
+    std::vector<PxVQObjectPtr> asked;
     const CList<T, const T&>& list = objects;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        if (Telling telling = kept(list.GetNext(pos)))
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        each.push_back(list.GetNext(pos));
+        asked.push_back(PxVQObjectPtr(each.back()));
+    }
+    const std::vector<CString> holders = PxVQObject::GenerationClaimUsersOf(asked);
+    for (std::size_t index = 0; index < each.size(); ++index)
+        if (Telling telling = kept(each[index], holders[index]))
             return telling;
     return {};
 }
@@ -74,7 +97,9 @@ Telling KeptForConfig(const PxVQCurConfigPtr& config)
         return {};
     PxTypedList<PxVQOptionSetPtr> optionSets;
     config->GetListOfOptionSets(optionSets);
-    return AnyKept(optionSets, KeptForSet);
+    return AnyKept(optionSets, [](const PxVQOptionSetPtr& genSet, const CString& holder) {
+        return KeptForSet(genSet, holder);
+    });
 }
 
 Telling KeptForSystem(const PxVQSystemPtr& system)
@@ -83,7 +108,9 @@ Telling KeptForSystem(const PxVQSystemPtr& system)
         return telling;
     PxTypedList<PxVQRecoveryInfoPtr> sessions;
     system->GetListOfRecoveryInfos(sessions);
-    return AnyKept(sessions, KeptForSession);
+    return AnyKept(sessions, [](const PxVQRecoveryInfoPtr& session, const CString& holder) {
+        return KeptForSession(session, holder);
+    });
 }
 
 } // namespace

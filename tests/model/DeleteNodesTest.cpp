@@ -217,6 +217,50 @@ TEST_F(DeleteNodesTest, TheRefusalOfASetAGenerationRunsOnIsToldHoldingNothing)
     EXPECT_TRUE(System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
 }
 
+// The Delete of a system asks who claims each of its generate sets together: a claim on its last
+// set refuses it as one on its first does, and a claim read that fails is told and deletes nothing.
+TEST_F(DeleteNodesTest, TheDeleteOfASystemIsRefusedByAClaimOnAnyOfItsSetsOrByAClaimReadThatFails)
+{
+    struct Row {
+        const char* what;
+        const char* claimed;
+        bool readFails;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"its first set claimed", "NTGEN", false,
+         "Lock failed:\nGenerate process for user other/dev persistently locked NTGEN.\nPlease try again after some time."},
+        {"its last set claimed", "UNIXGEN", false,
+         "Lock failed:\nGenerate process for user other/dev persistently locked UNIXGEN.\nPlease try again after some time."},
+        {"the claims unreadable", nullptr, true, "Injected repository failure"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::unique_ptr<PxVQLink> generating = OtherUser();
+        if (row.claimed)
+            ASSERT_TRUE(generating->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet(row.claimed)->ClaimForGeneration());
+        if (row.readFails)
+            PxFaultInjection::Throw("PxVQObject::GetGenerationClaimUser");
+        VqsLockBag opened(VqsReadLock);
+        nodes.RemoveAll();
+        nodes.AddTail(model->LockSystemNode(opened, System("SYS1")));
+        ASSERT_NE(nodes.GetHead(), nullptr);
+        ui.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+        int systemLock = -1;
+        ui.ExpectMessageBox(row.told, IDOK).WhileShown([&] {
+            const std::unique_ptr<PxVQLink> other = OtherUser();
+            systemLock = other->GetLVQEnterprise()->GetSystem("SYS1")->WriteLock(0).GetErrorCode();
+        });
+
+        EXPECT_FALSE(model->DeleteNodes(opened, nodes, true));
+
+        ui.Verify();
+        PxFaultInjection::Reset();
+        EXPECT_EQ(systemLock, PxLockGranted) << "told holding nothing";
+        EXPECT_TRUE(System("SYS1")->ObjectPresent());
+    }
+}
+
 // Another user deletes H2 while the user answers the check question: the Delete tells so with
 // its writes given back (the other user reads the enterprise meanwhile) and deletes the rest.
 TEST_F(DeleteNodesTest, AHostDeletedMeanwhileIsToldHoldingNothingAndTheOthersAreDeleted)

@@ -563,15 +563,23 @@ TEST_P(PxLockTest, AClaimIsNamedByItsUserAndABusyLockStoreTakesNothingAwayFromIt
 {
     ASSERT_TRUE(m_x->ClaimForGeneration());
     EXPECT_EQ(m_theirX->GetGenerationClaimUser(), "alice/dev");
+    // Asked together, each object is answered as alone: the claimed one twice, the others unclaimed.
+    const std::vector<PxVQObjectPtr> asked = {Host(*m_b, "Y"), m_theirX, Host(*m_b, "Z"), m_theirX};
+    const std::vector<CString> users = PxVQObject::GenerationClaimUsersOf(asked);
+    EXPECT_EQ(users, (std::vector<CString>{"", "alice/dev", "", "alice/dev"}));
     PxTesting::SetBusyTimeout(*m_a, 0);
+    PxTesting::SetBusyTimeout(*m_b, 0);
     CString failure;
     {
         PxBusyLockStore busy(m_repository);
-        if (GetParam() == PxStoreKind::Server)
+        if (GetParam() == PxStoreKind::Server) {
             EXPECT_EQ(m_x->GetGenerationClaim(), PxVQObject::GenerationClaim::Own)
                 << "read as the last lock-tables transaction left it";
-        else
+            EXPECT_EQ(PxVQObject::GenerationClaimUsersOf(asked), users);
+        } else {
             EXPECT_THROW(m_x->GetGenerationClaim(), PxException) << "the store cannot answer";
+            EXPECT_THROW(PxVQObject::GenerationClaimUsersOf(asked), PxException) << "nor asked together";
+        }
         EXPECT_TRUE(m_x->KeepsGenerationClaim(failure)) << "which is no loss";
     }
     EXPECT_TRUE(m_x->KeepsGenerationClaim(failure));

@@ -198,9 +198,14 @@ TEST_P(PxProcessTest, AGenerationClaimOfAKilledProcessReadsAsEnded)
 
     child.Kill();
 
+    // Asked together with an object nobody claims, first, as DeleteSystem asks its sets.
+    EXPECT_EQ(PxVQObject::GenerationClaimUsersOf({host, PxVQObjectPtr(parent->GetLVQEnterprise())}),
+              (std::vector<CString>{"", ""}));
     EXPECT_EQ(host->GetGenerationClaimUser(), "");
     EXPECT_EQ(host->GetGenerationClaim(), PxVQObject::GenerationClaim::None);
     EXPECT_TRUE(host->ClaimForGeneration());
+    EXPECT_EQ(PxVQObject::GenerationClaimUsersOf({PxVQObjectPtr(parent->GetLVQEnterprise()), host}),
+              (std::vector<CString>{"", "child/generator"}));
 }
 
 // Whether another live session holds an object or claims its generation, and who, is read as

@@ -319,6 +319,7 @@ TEST(PxServerStoreTest, AClaimIsLostWithTheLockConnectionAndTheCheckSaysHow)
         << failure.str();
     // Who holds or claims an object is read in no lock-tables transaction, and fails as one does.
     for (const std::string& read : {FailureOf([&] { enterprise->GetGenerationClaimUser(); }),
+                                    FailureOf([&] { PxVQObject::GenerationClaimUsersOf({PxVQObjectPtr(enterprise), PxVQObjectPtr(enterprise)}); }),
                                     FailureOf([&] { enterprise->GetGenerationClaim(); }),
                                     FailureOf([&] { enterprise->IsLocked(); })})
         EXPECT_NE(read.find("the connection to the server of " + uri + " was lost"), std::string::npos) << read;
