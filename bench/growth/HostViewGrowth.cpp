@@ -4,9 +4,12 @@
 //   highest ("peakMB"), to be within 1.5x of that of 2 hosts beside the same packs;
 // - BM_HostViewRefresh{File,Server}/H/N: the frame's Refresh;
 // - BM_DeleteAllHosts{File,Server}/H/N: every host selected and deleted at once (the question
-//   about changed options answered No), on a fresh copy.
+//   about changed options answered No), on a fresh copy;
+// - BM_DeleteOneHost{File,Server}/H/N: the first host, the one with associations, selected alone
+//   and deleted, on a fresh copy.
 // The view is opened outside the time.
-// Counters: the rows the view shows ("rows": hosts and packs); on the server the round trips
+// Counters: the rows the view shows ("rows": hosts and packs); the processor time of the whole
+// process meanwhile, every thread of it ("processMs"); on the server the round trips
 // ("trips"), the transactions ("xacts"), the rows the statements answered ("rowsRead") and the
 // kilobytes the statements and their parameters sent ("sentKB"); on a file the statements run
 // ("statements").
@@ -27,7 +30,11 @@
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxTypedList.h"
 #include "shell/VqsSysApp.h"
+#include "win/CListCtrl.h"
 #include "win/Messages.h"
+#include "win/UserActions.h"
+
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -95,10 +102,20 @@ private:
     VqsHostListFrame* m_frame = nullptr;
 };
 
+// The processor time the process has taken so far, every thread of it (milliseconds).
+double ProcessMilliseconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto milliseconds = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
 // Runs the step, counting what it asked of the store.
 template <class Step>
 void Counted(benchmark::State& state, bool server, Step step)
 {
+    const double processor = ProcessMilliseconds();
     const std::int64_t statements = PxDatabase::StatementsRun();
     const std::int64_t sent = PxPgConnection::BytesSent();
     vqgrowth::Timed(state, server, step);
@@ -106,6 +123,7 @@ void Counted(benchmark::State& state, bool server, Step step)
         state.counters["statements"] = static_cast<double>(PxDatabase::StatementsRun() - statements);
     else
         state.counters["sentKB"] = static_cast<double>(PxPgConnection::BytesSent() - sent) / 1024.0;
+    state.counters["processMs"] = ProcessMilliseconds() - processor;
 }
 
 void Refresh(benchmark::State& state, bool server)
@@ -193,6 +211,46 @@ void DeleteAllHosts(benchmark::State& state, bool server)
     }
 }
 
+void DeleteOneHost(benchmark::State& state, bool server)
+{
+    const int hosts = static_cast<int>(state.range(0));
+    const int packs = static_cast<int>(state.range(1));
+    const std::string kept = Repository(hosts, packs, server);
+    const std::string name = vqgrowth::Numbered("H", 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        vqgrowth::CloseSession();
+        const std::string copy = server ? vqgrowth::ServerCopy(kept) : vqgrowth::FreshCopy(kept);
+        vqgrowth::OpenSession(copy);
+        {
+            vqtest::ScriptedUiDriver ui;
+            ui.WheneverDialog(kLockProgressDialog);
+            const OpenHostView open;
+            CListCtrl& list = open.Hosts()->GetListCtrl();
+            int row = 0;
+            while (row < list.GetItemCount() && std::string(list.GetItemText(row, 0)) != name)
+                ++row;
+            if (row == list.GetItemCount())
+                throw std::runtime_error("the host view shows no " + name);
+            vqui::user::SelectIndex(open.Hosts()->m_hWnd, row);
+            vqwin::PumpPending();
+            ui.ExpectMessageBoxId(kCheckChangedOptions, IDNO);
+            state.ResumeTiming();
+            Counted(state, server, [&] {
+                open.Hosts()->SendMessage(WM_COMMAND, kDelete, 0);
+                vqwin::PumpPending();
+            });
+            state.PauseTiming();
+            ui.Verify();
+            state.counters["rows"] = open.Rows();
+            if (open.Hosts()->GetListCtrl().GetItemCount() != hosts - 1)
+                state.SkipWithError("the host is not deleted");
+        }
+        vqgrowth::CloseSession();
+        state.ResumeTiming();
+    }
+}
+
 // The sizes of the opening and the Refresh: hosts x packs, and 2 hosts beside the same packs
 // to compare with.
 void HostViewSizes(benchmark::internal::Benchmark* run)
@@ -215,5 +273,9 @@ void BM_DeleteAllHostsFile(benchmark::State& state) { DeleteAllHosts(state, fals
 BENCHMARK(BM_DeleteAllHostsFile)->Args({7, 301})->Args({52, 1001})->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_DeleteAllHostsServer(benchmark::State& state) { DeleteAllHosts(state, true); }
 BENCHMARK(BM_DeleteAllHostsServer)->Args({7, 301})->Args({52, 1001})->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_DeleteOneHostFile(benchmark::State& state) { DeleteOneHost(state, false); }
+BENCHMARK(BM_DeleteOneHostFile)->Args({4, 1001})->Args({4, 5001})->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_DeleteOneHostServer(benchmark::State& state) { DeleteOneHost(state, true); }
+BENCHMARK(BM_DeleteOneHostServer)->Args({4, 1001})->Args({4, 5001})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

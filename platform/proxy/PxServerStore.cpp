@@ -963,6 +963,11 @@ bool PxServerStore::AskBranchesAhead(const PxBranchShape& shape, const std::vect
     if (!m_db->SendFlight(std::move(queries)))
         return false;
     m_branchShape = shape;
+    m_branchRoles = {shape.top};
+    for (const auto& [above, below] : shape.below)
+        for (const std::string& role : {above, below})
+            if (!role.empty() && BranchRole(role) < 0)
+                m_branchRoles.push_back(role);
     m_branchesInFlight.assign(chunks.begin(), chunks.end());
     return true;
 }
@@ -973,14 +978,27 @@ void PxServerStore::DropBranchesAhead() noexcept
     m_branchesInFlight.clear();
     m_listsAhead.clear();
     m_rowsAhead.clear();
+    m_rowsAheadByOid.clear();
+}
+
+int PxServerStore::BranchRole(std::string_view role) const
+{
+    for (std::size_t index = 0; index < m_branchRoles.size(); ++index)
+        if (m_branchRoles[index] == role)
+            return static_cast<int>(index);
+    return -1;
 }
 
 bool PxServerStore::AllListsAhead(const std::vector<PxRoleAsked>& asked) const
 {
-    for (const PxRoleAsked& role : asked)
+    for (const PxRoleAsked& role : asked) {
+        const int place = BranchRole(role.role);
+        if (place < 0 && !role.owners.empty())
+            return false;
         for (std::int64_t owner : role.owners)
-            if (!m_listsAhead.contains(std::pair<std::int64_t, std::string_view>(owner, role.role)))
+            if (!m_listsAhead.contains({owner, place}))
                 return false;
+    }
     return true;
 }
 
@@ -1014,8 +1032,10 @@ std::optional<std::vector<std::vector<std::vector<PxMemberRead>>>> PxServerStore
     std::vector<std::vector<std::vector<PxMemberRead>>> answers;
     for (PxRoleAsked& role : asked) {
         std::vector<std::vector<PxMemberRead>>& lists = answers.emplace_back();
+        lists.reserve(role.owners.size());
+        const int place = BranchRole(role.role);
         for (std::int64_t owner : role.owners) {
-            const auto found = m_listsAhead.find(std::pair<std::int64_t, std::string_view>(owner, role.role));
+            const auto found = m_listsAhead.find({owner, place});
             lists.push_back(std::move(found->second));
             m_listsAhead.erase(found);
         }
@@ -1028,57 +1048,62 @@ void PxServerStore::TakeBranch(const PxPgRows& rows, const std::vector<std::int6
 {
     m_listsAhead.clear();
     m_rowsAhead.clear();
-    m_rowsAhead.reserve(static_cast<std::size_t>(rows.Count()));
+    m_rowsAheadByOid.clear();
+    const auto count = static_cast<std::size_t>(rows.Count());
+    m_rowsAhead.reserve(count);
+    m_rowsAheadByOid.reserve(count);
     // Each list the branch holds is there, empty until an entry of it comes; the rows of an
     // entry come together, the entries of a list in any order. A role named "" is no list: an
     // object of the branch's last rank owns none. The places of the entries are noted in one
     // array, each beside its list, and looked at once the branch is in.
     std::vector<std::pair<std::vector<PxMemberRead>*, std::int64_t>> seqs;
-    seqs.reserve(static_cast<std::size_t>(rows.Count()));
-    const auto listOf = [&](std::int64_t owner, std::string_view role) -> std::vector<PxMemberRead>& {
-        const auto found = m_listsAhead.find(std::pair<std::int64_t, std::string_view>(owner, role));
-        if (found != m_listsAhead.end())
-            return found->second;
-        return m_listsAhead.try_emplace({owner, std::string(role)}).first->second;
-    };
-    const auto addList = [&](std::int64_t owner, const std::string& role) {
-        if (!role.empty())
-            listOf(owner, role);
-    };
-    for (std::int64_t top : tops)
-        listOf(top, m_branchShape.top);
+    seqs.reserve(count);
+    m_listsAhead.reserve(tops.size() + count);
+    // What each role's members own: the places of the lists below them, none for "".
+    const int top = 0;
+    std::vector<std::vector<int>> listsBelow(m_branchRoles.size());
+    for (const auto& [above, below] : m_branchShape.below) {
+        if (!above.empty())
+            listsBelow[top].push_back(BranchRole(above));
+        if (!above.empty() && !below.empty())
+            listsBelow[static_cast<std::size_t>(BranchRole(above))].push_back(BranchRole(below));
+    }
+    for (std::int64_t owner : tops)
+        m_listsAhead.try_emplace({owner, top});
     std::vector<PxMemberRead>* list = nullptr;
     std::int64_t lastOwner = 0;
     std::int64_t lastSeq = 0;
-    std::string lastRole;
+    int lastRole = -1;
     for (int row = 0; row < rows.Count(); ++row) {
         const std::int64_t owner = rows.Int(row, kBranchOwnerColumn);
-        const std::string_view role = rows.View(row, kBranchOwnerColumn + 1);
         const std::int64_t seq = rows.Int(row, kBranchOwnerColumn + 2);
-        const bool newList = !list || owner != lastOwner || role != lastRole;
+        const std::string_view roleName = rows.View(row, kBranchOwnerColumn + 1);
+        const bool sameOwner = list && owner == lastOwner;
+        const bool sameRole = sameOwner && roleName == m_branchRoles[static_cast<std::size_t>(lastRole)];
+        const int role = sameRole ? lastRole : BranchRole(roleName);
+        if (role < 0)
+            continue;
+        const bool newList = !sameOwner || role != lastRole;
         if (newList || seq != lastSeq) {
             if (newList) {
                 lastRole = role;
-                list = &listOf(owner, role);
+                list = &m_listsAhead[{owner, role}];
             }
             list->push_back({ObjectAt(rows, row), {}});
             seqs.emplace_back(list, seq);
             const std::int64_t member = list->back().row.oid;
+            m_rowsAheadByOid.emplace_back(member, m_rowsAhead.size());
             m_rowsAhead.push_back(list->back().row);
-            // The lists below the member that the branch holds.
-            for (const auto& [above, below] : m_branchShape.below)
-                if (role == m_branchShape.top)
-                    addList(member, above);
-                else if (role == above)
-                    addList(member, below);
+            for (int below : listsBelow[static_cast<std::size_t>(role)])
+                m_listsAhead.try_emplace({member, below});
             lastOwner = owner;
             lastSeq = seq;
         }
         if (!rows.IsNull(row, kBranchOwnerColumn + 3))
             list->back().attributes[rows.Text(row, kBranchOwnerColumn + 3)] = ValueAt(rows, row, kBranchOwnerColumn + 4);
     }
-    std::stable_sort(m_rowsAhead.begin(), m_rowsAhead.end(),
-                     [](const PxObjectRow& left, const PxObjectRow& right) { return left.oid < right.oid; });
+    std::stable_sort(m_rowsAheadByOid.begin(), m_rowsAheadByOid.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
     // The entries of each list in the order they came, its lists one after the other.
     std::stable_sort(seqs.begin(), seqs.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
     std::vector<std::int64_t> order;
@@ -1097,11 +1122,12 @@ std::vector<PxObjectRow> PxServerStore::RowsAhead(const std::vector<std::int64_t
 {
     std::vector<PxObjectRow> rows;
     for (std::int64_t oid : oids) {
-        const auto found = std::lower_bound(m_rowsAhead.begin(), m_rowsAhead.end(), oid,
-                                            [](const PxObjectRow& row, std::int64_t wanted) { return row.oid < wanted; });
-        if (found == m_rowsAhead.end() || found->oid != oid)
+        const auto found =
+            std::lower_bound(m_rowsAheadByOid.begin(), m_rowsAheadByOid.end(), oid,
+                             [](const auto& entry, std::int64_t wanted) { return entry.first < wanted; });
+        if (found == m_rowsAheadByOid.end() || found->first != oid)
             return {};
-        rows.push_back(*found);
+        rows.push_back(m_rowsAhead[found->second]);
     }
     return rows;
 }

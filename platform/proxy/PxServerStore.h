@@ -136,18 +136,24 @@ private:
     // on the connection, and the lists and objects of the one taken in.
     PxBranchShape m_branchShape;
     std::deque<std::vector<std::int64_t>> m_branchesInFlight;
-    // A list is found by its owner and role without a key made for the look-up.
-    struct ListAheadOrder {
-        using is_transparent = void;
-        template <class Left, class Right>
-        bool operator()(const Left& left, const Right& right) const
+    // A list asked ahead is found by its owner and the place of its role among the branch's
+    // roles (m_branchRoles), so that neither a look-up nor an entry makes a key of its own.
+    struct ListAheadKey {
+        std::int64_t owner = 0;
+        int role = 0;
+        bool operator==(const ListAheadKey&) const = default;
+    };
+    struct ListAheadHash {
+        std::size_t operator()(const ListAheadKey& key) const noexcept
         {
-            if (left.first != right.first)
-                return left.first < right.first;
-            return std::string_view(left.second) < std::string_view(right.second);
+            return std::hash<std::int64_t>()(key.owner * 8 + key.role);
         }
     };
-    std::map<std::pair<std::int64_t, std::string>, std::vector<PxMemberRead>, ListAheadOrder> m_listsAhead;
-    // The rows of the members, in the order of their ids once taken in.
+    // The place of the role among the branch's roles; -1 for a role the branch does not hold.
+    int BranchRole(std::string_view role) const;
+    std::vector<std::string> m_branchRoles;
+    std::unordered_map<ListAheadKey, std::vector<PxMemberRead>, ListAheadHash> m_listsAhead;
+    // The rows of the members as they came, and their ids in order, each with its row's place.
     std::vector<PxObjectRow> m_rowsAhead;
+    std::vector<std::pair<std::int64_t, std::size_t>> m_rowsAheadByOid;
 };

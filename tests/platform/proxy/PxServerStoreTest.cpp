@@ -1147,6 +1147,48 @@ TEST(PxServerStoreTest, AReadOfAWholeLevelRefusedOrCutFailsWithItsReason)
     }
 }
 
+// A branch asked ahead answers each of its ranks from the one read: the top lists, the lists
+// below their members (empty ones too) and the lists below those, each in its order, with the
+// members' attributes.
+TEST(PxServerStoreTest, ABranchAskedAheadAnswersEveryRankInListOrderFromOneRead)
+{
+    PxTestRepository repository(PxStoreKind::Server);
+    auto link = PxAttach(repository.Path(), "alice/dev");
+    link->BeginTransaction();
+    const PxObjectPtr site = link->GetLVQEnterprise()->CreateMember("sites", "PxVQObject");
+    for (const char* name : {"h0", "h1", "h2"})
+        site->CreateMember("hosts", "PxVQObject")->SetAttributeText("name", name);
+    const std::vector<PxObjectPtr> made = PxObject::MembersOf({site}, "hosts").front();
+    for (const char* name : {"d0", "d1"})
+        made[2]->CreateMember("disks", "PxVQObject")->SetAttributeText("name", name);
+    const PxObjectPtr disk = PxObject::MembersOf({made[2]}, "disks").front().back();
+    for (const char* name : {"f0", "f1", "f2"})
+        disk->CreateMember("files", "PxVQObject")->SetAttributeText("name", name);
+    link->CommitTransaction();
+    link->ClearAllBuffers();
+
+    const auto names = [](const std::vector<PxObjectPtr>& objects) {
+        std::string text;
+        for (const PxObjectPtr& object : objects)
+            text += object->GetAttributeText("name") + " ";
+        return text;
+    };
+    const std::int64_t trips = PxPgConnection::RoundTrips();
+    ASSERT_TRUE(PxObject::AskBranchesAheadOf({"hosts", {{"disks", "files"}}}, {{site}}));
+    const std::vector<PxObjectPtr> hosts = PxObject::MembersOf({site}, "hosts").front();
+    EXPECT_EQ(names(hosts), "h0 h1 h2 ");
+    const std::vector<std::vector<PxObjectPtr>> disks = PxObject::MembersOf(hosts, "disks");
+    ASSERT_EQ(disks.size(), 3u);
+    EXPECT_TRUE(disks[0].empty());
+    EXPECT_TRUE(disks[1].empty());
+    EXPECT_EQ(names(disks[2]), "d0 d1 ");
+    const std::vector<std::vector<PxObjectPtr>> files = PxObject::MembersOf(disks[2], "files");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].empty());
+    EXPECT_EQ(names(files[1]), "f0 f1 f2 ");
+    EXPECT_EQ(PxPgConnection::RoundTrips() - trips, 1) << "every rank comes with the branch";
+}
+
 // A pipeline whose connection the server ends at any of its queries, or at its end after
 // every query has answered (the loss then comes as one more result), fails with the lost
 // connection's text.
