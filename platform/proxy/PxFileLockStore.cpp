@@ -223,7 +223,7 @@ std::vector<std::string> PxFileLockStore::LockHolders(const std::vector<std::int
                         pxwhat::Lock);
         holders.Bind(1, PxJsonList(oids));
         std::vector<std::string> answers(oids.size());
-        PurgeGone(holders, [&](PxQuery& row) {
+        ForEachLive(holders, [&](PxQuery& row) {
             std::string& holder = answers.at(static_cast<std::size_t>(row.Int(6)));
             if (holder.empty())
                 holder = row.Text(5);
