@@ -176,7 +176,21 @@ void Open(benchmark::State& state, bool server)
     state.counters["peakMB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
 }
 
-void DeleteAllHosts(benchmark::State& state, bool server)
+// Selects the first host alone in the host list.
+void SelectFirstHost(const OpenHostView& open)
+{
+    const std::string name = vqgrowth::Numbered("H", 0);
+    CListCtrl& list = open.Hosts()->GetListCtrl();
+    int row = 0;
+    while (row < list.GetItemCount() && std::string(list.GetItemText(row, 0)) != name)
+        ++row;
+    if (row == list.GetItemCount())
+        throw std::runtime_error("the host view shows no " + name);
+    vqui::user::SelectIndex(open.Hosts()->m_hWnd, row);
+}
+
+// Every host, or the first alone, selected and deleted on a fresh copy.
+void DeleteHosts(benchmark::State& state, bool server, bool every)
 {
     const int hosts = static_cast<int>(state.range(0));
     const int packs = static_cast<int>(state.range(1));
@@ -190,7 +204,10 @@ void DeleteAllHosts(benchmark::State& state, bool server)
             vqtest::ScriptedUiDriver ui;
             ui.WheneverDialog(kLockProgressDialog);
             const OpenHostView open;
-            open.Hosts()->SendMessage(WM_COMMAND, kSelectAll, 0);
+            if (every)
+                open.Hosts()->SendMessage(WM_COMMAND, kSelectAll, 0);
+            else
+                SelectFirstHost(open);
             vqwin::PumpPending();
             ui.ExpectMessageBoxId(kCheckChangedOptions, IDNO);
             state.ResumeTiming();
@@ -203,48 +220,8 @@ void DeleteAllHosts(benchmark::State& state, bool server)
             state.counters["rows"] = open.Rows();
             PxTypedList<PxVQHostInformationPtr> left;
             VqsGetApp()->GetEnterprise()->GetListOfHostInformations(left);
-            if (!left.IsEmpty())
-                state.SkipWithError("hosts are left after the Delete");
-        }
-        vqgrowth::CloseSession();
-        state.ResumeTiming();
-    }
-}
-
-void DeleteOneHost(benchmark::State& state, bool server)
-{
-    const int hosts = static_cast<int>(state.range(0));
-    const int packs = static_cast<int>(state.range(1));
-    const std::string kept = Repository(hosts, packs, server);
-    const std::string name = vqgrowth::Numbered("H", 0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        vqgrowth::CloseSession();
-        const std::string copy = server ? vqgrowth::ServerCopy(kept) : vqgrowth::FreshCopy(kept);
-        vqgrowth::OpenSession(copy);
-        {
-            vqtest::ScriptedUiDriver ui;
-            ui.WheneverDialog(kLockProgressDialog);
-            const OpenHostView open;
-            CListCtrl& list = open.Hosts()->GetListCtrl();
-            int row = 0;
-            while (row < list.GetItemCount() && std::string(list.GetItemText(row, 0)) != name)
-                ++row;
-            if (row == list.GetItemCount())
-                throw std::runtime_error("the host view shows no " + name);
-            vqui::user::SelectIndex(open.Hosts()->m_hWnd, row);
-            vqwin::PumpPending();
-            ui.ExpectMessageBoxId(kCheckChangedOptions, IDNO);
-            state.ResumeTiming();
-            Counted(state, server, [&] {
-                open.Hosts()->SendMessage(WM_COMMAND, kDelete, 0);
-                vqwin::PumpPending();
-            });
-            state.PauseTiming();
-            ui.Verify();
-            state.counters["rows"] = open.Rows();
-            if (open.Hosts()->GetListCtrl().GetItemCount() != hosts - 1)
-                state.SkipWithError("the host is not deleted");
+            if (left.GetCount() != (every ? 0 : hosts - 1))
+                state.SkipWithError("the hosts selected are not all deleted");
         }
         vqgrowth::CloseSession();
         state.ResumeTiming();
@@ -269,13 +246,13 @@ void BM_HostViewRefreshFile(benchmark::State& state) { Refresh(state, false); }
 BENCHMARK(BM_HostViewRefreshFile)->Apply(HostViewSizes);
 void BM_HostViewRefreshServer(benchmark::State& state) { Refresh(state, true); }
 BENCHMARK(BM_HostViewRefreshServer)->Apply(HostViewSizes);
-void BM_DeleteAllHostsFile(benchmark::State& state) { DeleteAllHosts(state, false); }
+void BM_DeleteAllHostsFile(benchmark::State& state) { DeleteHosts(state, false, true); }
 BENCHMARK(BM_DeleteAllHostsFile)->Args({7, 301})->Args({52, 1001})->Unit(benchmark::kMillisecond)->Iterations(1);
-void BM_DeleteAllHostsServer(benchmark::State& state) { DeleteAllHosts(state, true); }
+void BM_DeleteAllHostsServer(benchmark::State& state) { DeleteHosts(state, true, true); }
 BENCHMARK(BM_DeleteAllHostsServer)->Args({7, 301})->Args({52, 1001})->Unit(benchmark::kMillisecond)->Iterations(1);
-void BM_DeleteOneHostFile(benchmark::State& state) { DeleteOneHost(state, false); }
+void BM_DeleteOneHostFile(benchmark::State& state) { DeleteHosts(state, false, false); }
 BENCHMARK(BM_DeleteOneHostFile)->Args({4, 1001})->Args({4, 5001})->Unit(benchmark::kMillisecond)->Iterations(1);
-void BM_DeleteOneHostServer(benchmark::State& state) { DeleteOneHost(state, true); }
+void BM_DeleteOneHostServer(benchmark::State& state) { DeleteHosts(state, true, false); }
 BENCHMARK(BM_DeleteOneHostServer)->Args({4, 1001})->Args({4, 5001})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
