@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -294,15 +296,15 @@ void PxFileLockStore::GrantLock(std::int64_t session, std::int64_t oid, int kind
     grant.Bind(1, oid).Bind(2, session).Bind(3, kind).Run();
 }
 
-std::size_t PxFileLockStore::GrantFreeUpTo(std::int64_t session, const std::string& list, const Request& request,
-                                           bool lineKept)
+std::size_t PxFileLockStore::GrantFreeUpTo(std::int64_t session, const std::int64_t* oids, std::size_t count,
+                                           const Request& request, bool lineKept)
 {
     // The tests of TryEach, MustWait and RefusedByPersistent on every object at once; a holder
     // or a waiter counts here whether its session lives or not. The first object stopped is
     // found on the rows as they are, then those before it are granted: an insert that read the
     // rows it inserts into would gather them all aside first.
     PxQuery first(m_db,
-                  "SELECT min(j.key) FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
+                  "SELECT min(j.key) FROM px_ids(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
                   " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)"
                   " OR (?4 AND EXISTS (SELECT 1 FROM px_persistent_lock p WHERE p.oid = j.value AND"
                   " (p.manual_holds <> 0 OR NOT EXISTS (SELECT 1 FROM px_lock u WHERE u.oid = j.value"
@@ -312,27 +314,25 @@ std::size_t PxFileLockStore::GrantFreeUpTo(std::int64_t session, const std::stri
                   " AND w.kind >= ?3 AND w.ticket < coalesce((SELECT m.ticket FROM px_lock_wait m"
                   " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))",
                   pxwhat::Lock);
-    first.Bind(1, list).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
+    first.BindIds(1, oids, count).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
     first.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Bind(6, lineKept ? 1 : 0);
     const std::int64_t upTo = first.Step() && !first.IsNull(0) ? first.Int(0) : std::numeric_limits<std::int64_t>::max();
     if (upTo == 0)
         return 0;
     PxQuery grant(m_db,
-                  "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?3, 1 FROM json_each(?1)"
+                  "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?3, 1 FROM px_ids(?1)"
                   " WHERE key < ?4 ON CONFLICT(oid, session, kind) DO UPDATE SET holds = holds + 1",
                   pxwhat::Lock);
-    grant.Bind(1, list).Bind(2, session).Bind(3, request.kind).Bind(4, upTo).Run();
+    grant.BindIds(1, oids, count).Bind(2, session).Bind(3, request.kind).Bind(4, upTo).Run();
     // Each object granted is one row inserted or given one more hold.
     return static_cast<std::size_t>(m_db.Changes());
 }
 
-void PxFileLockStore::StopWaitingUpTo(std::int64_t session, const std::string& list, std::size_t upTo)
+void PxFileLockStore::StopWaitingUpTo(std::int64_t session, const std::int64_t* oids, std::size_t upTo)
 {
-    PxQuery done(m_db,
-                 "DELETE FROM px_lock_wait WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1)"
-                 " WHERE key < ?3)",
+    PxQuery done(m_db, "DELETE FROM px_lock_wait WHERE session = ?2 AND oid IN (SELECT value FROM px_ids(?1))",
                  pxwhat::Lock);
-    done.Bind(1, list).Bind(2, session).Bind(3, static_cast<std::int64_t>(upTo)).Run();
+    done.BindIds(1, oids, upTo).Bind(2, session).Run();
 }
 
 PxLockStore::Attempt PxFileLockStore::TryLock(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind,
@@ -363,11 +363,10 @@ PxLockStore::Attempt PxFileLockStore::TryEach(std::int64_t session, const std::i
         // Distinct objects up to the first that something may stop are granted in one
         // statement, and that one and those after it are tried as ever. An object named twice
         // is tried one by one: its first grant changes what meets the second.
-        if (!request.persistentFor && !request.exchangedHoldOf && PxDistinctRounds(oids, count).size() <= 1) {
-            const std::string list = PxJsonList(oids, count);
-            attempt.granted = GrantFreeUpTo(session, list, request, lineKept);
+        if (!request.persistentFor && !request.exchangedHoldOf && PxNamesEachOnce(oids, count)) {
+            attempt.granted = GrantFreeUpTo(session, oids, count, request, lineKept);
             if (lineKept && attempt.granted > 0)
-                StopWaitingUpTo(session, list, attempt.granted);
+                StopWaitingUpTo(session, oids, attempt.granted);
         }
         for (; attempt.granted < count; ++attempt.granted) {
             std::int64_t oid = oids[attempt.granted];
@@ -396,49 +395,7 @@ PxLockStore::Attempt PxFileLockStore::TryEach(std::int64_t session, const std::i
 
 void PxFileLockStore::Unlock(std::int64_t session, const std::int64_t* oids, std::size_t count)
 {
-    WakeAll(InLockTransaction([&] {
-        std::vector<std::int64_t> waiting;
-        const bool lineKept = AnyInLine();
-        // An object named n times gives back n holds: the n-th naming in the n-th round.
-        for (const std::vector<std::int64_t>& round : PxDistinctRounds(oids, count))
-            ReleaseOneHoldOfEach(session, PxJsonList(round), lineKept, waiting);
-        return waiting;
-    }));
-}
-
-void PxFileLockStore::ReleaseOneHoldOfEach(std::int64_t session, const std::string& list, bool lineKept,
-                                           std::vector<std::int64_t>& waiting)
-{
-    // Each statement finds the rows by the objects of the list (the session and the object lead
-    // px_lock_of): the give-back of a long list a batch at a time reads each batch's rows alone,
-    // not every lock the session still holds. A lock's last hold goes with its row, as
-    // ReleaseOneHold does; only a lock held more than once is updated.
-    PxQuery drop(m_db,
-                 "DELETE FROM px_lock WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1)) AND holds <= 1"
-                 " AND kind = (SELECT min(m.kind) FROM px_lock m WHERE m.oid = px_lock.oid AND m.session = ?2)"
-                 " RETURNING oid",
-                 pxwhat::Lock);
-    drop.Bind(1, list).Bind(2, session);
-    std::vector<std::int64_t> gone;
-    while (drop.Step())
-        gone.push_back(drop.Int(0));
-    const std::string goneList = PxJsonList(gone);
-    PxQuery lower(m_db,
-                  "UPDATE px_lock SET holds = holds - 1 WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1))"
-                  " AND oid NOT IN (SELECT value FROM json_each(?3))"
-                  " AND kind = (SELECT min(m.kind) FROM px_lock m WHERE m.oid = px_lock.oid AND m.session = ?2)",
-                  pxwhat::Lock);
-    lower.Bind(1, list).Bind(2, session).Bind(3, goneList).Run();
-    if (lineKept && !gone.empty()) {
-        PxQuery first(m_db,
-                      "SELECT (SELECT w.session FROM px_lock_wait w WHERE w.oid = j.value ORDER BY w.ticket LIMIT 1)"
-                      " FROM json_each(?1) j",
-                      pxwhat::Lock);
-        first.Bind(1, goneList);
-        while (first.Step())
-            if (!first.IsNull(0))
-                waiting.push_back(first.Int(0));
-    }
+    UnlockGranted(session, oids, count, 0);
 }
 
 void PxFileLockStore::UnlockGranted(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind)
@@ -446,33 +403,75 @@ void PxFileLockStore::UnlockGranted(std::int64_t session, const std::int64_t* oi
     WakeAll(InLockTransaction([&] {
         std::vector<std::int64_t> waiting;
         const bool lineKept = AnyInLine();
+        // An object named n times gives back n holds: the n-th naming in the n-th round.
         for (const std::vector<std::int64_t>& round : PxDistinctRounds(oids, count))
-            ReleaseGrantedOfEach(session, PxJsonList(round), kind, lineKept, waiting);
+            ReleaseHoldOfEach(session, round, kind, lineKept, waiting);
         return waiting;
     }));
 }
 
-void PxFileLockStore::ReleaseGrantedOfEach(std::int64_t session, const std::string& list, int kind, bool lineKept,
-                                           std::vector<std::int64_t>& waiting)
+void PxFileLockStore::ReleaseHoldOfEach(std::int64_t session, const std::vector<std::int64_t>& round, int kind,
+                                        bool lineKept, std::vector<std::int64_t>& waiting)
 {
-    PxQuery lower(m_db,
-                  "UPDATE px_lock SET holds = holds - 1 WHERE session = ?2 AND oid IN (SELECT value FROM json_each(?1))"
-                  " AND kind = (SELECT m.kind FROM px_lock m WHERE m.oid = px_lock.oid AND m.session = ?2"
-                  " ORDER BY m.kind <> ?3, m.kind LIMIT 1)",
-                  pxwhat::Lock);
-    lower.Bind(1, list).Bind(2, session).Bind(3, kind).Run();
-    if (lineKept) {
-        PxQuery first(m_db,
-                      "SELECT (SELECT w.session FROM px_lock_wait w WHERE w.oid = l.oid ORDER BY w.ticket LIMIT 1)"
-                      " FROM px_lock l WHERE l.session = ?1 AND l.holds <= 0",
+    // The session's rows of the round are read once, found by their key (the object first, `+`
+    // keeping the session's index out: through it each row would be found twice); what goes and
+    // what is lowered is then changed by key, a statement a kind. A lock's last hold goes with
+    // its row, as ReleaseOneHold does.
+    std::map<int, std::vector<std::int64_t>> gone;
+    std::map<int, std::vector<std::int64_t>> lowered;
+    {
+        PxQuery held(m_db,
+                     "SELECT l.oid, l.kind, l.holds FROM px_ids(?1) j CROSS JOIN px_lock l"
+                     " ON l.oid = j.value AND +l.session = ?2",
+                     pxwhat::Lock);
+        held.BindIds(1, round).Bind(2, session);
+        // An object's rows come together (each object of the round once, the list leading).
+        struct Hold {
+            std::int64_t oid;
+            int kind;
+            std::int64_t holds;
+        };
+        std::optional<Hold> chosen;
+        auto settle = [&] {
+            if (chosen)
+                (chosen->holds <= 1 ? gone : lowered)[chosen->kind].push_back(chosen->oid);
+        };
+        while (held.Step()) {
+            const Hold row{held.Int(0), static_cast<int>(held.Int(1)), held.Int(2)};
+            if (!chosen || chosen->oid != row.oid) {
+                settle();
+                chosen = row;
+            } else if (chosen->kind != kind && (row.kind == kind || row.kind < chosen->kind)) {
+                chosen = row;
+            }
+        }
+        settle();
+    }
+    std::vector<std::int64_t> goneOfAnyKind;
+    for (const auto& [goneKind, oids] : gone) {
+        PxQuery drop(m_db,
+                     "DELETE FROM px_lock WHERE session = ?2 AND kind = ?3 AND oid IN (SELECT value FROM px_ids(?1))",
+                     pxwhat::Lock);
+        drop.BindIds(1, oids).Bind(2, session).Bind(3, goneKind).Run();
+        goneOfAnyKind.insert(goneOfAnyKind.end(), oids.begin(), oids.end());
+    }
+    for (const auto& [lowerKind, oids] : lowered) {
+        PxQuery lower(m_db,
+                      "UPDATE px_lock SET holds = holds - 1 WHERE session = ?2 AND kind = ?3"
+                      " AND oid IN (SELECT value FROM px_ids(?1))",
                       pxwhat::Lock);
-        first.Bind(1, session);
+        lower.BindIds(1, oids).Bind(2, session).Bind(3, lowerKind).Run();
+    }
+    if (lineKept && !goneOfAnyKind.empty()) {
+        PxQuery first(m_db,
+                      "SELECT (SELECT w.session FROM px_lock_wait w WHERE w.oid = j.value ORDER BY w.ticket LIMIT 1)"
+                      " FROM px_ids(?1) j",
+                      pxwhat::Lock);
+        first.BindIds(1, goneOfAnyKind);
         while (first.Step())
             if (!first.IsNull(0))
                 waiting.push_back(first.Int(0));
     }
-    PxQuery drop(m_db, "DELETE FROM px_lock WHERE session = ?1 AND holds <= 0", pxwhat::Lock);
-    drop.Bind(1, session).Run();
 }
 
 // A lock's last hold goes with its row in one statement; only a lock held more than once is

@@ -48,15 +48,12 @@ private:
     void DropLocksOfEach(std::int64_t session, const std::vector<std::int64_t>& oids) override;
     void LowerPersistent(std::int64_t oid, int removed, int removedManual, bool identityStays) override;
     bool ReleaseOneHold(std::int64_t session, std::int64_t oid) override;
-    // Gives back one hold of the session's lock on each object of the list (a JSON array of
-    // distinct ids) as ReleaseOneHold does, in a fixed number of statements; the sessions first
+    // Gives back one hold of the session's lock on each object of the round (distinct ids): of
+    // `kind` where the session holds that kind, else of the weakest it holds (kind 0: always the
+    // weakest, as ReleaseOneHold gives back), in a fixed number of statements; the sessions first
     // in line for a lock that went are added to `waiting`.
-    void ReleaseOneHoldOfEach(std::int64_t session, const std::string& list, bool lineKept,
-                              std::vector<std::int64_t>& waiting);
-    // Gives back one hold of `kind` (of the weakest where none of it is held) of the session's lock
-    // on each object of the list (distinct ids), as ReleaseOneHoldOfEach gives back the weakest.
-    void ReleaseGrantedOfEach(std::int64_t session, const std::string& list, int kind, bool lineKept,
-                              std::vector<std::int64_t>& waiting);
+    void ReleaseHoldOfEach(std::int64_t session, const std::vector<std::int64_t>& round, int kind, bool lineKept,
+                           std::vector<std::int64_t>& waiting);
     Attempt TryLock(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind, bool queue) override;
     Attempt TryPlacePersistent(std::int64_t session, const std::string& userCode, const std::int64_t* oids,
                                std::size_t count, bool manual, std::int64_t manualId, bool carried,
@@ -66,14 +63,15 @@ private:
     std::optional<PxPersistentLockRow> ReadPersistent(std::int64_t oid) override;
     std::vector<std::optional<PxPersistentLockRow>> ReadPersistentOfEach(const std::vector<std::int64_t>& oids) override;
     void GrantLock(std::int64_t session, std::int64_t oid, int kind);
-    // Grants the request on the objects of the list (a JSON array of distinct ids) that come
+    // Grants the request on the objects of the list (distinct ids) that come
     // before the first it may have to wait for or be refused on, in one statement; answers how
     // many. An object may stop it as another session, live or not, holds it with a conflicting
     // kind, a persistent lock stands in its way, or (with `lineKept`) another session waits for
     // it in line before this one.
-    std::size_t GrantFreeUpTo(std::int64_t session, const std::string& list, const Request& request, bool lineKept);
-    // Takes the session out of the lines for the objects of the list before the index given.
-    void StopWaitingUpTo(std::int64_t session, const std::string& list, std::size_t upTo);
+    std::size_t GrantFreeUpTo(std::int64_t session, const std::int64_t* oids, std::size_t count,
+                              const Request& request, bool lineKept);
+    // Takes the session out of the lines for the first `upTo` objects of the list.
+    void StopWaitingUpTo(std::int64_t session, const std::int64_t* oids, std::size_t upTo);
     // Tries the request on each object in turn, `grant` granting it, up to the first refusal;
     // a plain lock's run of objects that nothing can refuse is granted at once.
     Attempt TryEach(std::int64_t session, const std::int64_t* oids, std::size_t count, const Request& request,

@@ -1,9 +1,11 @@
 #include "proxy/PxSqlite.h"
 
 #include "proxy/PxException.h"
+#include "proxy/PxIdList.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -58,9 +60,23 @@ std::string PxJsonList(const std::int64_t* oids, std::size_t count)
     return list;
 }
 
+bool PxNamesEachOnce(const std::int64_t* oids, std::size_t count)
+{
+    // Sorting a copy costs a fraction of counting each id in a map.
+    std::vector<std::int64_t> sorted(oids, oids + count);
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 std::vector<std::vector<std::int64_t>> PxDistinctRounds(const std::int64_t* oids, std::size_t count)
 {
     std::vector<std::vector<std::int64_t>> rounds;
+    // A list that names each id once, as most do, is one round.
+    if (PxNamesEachOnce(oids, count)) {
+        if (count > 0)
+            rounds.emplace_back(oids, oids + count);
+        return rounds;
+    }
     std::unordered_map<std::int64_t, std::size_t> named;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t round = named[oids[i]]++;
@@ -85,6 +101,12 @@ PxDatabase::PxDatabase(const std::string& path, bool create, PxAccess access) : 
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &PxDatabase::OnTrace, nullptr);
+    rc = PxRegisterIdLists(m_db);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw PxException(__FILE__, __LINE__, pxwhat::Open, path.c_str(), PxStoreErrorReason(rc));
+    }
     if (access == PxAccess::ReadOnly)
         Execute("PRAGMA query_only=1;", pxwhat::Open);
 }
@@ -202,6 +224,15 @@ PxQuery& PxQuery::Bind(int index, const char* text)
 PxQuery& PxQuery::Bind(int index, const std::string& text)
 {
     sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+PxQuery& PxQuery::BindIds(int index, const std::int64_t* ids, std::size_t count)
+{
+    // The statement keeps the span until it is bound again or finalized; the ids are read only
+    // while the query steps.
+    sqlite3_bind_pointer(m_statement, index, new PxIdSpan{ids, count}, kPxIdSpanType,
+                         [](void* span) { delete static_cast<PxIdSpan*>(span); });
     return *this;
 }
 

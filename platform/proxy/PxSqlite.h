@@ -34,6 +34,8 @@ const char* PxStoreErrorReason(int resultCode);
 // Object ids as a JSON array, for a statement that reads them with json_each.
 std::string PxJsonList(const std::int64_t* oids, std::size_t count);
 inline std::string PxJsonList(const std::vector<std::int64_t>& oids) { return PxJsonList(oids.data(), oids.size()); }
+// Whether no id is named twice.
+bool PxNamesEachOnce(const std::int64_t* oids, std::size_t count);
 // The ids in rounds of distinct ids: an id's n-th naming in the n-th round, each round in the
 // order of the list.
 std::vector<std::vector<std::int64_t>> PxDistinctRounds(const std::int64_t* oids, std::size_t count);
@@ -91,6 +93,10 @@ public:
     PxQuery& Bind(int index, const char* text);
     PxQuery& Bind(int index, const std::string& text);
     PxQuery& Bind(int index, const PxValue& value);
+    // The ids as a list the statement reads as px_ids(?index) (PxIdList.h); they must stay
+    // until the query ends.
+    PxQuery& BindIds(int index, const std::int64_t* ids, std::size_t count);
+    PxQuery& BindIds(int index, const std::vector<std::int64_t>& ids) { return BindIds(index, ids.data(), ids.size()); }
     // True when a row is ready; false when the statement is done.
     bool Step();
     // Steps a statement that returns no rows.
