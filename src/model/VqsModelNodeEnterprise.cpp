@@ -244,9 +244,10 @@ void CollectChildrenOfRank(VqsModel* model, const std::vector<VqsModelNode*>& he
 
 constexpr const char* kSegmentClass = "PxVQBSSoftLink";
 
-// The records a use check reads ahead at a time: what it holds of them follows a chunk, not
-// every system's options, and a pack the first chunks name is found without reading the rest.
-constexpr std::size_t kRecordsAChunk = 2000;
+// The records a use check reads ahead first: what it holds of them follows a chunk, not every
+// system's options, and a pack the first chunks name is found without reading the rest. Each
+// chunk after is twice the one before, so that its round trips grow with the log of the records.
+constexpr std::size_t kFirstRecordsChunk = 2000;
 
 // Whether one of the records of a chunk names one of the packs; it stops at the first that
 // does. The options whose defaults come from the record's segment or option set ask after
@@ -276,8 +277,9 @@ bool ChunkNamesPack(const std::vector<VqsModelNode*>& records, const VqsPackSpec
 // that names one.
 bool RecordsNamePack(const std::vector<VqsModelNode*>& records, const VqsPackSpecList& packSpecs)
 {
-    for (std::size_t first = 0; first < records.size(); first += kRecordsAChunk) {
-        const std::size_t last = std::min(records.size(), first + kRecordsAChunk);
+    std::size_t chunkSize = kFirstRecordsChunk;
+    for (std::size_t first = 0; first < records.size(); first += chunkSize, chunkSize *= 2) {
+        const std::size_t last = std::min(records.size(), first + chunkSize);
         const std::vector<VqsModelNode*> chunk(records.begin() + static_cast<std::ptrdiff_t>(first),
                                                records.begin() + static_cast<std::ptrdiff_t>(last));
         if (ChunkNamesPack(chunk, packSpecs))
