@@ -229,16 +229,33 @@ UINT HoldMissingText(const PxVQSystemPtr& system, const PxVQRecoveryInfoPtr& ses
     return LaterSessionCarriesHold(system, session, genSet) ? IDS_HOLD_HANDED_OVER : IDS_HANDED_OVER_AND_ENDED;
 }
 
+// A manual Lock on the set keeps every restart of a session of it out, whoever placed the Lock and
+// whatever the session carries: the box names the Lock (the user's own, or another user's to try
+// again later). A restart never takes, moves or goes past a manual hold.
+bool RefusedByManualLock(const PxVQOptionSetPtr& genSet)
+{
+    const PxPersistentLockPtr lock = genSet->GetPersistentLock();
+    if (!lock || lock->GetManualLockCount() == 0)
+        return false;
+    PxLockErrorInfo refused(PxLockPersistentlyLocked, PxVQObjectPtr(genSet));
+    refused.SetPersistentLock(lock);
+    VqsDescribeLockTarget(refused);
+    return true;
+}
+
 // What keeps the session from a restart now, told in its box: the session deleted meanwhile
-// (61682), an unfinished system, system-with-reports or bundle generation whose hold went or
-// was handed over, though it names that hold until its lift is made (HoldMissingText), or a
-// generation of the set that runs (its user named). Asked again after the wait for the set.
+// (61682), a manual Lock on the set, an unfinished system, system-with-reports or bundle
+// generation whose hold went or was handed over, though it names that hold until its lift is made
+// (HoldMissingText), or a generation of the set that runs (its user named). Asked again after
+// the wait for the set.
 bool RestartRefused(const PxVQSystemPtr& system, const PxVQRecoveryInfoPtr& session, const PxVQOptionSetPtr& genSet)
 {
     if (!session->ObjectPresent()) {
         VqsMessageBoxId(IDS_NO_RECOVERY_INFO);
         return true;
     }
+    if (RefusedByManualLock(genSet))
+        return true;
     const int type = session->getGenerateType();
     const bool holdsLock = type == kTypeSystem || type == kTypeSystemWithReports || type == kTypeBundle;
     if (holdsLock && session->GetCurrentState() < kStateFinished &&

@@ -278,21 +278,29 @@ TEST_F(GenerateStatusTest, AnUnfinishedSystemSessionRestartsAndItsGenerationKeep
 }
 
 // A manual Lock keeps every start of the set out: the owner's restart of the interrupted
-// generation, and another user's restart of it too. Only the owner's Unlock helps: she is not
-// asked to try again. The configuration is synchronised first, so that the restart's
-// synchronisation has nothing to change of the set.
+// generation, and another user's restart of it too, whatever the session carries (its hold, or
+// none: a session that stopped deploying needs none, a script's bundle generation placed none).
+// Only the owner's Unlock helps: she is not asked to try again. The configuration is synchronised
+// first, so that the restart's synchronisation has nothing to change of the set.
 TEST_F(GenerateStatusTest, AManualLockOnTheGenerateSetStopsTheRestartWhoeverRestartsAndBothLocksStay)
 {
     VqsSynchronizeConfig(*view);
     ui.Verify();
+    constexpr char kOthersLock[] = "Lock failed:\nXYZ manually locked NTGEN.\nPlease try again after some time.";
     const struct {
         const char* what;
         const char* owner;
+        int type;
+        int state;
+        bool holdNamed;
         const char* told;
     } cases[] = {
-        {"the owner restarts", "ABC", "Lock failed:\nABC manually locked NTGEN."},
-        {"another user restarts the owner's session", "XYZ",
-         "Lock failed:\nXYZ manually locked NTGEN.\nPlease try again after some time."},
+        {"the owner restarts", "ABC", 2, 3, true, "Lock failed:\nABC manually locked NTGEN."},
+        {"another user restarts the owner's session", "XYZ", 2, 3, true, kOthersLock},
+        {"another user restarts the owner's session that stopped deploying", "XYZ", 2, 8, false, kOthersLock},
+        {"another user restarts the owner's script's bundle session", "XYZ", 9, 3, false, kOthersLock},
+        {"the owner restarts her session that stopped deploying", "ABC", 2, 8, false,
+         "Lock failed:\nABC manually locked NTGEN."},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -300,8 +308,9 @@ TEST_F(GenerateStatusTest, AManualLockOnTheGenerateSetStopsTheRestartWhoeverRest
         owner.AttachSession(sample.Path().c_str(), row.owner, nullptr);
         const PxVQOptionSetPtr ownersSet =
             owner.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
-        const PxVQRecoveryInfoPtr session = AddSession({.type = 2, .state = 3, .user = row.owner});
-        PlaceHoldNamedBy(session, ownersSet);
+        const PxVQRecoveryInfoPtr session = AddSession({.type = row.type, .state = row.state, .user = row.owner});
+        if (row.holdNamed)
+            PlaceHoldNamedBy(session, ownersSet);
         ASSERT_TRUE(ownersSet->PersistentLock(1).Succeeded());
         ui.ExpectDialog(IDD_SELECT_SESSION).Select(kSessionList, 0).Click(kRestart);
         ui.ExpectMessageBox(row.told, IDOK);
@@ -311,10 +320,12 @@ TEST_F(GenerateStatusTest, AManualLockOnTheGenerateSetStopsTheRestartWhoeverRest
         EXPECT_TRUE(vqclient::Requests().empty());
         const PxPersistentLockPtr lock = OptionSet("NTGEN")->GetPersistentLock();
         ASSERT_TRUE(lock);
-        EXPECT_EQ(lock->GetLockCount(), 2);
+        EXPECT_EQ(lock->GetUserCode(), row.owner);
+        EXPECT_EQ(lock->GetLockCount(), row.holdNamed ? 2 : 1);
         EXPECT_EQ(lock->GetManualLockCount(), 1);
         ownersSet->RemovePersistentLock(1, 1);
-        ownersSet->RemovePersistentLock(0, 1);
+        if (row.holdNamed)
+            ownersSet->RemovePersistentLock(0, 1);
         app.GetLink()->BeginTransaction();
         session->DeleteObject();
         app.GetLink()->CommitTransaction();

@@ -21,7 +21,9 @@
 #include "generate/VqsGenerateStart.h"
 #include "generate/VqsGenerateStatus.h"
 #include "generate/VqsSelectSession.h"
+#include "model/VqsLockScope.h"
 #include "proxy/PxBSegOptions.h"
+#include "proxy/PxFaultInjection.h"
 #include "proxy/PxLocking.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxVQConfig.h"
@@ -139,6 +141,26 @@ private:
     std::ostringstream m_told;
 };
 
+// Her Delete in her own process: a box answered with its default button, a wait for a lock given
+// up (the step it is placed in holds what it waits for until it ends).
+class GivingUpUser : public vqui::UiDriver {
+public:
+    GivingUpUser() : m_installed(*this) {}
+
+    vqui::UiAction NextAction(const vqui::UiEvent& event) override
+    {
+        if (event.kind == vqui::EventKind::MessageBox)
+            return vqui::UiAction::End(vqui::DefaultMessageBoxButton(event.style));
+        if (event.kind == vqui::EventKind::Dialog || event.kind == vqui::EventKind::PropertySheet ||
+            event.kind == vqui::EventKind::Wizard)
+            return vqui::UiAction::Press(IDCANCEL);
+        return vqui::UiAction::End(IDCANCEL);
+    }
+
+private:
+    vqui::ScopedUiDriver m_installed;
+};
+
 // How a generation of the sweep starts and ends.
 enum class Start { System, SystemWithReports, Reports, Bundle, Script, ScriptReports, ScriptBundle, Restart, TakeOver };
 enum class End { Finished, Interrupted, Cancelled, Deleted, HostEnded };
@@ -192,7 +214,10 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
     std::string repository;
     std::string verdict = dir.File("verdict");
     std::string running = dir.File("running"); // whether a generation of this process runs
+    std::string locker = dir.File("locker");   // whose manual Lock stands on the set, if any
     std::unique_ptr<vqtest::ChildProcess> checker;
+    // Her session in a process of its own, which deletes her recovery sessions at each word.
+    std::unique_ptr<vqtest::ChildProcess> herDeletes;
     std::unique_ptr<vqtest::CountedLockWrites> writes;
     std::optional<ScriptController> script;
     int refusedFrom = 0; // the first write the store refuses in the step swept, 0 for none
@@ -211,6 +236,10 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         checks.front() = [] {};
         checker = std::make_unique<vqtest::ChildProcess>(checks);
         ASSERT_TRUE(checker->WaitReady());
+        std::vector<std::function<void()>> deletes(2000, [this] { DeleteHerSessions(); });
+        deletes.front() = [] {};
+        herDeletes = std::make_unique<vqtest::ChildProcess>(deletes);
+        ASSERT_TRUE(herDeletes->WaitReady());
         OpenSession();
         AllowBundles();
         writes = std::make_unique<vqtest::CountedLockWrites>(repository);
@@ -218,17 +247,19 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
 
     void TearDown() override
     {
+        PxFaultInjection::Reset();
         writes.reset();
         script.reset();
         checker.reset();
+        herDeletes.reset();
         SysViewTest::TearDown();
         vqclient::SetGenerationLog("");
     }
 
-    void OpenSession()
+    void OpenSession(const char* userCode = "ABC")
     {
-        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
-        VqcSetSignOnUserName("ABC");
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), userCode, nullptr));
+        VqcSetSignOnUserName(userCode);
         PxTesting::SetBusyTimeout(*app.GetLink(), 50);
         OpenFrame();
         SelectTheSystem();
@@ -490,6 +521,90 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         return counted;
     }
 
+
+    // The user whose manual Lock stands on the set beside her interrupted generation, in the rows
+    // of another user's start.
+    static constexpr const char* kHer = "XYZ";
+
+    // In her process: she deletes each of her recovery sessions of the set (the Delete of Show
+    // Generate Status), her session opened at the first.
+    bool herSessionOpen = false;
+
+    void DeleteHerSessions()
+    {
+        GivingUpUser givingUp;
+        if (!herSessionOpen) {
+            if (!app.OpenSession(repository.c_str(), kHer, nullptr))
+                throw std::runtime_error("her process cannot open the repository");
+            herSessionOpen = true;
+        }
+        PxTypedList<PxVQRecoveryInfoPtr> sessions;
+        System("SYS1")->GetListOfRecoveryInfos(sessions);
+        const CList<PxVQRecoveryInfoPtr, const PxVQRecoveryInfoPtr&>& list = sessions;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const PxVQRecoveryInfoPtr session = list.GetNext(pos);
+            if (session->GetUserId() == kHer)
+                VqsDeleteRecoverySession(session);
+        }
+    }
+
+    // Her Delete runs in her process once, at the first step of the repository this process takes
+    // after its `write`-th write of the lock store (0: never).
+    std::function<void()> m_deleteAtWrite;
+
+    void DeleteHersAfterWrite(int write)
+    {
+        writes->Arm(1, 0);
+        if (write == 0)
+            return;
+        m_deleteAtWrite = [this, write] {
+            if (writes->Counted() < write) {
+                PxFaultInjection::Run("*", m_deleteAtWrite);
+                return;
+            }
+            if (!herDeletes->RunNextStep())
+                ADD_FAILURE() << "her Delete in her process failed";
+        };
+        PxFaultInjection::Run("*", m_deleteAtWrite);
+    }
+
+    // She (kHer) locks the set beside a generation of hers interrupted in state 3 (its hold beside
+    // her Lock), or beside her script's bundle generation interrupted in state 3 (which holds
+    // nothing); then this process is another user's again.
+    void HerLockBesideAnInterruptedGeneration(bool scripted)
+    {
+        CloseFrame();
+        app.CloseSession();
+        OpenSession(kHer);
+        auto lock = [this] {
+            VqsLockScope scope(app.GetLink());
+            ASSERT_TRUE(NtGen()->PersistentLock(1).Succeeded()) << "her Lock";
+        };
+        if (scripted)
+            lock();
+        const unsigned long interrupted =
+            scripted ? ScriptGenerates("GenerateBundle", {"SYS1.NTGEN", "WEBALL"}) : StartOf(Start::System);
+        EXPECT_NE(interrupted, 0u) << "her generation did not start\n" << user.Told();
+        vqclient::Interrupt(interrupted, 3);
+        script.reset();
+        if (!scripted)
+            lock();
+        user.Forget();
+        CloseFrame();
+        app.CloseSession();
+        OpenSession();
+        std::ofstream(locker, std::ios::trunc) << kHer;
+    }
+
+    // Her Lock and the sessions left are taken away for the next row.
+    void EndHerLock()
+    {
+        std::ofstream(locker, std::ios::trunc);
+        if (const PxPersistentLockPtr lock = NtGen()->GetPersistentLock())
+            NtGen()->RemovePersistentLock(1, lock->GetManualLockCount());
+        EndWhatIsLeft();
+    }
+
     // In another process, as she and another user see the set: see the file's head.
     // Her session and another user's in the checking process, opened at its first check.
     std::unique_ptr<PxVQLink> anotherUser;
@@ -518,6 +633,14 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
         const PxVQOptionSetPtr genSet = NtGen();
         const PxPersistentLockPtr lock = genSet->GetPersistentLock();
         const bool held = lock && lock->GetLockCount() > lock->GetManualLockCount();
+        const bool manual = lock && lock->GetManualLockCount() > 0;
+        const std::string lockedBy = vqtest::ReadWholeFile(locker);
+        if (!lockedBy.empty() && (!manual || lock->GetUserCode().str() != lockedBy))
+            return "the manual Lock of " + lockedBy + " is gone" +
+                   (lock ? ": the set's lock is " + std::string(lock->GetUserCode().str()) + "'s, " +
+                               std::to_string(lock->GetLockCount()) + " holds, " +
+                               std::to_string(lock->GetManualLockCount()) + " manual"
+                         : std::string());
         const bool runs = VqsGenerationRuns(genSet);
         if (runs != (vqtest::ReadWholeFile(running) == "1"))
             return runs ? "the set is claimed with no generation running" : "a generation runs without its claim";
@@ -539,7 +662,7 @@ struct GenerationHoldSweepTest : SysViewTest, ::testing::WithParamInterface<Stor
             seen->ReleaseGenerationClaim();
         if (locked)
             seen->UnLock();
-        if (!claimed && !held && !runs)
+        if (!claimed && !held && !runs && !manual)
             return "another user's Generate System is refused with no hold standing and no generation running";
         if (claimed && (held || runs))
             return "another user's Generate System starts beside a hold or a generation of the set";
@@ -800,6 +923,80 @@ TEST_P(GenerationHoldSweepTest, AScriptsGenerationClosedWithItsSessionThenBundle
                 Generation(Start::ScriptBundle, 3), Generation(Start::Bundle, 0), Generation(Start::System, 0)};
         },
         true);
+}
+
+// Her manual Lock on the set beside a generation of hers interrupted in state 3 (its hold beside
+// the Lock) or beside her script's bundle generation interrupted in state 3 (which holds nothing):
+// another user's Generate System and Generate Bundle, declining the offered restart and accepting
+// it (Show Generate Status, Restart of its first row), and his Restart of her session, each with
+// her Delete of her session made in her own process after each lock-store write of his step in
+// turn. His start is refused every time, with the box that names her Lock, and her Lock stays
+// hers: nothing of his start, of her session's Delete or of the offer takes it away or makes it
+// his. The short form runs the hand-overs of her own generation on a server.
+TEST_P(GenerationHoldSweepTest, AnotherUsersStartBesideHerLockIsRefusedWhereverHerSessionsDeleteComesAndHerLockStays)
+{
+    constexpr char kLockedByAnother[] = "Option Set is locked by another user.";
+    constexpr char kHerLockNamed[] = "Lock failed:\nXYZ manually locked NTGEN.";
+    const struct {
+        const char* name;
+        bool restartAccepted;
+        bool bundle;
+        bool restart;
+    } starts[] = {
+        {"his Generate System, the restart declined", false, false, false},
+        {"his Generate System, the restart accepted", true, false, false},
+        {"his Generate Bundle, the restart declined", false, true, false},
+        {"his Generate Bundle, the restart accepted", true, true, false},
+        {"his Restart of her session", false, false, true},
+    };
+    for (const bool scripted : {false, true}) {
+        if (scripted && GetParam() == Store::Server && !LongForm())
+            continue;
+        for (const auto& start : starts) {
+            const std::string row = std::string("her Lock beside ") +
+                                    (scripted ? "her script's bundle" : "her Generate System") +
+                                    " interrupted in state 3, " + start.name;
+            auto live = [&](int deleteAfter) {
+                HerLockBesideAnInterruptedGeneration(scripted);
+                user.ForgetTold();
+                user.AnswerRestartOffer(start.restartAccepted ? IDYES : IDNO);
+                user.Whenever(IDD_SELECT_SESSION, {Selected(kSessionList, 0), Clicked(kRestart)});
+                DeleteHersAfterWrite(deleteAfter);
+                const std::size_t before = vqclient::Requests().size();
+                if (start.restart)
+                    ShowGenerateStatus(kRestart);
+                else if (start.bundle)
+                    GenerateBundle();
+                else
+                    GenerateSystem(false);
+                const int counted = writes->Counted();
+                writes->Disarm();
+                PxFaultInjection::Reset();
+                const std::string name = row + (deleteAfter == 0 ? std::string(", her Delete not placed")
+                                                                 : ", her Delete after his write " +
+                                                                       std::to_string(deleteAfter));
+                EXPECT_EQ(Started(before), 0u) << name << ": his generation started past her Lock\n" << user.Told();
+                const std::string told = user.Told();
+                const bool named = told.find(kLockedByAnother) != std::string::npos ||
+                                   told.find(kHerLockNamed) != std::string::npos;
+                // A start that meets her Lock says so; a restart may find her session gone first.
+                if (!start.restart && !start.restartAccepted) {
+                    EXPECT_NE(told.find(kLockedByAnother), std::string::npos) << name << "\n" << told;
+                } else if (deleteAfter == 0) {
+                    EXPECT_TRUE(named) << name << "\n" << told;
+                }
+                OwedReleasesMade();
+                CheckNow(name);
+                EndHerLock();
+                return counted;
+            };
+            const int count = live(0);
+            if (std::getenv("VQ_HOLD_SWEEP"))
+                std::printf("[ sweep ] %s: %d writes\n", row.c_str(), count);
+            for (int write = 1; write <= count; ++write)
+                live(write);
+        }
+    }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Store>& info) { return StoreName(info.param); }
