@@ -106,6 +106,15 @@ int LockStateOfOtherUser()
     return app->GetRepositoryMode() != 0 ? VqsOptionSetView::LockedByMe : VqsOptionSetView::LockedByOther;
 }
 
+// The state a row shows for the persistent lock of its option set.
+int LockStateOf(const PxPersistentLockPtr& lock, const PxVQOptionSetPtr& optionSet)
+{
+    if (!lock)
+        return VqsOptionSetView::NotLocked;
+    const BOOL same = UserCodeBeforeSlash(lock->GetUserCode()) == UserCodeBeforeSlash(SessionUserCode(optionSet));
+    return same ? VqsOptionSetView::LockedByMe : LockStateOfOtherUser();
+}
+
 CString FormatLockTime(std::int64_t seconds)
 {
     const std::time_t time = static_cast<std::time_t>(seconds);
@@ -187,12 +196,7 @@ void VqsOptionSetView::VqsListItemOptionSet::LoadTexts()
 
 void VqsOptionSetView::VqsListItemOptionSet::SetLockState(const PxPersistentLockPtr& lock)
 {
-    if (!lock) {
-        m_nLockState = NotLocked;
-        return;
-    }
-    const BOOL same = UserCodeBeforeSlash(lock->GetUserCode()) == UserCodeBeforeSlash(SessionUserCode(m_optionSet));
-    m_nLockState = same ? LockedByMe : LockStateOfOtherUser();
+    m_nLockState = LockStateOf(lock, m_optionSet);
 }
 
 CString VqsOptionSetView::VqsListItemOptionSet::GetDisplayName() const
@@ -824,7 +828,10 @@ BOOL VqsOptionSetView::RefusedByRunningGeneration(const PxTypedList<PxVQOptionSe
 }
 
 // A removal that leaves the manual count where it was ends the loop, so that a repository
-// that ignores the removal cannot keep the user interface going round for ever.
+// that ignores the removal cannot keep the user interface going round for ever. The lock is
+// judged as it is read each turn, not as the row showed it: one that another user placed since
+// (her own lock gone meanwhile, in another host of hers or by its Unlock) is refused as a lock of
+// that user, never removed, and the row shows it.
 BOOL VqsOptionSetView::RemoveLocks(VqsListItemOptionSet* item)
 {
     const PxVQOptionSetPtr& optionSet = item->m_optionSet;
@@ -834,6 +841,12 @@ BOOL VqsOptionSetView::RemoveLocks(VqsListItemOptionSet* item)
         const PxPersistentLockPtr lock = optionSet->GetPersistentLock();
         if (!lock)
             return TRUE;
+        if (LockStateOf(lock, optionSet) != LockedByMe) {
+            PxLockErrorInfo refused(PxLockPersistentlyLocked, PxVQObjectPtr(optionSet));
+            refused.SetPersistentLock(lock);
+            VqsDescribeLockTarget(refused);
+            return TRUE;
+        }
         const int manualCount = lock->GetManualLockCount();
         if (manualCount > 0 && manualCount == previousManualCount)
             return TRUE;

@@ -2,7 +2,9 @@
 // selects, and the persistent locks placed and removed from it.
 #include "SysViewTestSupport.h"
 
+#include "proxy/PxPersistentLock.h"
 #include "proxy/PxVQBSSoftLink.h"
+#include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
 #include "support/ScriptedUiDriver.h"
 #include "sysview/VqsOptionPreview.h"
@@ -159,6 +161,37 @@ TEST_F(OptionSetViewTest, ALockPlacedFromTheListShowsInItsImageAndStatusAndIsRem
     ui.Verify();
     EXPECT_EQ(ListRows().front(), "NTGEN | Windows | 3");
     EXPECT_FALSE(System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN")->GetPersistentLock());
+}
+
+// Her row shows her Lock, which went meanwhile (her Unlock in another host of hers); another user
+// locked the set since. Her Unlock judges the lock as it reads it: the other user's Lock is
+// refused as his, never removed, and her row shows it.
+TEST_F(OptionSetViewTest, AnUnlockOfARowWhoseLockIsAnotherUsersSinceLeavesHisLockAndSaysWhose)
+{
+    ShowSystemOne();
+    SelectRow(0);
+    ListCommand(ID_LOCK);
+    ASSERT_EQ(ListRows().front(), "NTGEN | Windows | 4");
+    PxVQLink herOtherHost;
+    herOtherHost.AttachSession(sample.Path().c_str(), "ABC", nullptr);
+    PxVQLink other;
+    other.AttachSession(sample.Path().c_str(), "XYZ", nullptr);
+    auto ntGenOf = [](PxVQLink& link) {
+        return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
+    };
+    ntGenOf(herOtherHost)->RemovePersistentLock(1, 1);
+    ASSERT_TRUE(ntGenOf(other)->PersistentLock(1).Succeeded());
+
+    ui.ExpectMessageBox("Please confirm removing lock on NTGEN", IDYES);
+    ui.ExpectMessageBox("Lock failed:\nXYZ manually locked NTGEN.\nPlease try again after some time.", IDOK);
+    ListCommand(ID_UNLOCK);
+    ui.Verify();
+    const PxPersistentLockPtr lock = ntGenOf(other)->GetPersistentLock();
+    ASSERT_TRUE(lock) << "his Lock went with her Unlock";
+    EXPECT_EQ(lock->GetUserCode(), "XYZ");
+    EXPECT_EQ(lock->GetManualLockCount(), 1);
+    EXPECT_EQ(ListRows().front(), "NTGEN | Windows | 5");
+    EXPECT_EQ(ListState(ID_UNLOCK), "-");
 }
 
 TEST_F(OptionSetViewTest, WithoutRightTwoDeletingAGenerateSetIsRefused)
