@@ -39,12 +39,13 @@ roundtrip-sweep: configure
 # three users' mix of generations while it refuses now and then, on a file and on a server
 # (bench/README.md).
 HOLD_MIX_ROUNDS ?= 30
+HOLD_MIX_SEED ?= 180
 hold-sweep: configure
 	cmake --build $(BUILD) -j $(JOBS) --target test_generate test_host vqshost vqsrepo vqsys
 	cd $(BUILD)/tests && VQ_HOLD_SWEEP=long VQ_RESOURCES=$(abspath .)/resources VQ_SOURCE=$(abspath .) \
 	    VQ_COM_REGISTRY=$(abspath $(BUILD))/tests/hold-sweep-registry.ini \
 	    ./test_generate --gtest_brief=1 --gtest_filter=*GenerationHoldSweepTest*
-	cd $(BUILD)/tests && VQ_HOLD_MIX_ROUNDS=$(HOLD_MIX_ROUNDS) VQ_RESOURCES=$(abspath .)/resources \
+	cd $(BUILD)/tests && VQ_HOLD_MIX_ROUNDS=$(HOLD_MIX_ROUNDS) VQ_HOLD_MIX_SEED=$(HOLD_MIX_SEED) VQ_RESOURCES=$(abspath .)/resources \
 	    VQ_SOURCE=$(abspath .) VQ_COM_REGISTRY=$(abspath $(BUILD))/tests/hold-sweep-registry.ini \
 	    VQSHOST=$(abspath $(BUILD))/host/vqshost VQSREPO=$(abspath $(BUILD))/tools/vqsrepo \
 	    ./test_host --gtest_brief=1 --gtest_filter=*HostGenerationMixTest*

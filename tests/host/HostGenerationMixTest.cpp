@@ -1,12 +1,17 @@
 // Three users on one repository, a file or a database of the suite's server, generate NTGEN,
-// restart, interrupt and delete its sessions, script generations and close their sessions with a
-// generation running, in an order drawn at random, while the lock store refuses a write now and
-// then (a trigger answering "constraint failed"). At each round's end the store takes writes again,
-// the users close their sessions, and a fresh host deletes every session Show Generate Status
-// lists: its Generate System then starts. No hold is left that nothing lists.
+// restart, interrupt and delete its sessions, script generations, lock and unlock the set and
+// close their sessions with a generation running, in an order drawn at random, while the lock
+// store refuses a write now and then (a trigger answering "constraint failed"). On a file, the
+// set's manual Lock is looked at after every step: only its user's own Unlock (or her own Lock the
+// store refused) takes a manual hold away, and nothing turns it into another user's. At each
+// round's end the store takes writes again, the users close their sessions, and a fresh host
+// deletes every session Show Generate Status lists: its Generate System then starts. No hold is
+// left that nothing lists.
 //
 // A long run, for benchmark-style runs: VQ_HOLD_MIX_ROUNDS=N runs N rounds on a file and a third as
-// many on a server (at least one); without it the case is skipped.
+// many on a server (at least one); without it the case is skipped. Each round draws its steps from
+// a seed of its own, the first VQ_HOLD_MIX_SEED (180 by default) and one more each round: a round a
+// failure names runs again alone with that seed and VQ_HOLD_MIX_ROUNDS=1.
 #include "support/PgTestServer.h"
 #include "support/RunningHost.h"
 #include "support/TempDir.h"
@@ -18,7 +23,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,6 +37,7 @@ using vqtest::RunningHost;
 
 constexpr char kSelectSystem[] = "select-row 59648 1\nidle\n";
 constexpr char kOpen[] = "open-system-view\nidle\nselect-row 59648 1\nidle\n";
+constexpr char kSelectNtGen[] = "select-row 59648 0 1\nidle\n";
 constexpr char kFindSales[] = "expect-dialog 143\nset-text 1403 \"SALES\"\nclick 1\ncommand-id 57636\nidle\n";
 constexpr char kFindSystem[] =
     "expect-dialog 143\nset-text 1403 \"Sample system 1\"\nclick 1\ncommand-id 57636\nidle\n";
@@ -74,9 +82,26 @@ const std::vector<std::string>& Steps()
         "client-interrupt 1\nidle\n",
         // Her session closes with the generation running, and opens again.
         std::string("automation-release\nclose-view\nclose-session\nopen-session\n") + kOpen,
+        // She locks NTGEN, and unlocks it (a generation's hold included, or not).
+        std::string(kSelectSystem) + kSelectNtGen + "command-id 32809\nidle\n",
+        std::string(kSelectSystem) + kSelectNtGen +
+            "command-id 32810\nexpect-message 61713 NTGEN\nanswer IDYES\nexpect-message 62129 NTGEN\nanswer IDNO\n"
+            "idle\n",
+        std::string(kSelectSystem) + kSelectNtGen +
+            "command-id 32810\nexpect-message 61713 NTGEN\nanswer IDYES\nexpect-message 62129 NTGEN\nanswer IDYES\n"
+            "idle\n",
     };
     return steps;
 }
+
+// The Lock step; the two Unlock steps follow it.
+constexpr std::size_t kLockStep = 15;
+
+// The set's persistent lock as the lock file keeps it: its user and its manual holds.
+struct ManualLock {
+    std::string user;
+    int manualHolds = 0;
+};
 
 class HostGenerationMixTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -149,6 +174,28 @@ protected:
             throw std::runtime_error("cannot arm the lock file: " + error);
     }
 
+    // The manual Lock that stands on the set (the one set the users lock); none on a server, whose
+    // locks the mix does not read.
+    std::optional<ManualLock> StandingManualLock() const
+    {
+        if (GetParam())
+            return std::nullopt;
+        sqlite3* db = nullptr;
+        std::optional<ManualLock> lock;
+        if (sqlite3_open_v2((m_repository + "-locks").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_busy_timeout(db, 10000) == SQLITE_OK) {
+            sqlite3_stmt* query = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT user_code, manual_holds FROM px_persistent_lock WHERE manual_holds > 0",
+                                   -1, &query, nullptr) == SQLITE_OK &&
+                sqlite3_step(query) == SQLITE_ROW)
+                lock = ManualLock{reinterpret_cast<const char*>(sqlite3_column_text(query, 0)),
+                                  sqlite3_column_int(query, 1)};
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return lock;
+    }
+
     // A fresh host deletes every session Show Generate Status lists, then generates the system:
     // what it was told when that did not start, empty when it did.
     std::string FreshGenerateSystemRefused()
@@ -173,24 +220,44 @@ protected:
     int m_rounds = 0;
 };
 
-TEST_P(HostGenerationMixTest, ThreeUsersWhileTheStoreRefusesNowAndThenLeaveNoHoldThatNothingLists)
+TEST_P(HostGenerationMixTest, ThreeUsersWhileTheStoreRefusesNowAndThenLeaveNoHoldThatNothingListsAndLoseNoLock)
 {
-    std::mt19937 draw(180);
+    const char* firstSeed = std::getenv("VQ_HOLD_MIX_SEED");
+    const unsigned seed = firstSeed && *firstSeed ? static_cast<unsigned>(std::strtoul(firstSeed, nullptr, 10)) : 180u;
     const std::vector<std::string> users = {"ALICE", "BOB", "CAROL"};
     int unlisted = 0;
+    int lost = 0;
     for (int round = 1; round <= m_rounds; ++round) {
+        const unsigned roundSeed = seed + static_cast<unsigned>(round) - 1;
+        std::mt19937 draw(roundSeed);
         std::vector<std::unique_ptr<RunningHost>> hosts;
         for (const std::string& user : users) {
             hosts.push_back(std::make_unique<RunningHost>(m_folder.Path(), m_repository, user));
             hosts.back()->Run(std::string("set-resource-module vqsysres\nregister-wyr\nopen-session\n") + kOpen);
         }
-        RefuseNowAndThen(round % 2 ? 80 : 20, round % 2 == 0);
+        RefuseNowAndThen(roundSeed % 2 ? 80 : 20, roundSeed % 2 == 0);
         std::string story;
+        std::optional<ManualLock> locked = StandingManualLock();
+        bool lockLost = false;
+        // The users told that their Lock failed: the take-back of its hold may be owed, and made later.
+        std::set<std::string> lockRefused;
         for (int turn = 0; turn < 30; ++turn) {
             const std::size_t who = draw() % hosts.size();
             const std::size_t step = draw() % Steps().size();
             story += users[who] + ": step " + std::to_string(step) + "\n";
-            story += hosts[who]->Run(Steps()[step]);
+            const std::string printed = hosts[who]->Run(Steps()[step]);
+            story += printed;
+            if (step == kLockStep && !RunningHost::ErrorBoxes(printed).empty())
+                lockRefused.insert(users[who]);
+            // Her manual holds go by her own Unlock alone, or by her Lock that the store refused.
+            const std::optional<ManualLock> now = StandingManualLock();
+            const bool hers = locked && ((users[who] == locked->user && step >= kLockStep) ||
+                                         lockRefused.count(locked->user) > 0);
+            if (locked && !hers && (!now || now->user != locked->user || now->manualHolds < locked->manualHolds)) {
+                story += "  (the manual Lock of " + locked->user + " is gone)\n";
+                lockLost = true;
+            }
+            locked = now;
         }
         RefuseNoMore();
         // The generations that run end, and what the store refused is made while the users idle.
@@ -199,6 +266,11 @@ TEST_P(HostGenerationMixTest, ThreeUsersWhileTheStoreRefusesNowAndThenLeaveNoHol
         std::this_thread::sleep_for(std::chrono::seconds(2));
         for (const std::unique_ptr<RunningHost>& host : hosts)
             host->Run("idle 20\n");
+        // Each takes her manual Lock away, her view read afresh; a generation's hold stays.
+        for (const std::unique_ptr<RunningHost>& host : hosts)
+            host->Run(std::string("close-view\n") + kOpen + kSelectNtGen +
+                      "command-id 32810\nexpect-message 61713 NTGEN\nanswer IDYES\nexpect-message 62129 NTGEN\n"
+                      "answer IDNO\nidle\n");
         if (std::getenv("VQ_HOLD_MIX_TELL"))
             std::printf("[ mix ] round %d:\n%s", round, story.c_str());
         const std::string refused = FreshGenerateSystemRefused();
@@ -208,12 +280,18 @@ TEST_P(HostGenerationMixTest, ThreeUsersWhileTheStoreRefusesNowAndThenLeaveNoHol
         }
         if (!refused.empty()) {
             ++unlisted;
-            ADD_FAILURE() << "round " << round << ": a fresh host's Generate System does not start after a Delete "
-                          << "of every listed session\n" << refused << "\nthe round:\n" << story;
+            ADD_FAILURE() << "round " << round << " (seed " << roundSeed << "): a fresh host's Generate System does "
+                          << "not start after a Delete of every listed session\n" << refused << "\nthe round:\n"
+                          << story;
+        }
+        if (lockLost) {
+            ++lost;
+            ADD_FAILURE() << "round " << round << " (seed " << roundSeed << "): a user's manual Lock went by another's "
+                          << "step\nthe round:\n" << story;
         }
     }
-    std::printf("[ mix ] %d rounds on a %s, %d left a hold that nothing lists\n", m_rounds,
-                GetParam() ? "server" : "file", unlisted);
+    std::printf("[ mix ] %d rounds on a %s from seed %u, %d left a hold that nothing lists, %d lost a Lock\n",
+                m_rounds, GetParam() ? "server" : "file", seed, unlisted, lost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, HostGenerationMixTest, ::testing::Values(false, true),
