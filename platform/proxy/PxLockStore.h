@@ -150,7 +150,10 @@ public:
                                     bool queue) = 0;
     // A generation hold is refused where one stands already, whoever placed it (code 7); each
     // one placed gets an identity of its own (PxPersistentLockRow::holdId).
-    virtual void RemovePersistent(std::int64_t oid, bool manual, int count) = 0;
+    // Removes up to `count` holds of the kind from the object's persistent lock, in one lock-table
+    // transaction; with `ofUser` (not empty) only while the lock is that user code's, so that a
+    // removal judged on a lock read before never takes a lock another user placed since.
+    virtual void RemovePersistent(std::int64_t oid, bool manual, int count, const std::string& ofUser) = 0;
     // Takes back the manual hold a step of the user placed, in one lock-table transaction: one
     // manual hold of the object's persistent lock, when that is the user's and its manual holds
     // still have the identity `manualId`, which the take-back leaves them. So a lock unlocked and

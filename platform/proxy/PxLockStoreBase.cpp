@@ -194,11 +194,11 @@ std::vector<std::optional<PxPersistentLockRow>> PxLockStoreBase::PersistentOfEac
     return rows;
 }
 
-void PxLockStoreBase::RemovePersistent(std::int64_t oid, bool manual, int count)
+void PxLockStoreBase::RemovePersistent(std::int64_t oid, bool manual, int count, const std::string& ofUser)
 {
     InLockTransaction([&] {
         std::optional<PxPersistentLockRow> lock = ReadPersistent(oid);
-        if (!lock || count <= 0)
+        if (!lock || count <= 0 || (!ofUser.empty() && lock->userCode != ofUser))
             return;
         int available = manual ? lock->manualHolds : lock->holds - lock->manualHolds;
         int removed = std::min(count, available);

@@ -29,7 +29,7 @@ public:
     Holding HoldingOf(std::int64_t session, std::int64_t oid) override;
     std::string LockHolder(std::int64_t oid) override;
     void DropLocksOf(std::int64_t session, const std::vector<std::int64_t>& oids) override;
-    void RemovePersistent(std::int64_t oid, bool manual, int count) override;
+    void RemovePersistent(std::int64_t oid, bool manual, int count, const std::string& ofUser) override;
     bool TakeBackManual(std::int64_t oid, const std::string& userCode, std::int64_t manualId) override;
     void EndCarrying(std::int64_t session, std::int64_t oid, bool lift) override;
     bool LiftHold(std::int64_t oid, std::int64_t holdId) override;

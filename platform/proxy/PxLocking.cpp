@@ -331,7 +331,7 @@ PxLockErrorInfo PxPlacePersistentLocks(PxLinkCore& core, const std::vector<PxVQO
                 else if (manual)
                     session.TakeBackManualLock(oids[i]);
                 else
-                    session.Locks().RemovePersistent(oids[i], false, 1);
+                    session.Locks().RemovePersistent(oids[i], false, 1, session.UserCode());
             }
         });
 }

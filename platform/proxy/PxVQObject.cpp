@@ -103,13 +103,13 @@ PxPersistentLockPtr PxVQObject::GetPersistentLock() const
     return PxPersistentLockOf(row);
 }
 
-PxLockErrorInfo PxVQObject::RemovePersistentLock(int manual, int count)
+PxLockErrorInfo PxVQObject::RemovePersistentLock(int manual, int count, const CString& ofUser)
 {
     Enter("PxVQObject::RemovePersistentLock");
     std::shared_ptr<PxSession> session = Session();
     {
         auto guard = session->Guard();
-        session->Locks().RemovePersistent(Oid(), manual != 0, count);
+        session->Locks().RemovePersistent(Oid(), manual != 0, count, ofUser.str());
     }
     return PxLockErrorInfo(PxLockGranted, PxVQObjectPtr(this));
 }

@@ -29,8 +29,10 @@ class PxVQObject : public PxObject {
     PxLockErrorInfo PersistentLock(int manual, std::source_location where = std::source_location::current());
     // Null when the object carries no persistent lock.
     PxPersistentLockPtr GetPersistentLock() const;
-    // Removes up to `count` holds of the kind; removing what is not there does nothing.
-    PxLockErrorInfo RemovePersistentLock(int manual, int count);
+    // Removes up to `count` holds of the kind; removing what is not there does nothing. With
+    // `ofUser`, only while the lock is that user code's (as a step read it): a lock another user
+    // placed since stays.
+    PxLockErrorInfo RemovePersistentLock(int manual, int count, const CString& ofUser = CString());
     // Takes back one manual hold that a step of this session placed and does not keep; a removal
     // the lock store refuses is owed by the session, never thrown (PxSession::TakeBackManualLock).
     void TakeBackManualLock();

@@ -853,13 +853,13 @@ BOOL VqsOptionSetView::RemoveLocks(VqsListItemOptionSet* item)
         previousManualCount = manualCount;
         PxLockErrorInfo result;
         if (manualCount > 0) {
-            result = optionSet->RemovePersistentLock(1, 1);
+            result = optionSet->RemovePersistentLock(1, 1, lock->GetUserCode());
         } else {
             CString question;
             question.FormatMessage(IDS_CONFIRM_UNLOCK_GENERATE, item->GetDisplayName().GetString());
             if (!VqsConfirmBox(question))
                 return TRUE;
-            result = optionSet->RemovePersistentLock(0, 1);
+            result = optionSet->RemovePersistentLock(0, 1, lock->GetUserCode());
         }
         if (!result.Succeeded()) {
             VqsDescribeLockTarget(result);

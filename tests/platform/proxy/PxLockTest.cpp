@@ -449,6 +449,21 @@ TEST_P(PxLockTest, PersistentLockCountsManualAndGenerationHolds)
     EXPECT_EQ(m_x->GetIntProperty("persistentLockCount"), 0);
 }
 
+// A removal judged on a lock read before names that lock's user: the lock another user placed
+// since stays, manual and generation holds alike; the lock of the user named goes as any.
+TEST_P(PxLockTest, ARemovalNamingAUserLeavesTheLockOfAnotherUser)
+{
+    for (const int manual : {1, 0}) {
+        SCOPED_TRACE(manual ? "a manual hold" : "a generation hold");
+        ASSERT_TRUE(m_x->PersistentLock(manual));
+        m_theirX->RemovePersistentLock(manual, 1, "bob/test");
+        ASSERT_TRUE(m_theirX->GetPersistentLock()) << "her lock went with a removal of his";
+        EXPECT_EQ(m_theirX->GetPersistentLock()->GetManualLockCount(), manual);
+        m_theirX->RemovePersistentLock(manual, 1, "alice/dev");
+        EXPECT_FALSE(m_x->GetPersistentLock());
+    }
+}
+
 // A restart holds its set for update under its generation's hold, which stays in the store all
 // along: another user is refused by the hold, the holder's other sessions by the update, and a
 // session that ends holding the update leaves the hold where it was.
