@@ -932,7 +932,7 @@ TEST_P(GenerationHoldSweepTest, AScriptsGenerationClosedWithItsSessionThenBundle
 // her Delete of her session made in her own process after each lock-store write of his step in
 // turn. His start is refused every time, with the box that names her Lock, and her Lock stays
 // hers: nothing of his start, of her session's Delete or of the offer takes it away or makes it
-// his. The short form runs the hand-overs of her own generation on a server.
+// his. The short form on a server lives Generate System and the Restart beside her own generation.
 TEST_P(GenerationHoldSweepTest, AnotherUsersStartBesideHerLockIsRefusedWhereverHerSessionsDeleteComesAndHerLockStays)
 {
     constexpr char kLockedByAnother[] = "Option Set is locked by another user.";
@@ -949,10 +949,13 @@ TEST_P(GenerationHoldSweepTest, AnotherUsersStartBesideHerLockIsRefusedWhereverH
         {"his Generate Bundle, the restart accepted", true, true, false},
         {"his Restart of her session", false, false, true},
     };
+    const bool shortOnServer = GetParam() == Store::Server && !LongForm();
     for (const bool scripted : {false, true}) {
-        if (scripted && GetParam() == Store::Server && !LongForm())
+        if (scripted && shortOnServer)
             continue;
         for (const auto& start : starts) {
+            if (start.bundle && shortOnServer)
+                continue;
             const std::string row = std::string("her Lock beside ") +
                                     (scripted ? "her script's bundle" : "her Generate System") +
                                     " interrupted in state 3, " + start.name;
