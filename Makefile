@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build test demo roundtrip-sweep hold-sweep clean
+.PHONY: all setup configure build test demo roundtrip-sweep hold-sweep lock-sweep clean
 
 all: build
 
@@ -49,6 +49,13 @@ hold-sweep: configure
 	    VQ_SOURCE=$(abspath .) VQ_COM_REGISTRY=$(abspath $(BUILD))/tests/hold-sweep-registry.ini \
 	    VQSHOST=$(abspath $(BUILD))/host/vqshost VQSREPO=$(abspath $(BUILD))/tools/vqsrepo \
 	    ./test_host --gtest_brief=1 --gtest_filter=*HostGenerationMixTest*
+
+# Every step against another session holding each object of its lock path, on a file and on a
+# server, with the server's raises read-held and cancelled waits that `make test` plays on a file
+# only (tests/locksweep), then the check that the rows reach every lock call.
+lock-sweep: configure
+	cmake --build $(BUILD) -j $(JOBS) --target test_locksweep
+	VQ_LOCKSWEEP=long ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -R '^test_locksweep'
 
 clean:
 	rm -rf $(BUILD)

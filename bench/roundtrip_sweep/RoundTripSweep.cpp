@@ -198,8 +198,8 @@ const std::vector<KnownGrowth>& KnownGrowths()
     static const char kFileSubtreeLock[] =
         "the Refresh's subtree lock read-locks every object of every system, as the subtree lock means to: the "
         "lock call and its give-back go in batches of 5,000 ids (kPxLockBatch), each a lock-table transaction of "
-        "its own so that other sessions' calls go between; on the file 5 statements a batch to take "
-        "(PxFileLockStore::GrantFreeUpTo) and 5 to give back (ReleaseHoldOfEach, keyed by the batch's ids)";
+        "its own so that other sessions' calls go between; on the file 4 statements a batch to take "
+        "(PxFileLockStore::LookAround, GrantUpTo) and 5 to give back (ReleaseHoldOfEach, keyed by the batch's ids)";
     // What a step shows of the packs (their images) or reads again of them under its locks is
     // worked out a chunk of pack data at a time, so that what is held at once stays a chunk.
     static const char kPackDataChunks[] =

@@ -296,34 +296,48 @@ void PxFileLockStore::GrantLock(std::int64_t session, std::int64_t oid, int kind
     grant.Bind(1, oid).Bind(2, session).Bind(3, kind).Run();
 }
 
-std::size_t PxFileLockStore::GrantFreeUpTo(std::int64_t session, const std::int64_t* oids, std::size_t count,
-                                           const Request& request, bool lineKept)
+PxFileLockStore::Surroundings PxFileLockStore::LookAround(std::int64_t session, const std::int64_t* oids,
+                                                          std::size_t count, const Request& request)
 {
-    // The tests of TryEach, MustWait and RefusedByPersistent on every object at once; a holder
-    // or a waiter counts here whether its session lives or not. The first object stopped is
-    // found on the rows as they are, then those before it are granted: an insert that read the
-    // rows it inserts into would gather them all aside first.
-    PxQuery first(m_db,
-                  "SELECT min(j.key) FROM px_ids(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
-                  " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)"
-                  " OR (?4 AND EXISTS (SELECT 1 FROM px_persistent_lock p WHERE p.oid = j.value AND"
-                  " (p.manual_holds <> 0 OR NOT EXISTS (SELECT 1 FROM px_lock u WHERE u.oid = j.value"
-                  " AND u.session = ?2 AND u.kind >= ?5))))"
-                  " OR (?6 AND NOT EXISTS (SELECT 1 FROM px_lock h WHERE h.oid = j.value AND h.session = ?2)"
-                  " AND EXISTS (SELECT 1 FROM px_lock_wait w WHERE w.oid = j.value AND w.session <> ?2"
-                  " AND w.kind >= ?3 AND w.ticket < coalesce((SELECT m.ticket FROM px_lock_wait m"
-                  " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))",
-                  pxwhat::Lock);
-    first.BindIds(1, oids, count).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
-    first.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Bind(6, lineKept ? 1 : 0);
-    const std::int64_t upTo = first.Step() && !first.IsNull(0) ? first.Int(0) : std::numeric_limits<std::int64_t>::max();
-    if (upTo == 0)
+    // Whether anything but the session's own locks could stop the request is asked first, each
+    // test finding its first row by an index (another session's rows on either side of this
+    // one's in px_lock_of), however many locks the session holds. Only then are the batch's
+    // objects looked at: the tests of TryEach, MustWait and RefusedByPersistent on every object
+    // at once, a holder or a waiter counting whether its session lives or not. The first object
+    // stopped is found on the rows as they are, before the grant: an insert that read the rows
+    // it inserts into would gather them all aside first.
+    PxQuery around(m_db,
+                   "SELECT EXISTS (SELECT 1 FROM px_lock_wait), CASE WHEN EXISTS (SELECT 1 FROM px_lock_wait)"
+                   " OR EXISTS (SELECT 1 FROM px_lock WHERE session < ?2)"
+                   " OR EXISTS (SELECT 1 FROM px_lock WHERE session > ?2)"
+                   " OR (?4 AND EXISTS (SELECT 1 FROM px_persistent_lock))"
+                   " THEN (SELECT min(j.key) FROM px_ids(?1) j WHERE EXISTS (SELECT 1 FROM px_lock l"
+                   " WHERE l.oid = j.value AND l.session <> ?2 AND l.kind >= ?3)"
+                   " OR (?4 AND EXISTS (SELECT 1 FROM px_persistent_lock p WHERE p.oid = j.value AND"
+                   " (p.manual_holds <> 0 OR NOT EXISTS (SELECT 1 FROM px_lock u WHERE u.oid = j.value"
+                   " AND u.session = ?2 AND u.kind >= ?5))))"
+                   " OR (EXISTS (SELECT 1 FROM px_lock_wait)"
+                   " AND NOT EXISTS (SELECT 1 FROM px_lock h WHERE h.oid = j.value AND h.session = ?2)"
+                   " AND EXISTS (SELECT 1 FROM px_lock_wait w WHERE w.oid = j.value AND w.session <> ?2"
+                   " AND w.kind >= ?3 AND w.ticket < coalesce((SELECT m.ticket FROM px_lock_wait m"
+                   " WHERE m.oid = j.value AND m.session = ?2), 9223372036854775807)))) END",
+                   pxwhat::Lock);
+    around.BindIds(1, oids, count).Bind(2, session).Bind(3, PxConflictFrom(request.kind));
+    around.Bind(4, MeetsPersistent(request) ? 1 : 0).Bind(5, PxLockFutureUpdate).Step();
+    return {around.Int(0) != 0,
+            around.IsNull(1) ? std::numeric_limits<std::int64_t>::max() : around.Int(1)};
+}
+
+std::size_t PxFileLockStore::GrantUpTo(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind,
+                                       std::int64_t firstStopped)
+{
+    if (firstStopped == 0)
         return 0;
     PxQuery grant(m_db,
                   "INSERT INTO px_lock(oid, session, kind, holds) SELECT value, ?2, ?3, 1 FROM px_ids(?1)"
                   " WHERE key < ?4 ON CONFLICT(oid, session, kind) DO UPDATE SET holds = holds + 1",
                   pxwhat::Lock);
-    grant.BindIds(1, oids, count).Bind(2, session).Bind(3, request.kind).Bind(4, upTo).Run();
+    grant.BindIds(1, oids, count).Bind(2, session).Bind(3, kind).Bind(4, firstStopped).Run();
     // Each object granted is one row inserted or given one more hold.
     return static_cast<std::size_t>(m_db.Changes());
 }
@@ -359,12 +373,14 @@ PxLockStore::Attempt PxFileLockStore::TryEach(std::int64_t session, const std::i
         return attempt;
     }
     try {
-        const bool lineKept = AnyInLine();
         // Distinct objects up to the first that something may stop are granted in one
         // statement, and that one and those after it are tried as ever. An object named twice
         // is tried one by one: its first grant changes what meets the second.
-        if (!request.persistentFor && !request.exchangedHoldOf && PxNamesEachOnce(oids, count)) {
-            attempt.granted = GrantFreeUpTo(session, oids, count, request, lineKept);
+        const bool batch = !request.persistentFor && !request.exchangedHoldOf && PxNamesEachOnce(oids, count);
+        const Surroundings around = batch ? LookAround(session, oids, count, request) : Surroundings{AnyInLine()};
+        const bool lineKept = around.lineKept;
+        if (batch) {
+            attempt.granted = GrantUpTo(session, oids, count, request.kind, around.firstStopped);
             if (lineKept && attempt.granted > 0)
                 StopWaitingUpTo(session, oids, attempt.granted);
         }

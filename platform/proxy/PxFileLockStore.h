@@ -63,13 +63,22 @@ private:
     std::optional<PxPersistentLockRow> ReadPersistent(std::int64_t oid) override;
     std::vector<std::optional<PxPersistentLockRow>> ReadPersistentOfEach(const std::vector<std::int64_t>& oids) override;
     void GrantLock(std::int64_t session, std::int64_t oid, int kind);
-    // Grants the request on the objects of the list (distinct ids) that come
-    // before the first it may have to wait for or be refused on, in one statement; answers how
-    // many. An object may stop it as another session, live or not, holds it with a conflicting
-    // kind, a persistent lock stands in its way, or (with `lineKept`) another session waits for
-    // it in line before this one.
-    std::size_t GrantFreeUpTo(std::int64_t session, const std::int64_t* oids, std::size_t count,
-                              const Request& request, bool lineKept);
+    // What a lock call of the session meets in the lock tables: whether any session is in line
+    // for anything, and the place in the list (distinct ids) of the first object the request may
+    // have to wait for or be refused on (none: the largest place there is). An object may stop
+    // it as another session, live or not, holds it with a conflicting kind, a persistent lock
+    // stands in its way, or another session waits for it in line before this one.
+    struct Surroundings {
+        bool lineKept = false;
+        std::int64_t firstStopped = 0;
+    };
+    // Asked once in a transaction of the lock tables, in one statement, which looks at the
+    // list's objects only when something but the session's own locks is there to meet.
+    Surroundings LookAround(std::int64_t session, const std::int64_t* oids, std::size_t count, const Request& request);
+    // Grants the kind on the objects of the list before `firstStopped`, in one statement;
+    // answers how many.
+    std::size_t GrantUpTo(std::int64_t session, const std::int64_t* oids, std::size_t count, int kind,
+                          std::int64_t firstStopped);
     // Takes the session out of the lines for the first `upTo` objects of the list.
     void StopWaitingUpTo(std::int64_t session, const std::int64_t* oids, std::size_t upTo);
     // Tries the request on each object in turn, `grant` granting it, up to the first refusal;

@@ -46,6 +46,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -813,10 +814,10 @@ TEST_P(GenerationHoldSweepTest, EachWriteOfEachStartRefusedLeavesNoHoldThatNothi
 }
 
 // Every start ended every way: the end's writes (a Delete's, of the session interrupted). The
-// short form on a server interrupts Generate System in two states and the others in one.
+// short form interrupts Generate System in two states and the others in one.
 TEST_P(GenerationHoldSweepTest, EachWriteOfEachEndRefusedLeavesNoHoldThatNothingLists)
 {
-    const bool full = LongForm() || GetParam() == Store::File;
+    const bool full = LongForm();
     std::vector<Life> lives;
     for (const Start start : kStarts) {
         lives.push_back({start, false, End::Finished, 0});
@@ -844,17 +845,21 @@ TEST_P(GenerationHoldSweepTest, EachWriteAfterAHostEndedRefusedLeavesNoHoldThatN
 // Each fresh start after a generation of each kind left interrupted (one that holds the set, or a
 // script's report or bundle generation, which holds none), its writes and those of its end: the
 // hand-over from one generation of the set to the next. The short form sweeps the starts on a
-// file.
+// file, each kind left interrupted followed by two kinds of start (its own and the next), so
+// that every kind is left interrupted and every kind starts after another.
 TEST_P(GenerationHoldSweepTest, EachWriteOfAStartAfterAnInterruptedGenerationRefusedLeavesNoHoldThatNothingLists)
 {
     if (!LongForm() && GetParam() == Store::Server)
         GTEST_SKIP() << "the long form (VQ_HOLD_SWEEP=long) sweeps it on a server";
+    constexpr std::size_t kinds = std::size(kFreshStarts);
     std::vector<Life> lives;
-    for (const Start before : kFreshStarts)
+    for (std::size_t before = 0; before < kinds; ++before)
         for (const int beforeState : LongForm() ? std::vector<int>{3, 8} : std::vector<int>{3})
-            for (const Start start : kFreshStarts) {
-                Life life{start, false, End::Interrupted, 3};
-                life.before = before;
+            for (std::size_t start = 0; start < kinds; ++start) {
+                if (!LongForm() && start != before && start != (before + 1) % kinds)
+                    continue;
+                Life life{kFreshStarts[start], false, End::Interrupted, 3};
+                life.before = kFreshStarts[before];
                 life.beforeState = beforeState;
                 lives.push_back(life);
             }

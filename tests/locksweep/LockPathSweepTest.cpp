@@ -24,6 +24,10 @@
 // makes counts as there before the step's lock calls. The places of the module whose lock calls
 // so asked for an object the other session held are the sweep's reach (LockReach.h), written for
 // the reach check.
+//
+// On a server the suite plays the short form: each row uncontended and with the objects of its
+// path held in turn. The long form (VQ_LOCKSWEEP=long, `make lock-sweep`) plays the raises
+// read-held and the cancelled wait there too, as every run on a file does.
 #include "LockPathSweep.h"
 
 #include "LockReach.h"
@@ -755,6 +759,13 @@ std::string Missing(const std::vector<LockPathSweepTest::Grant>& held, std::mult
     return text;
 }
 
+// Whether the row plays the raises read-held and the cancelled wait as well.
+bool PlaysEveryRun(Store store)
+{
+    const char* form = std::getenv("VQ_LOCKSWEEP");
+    return store == Store::File || (form && std::string(form) == "long");
+}
+
 } // namespace
 
 TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedForInTheOrderAndTheStepEndsAsFree)
@@ -773,7 +784,8 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
         EXPECT_EQ(Difference(free.after, waited.after), "") << "the step ends as it does uncontended";
         EXPECT_EQ(WrittenUnlocked(waited), "") << "objects the step wrote without its write lock";
     }
-    if (!free.raises.empty()) {
+    const bool everyRun = PlaysEveryRun(GetParam().store);
+    if (!free.raises.empty() && everyRun) {
         SCOPED_TRACE(std::to_string(free.raises.size()) + " raises read-held by the other session");
         const bool failedBefore = HasFailure();
         const Outcome read = PlayReadHeldAtRaises(free);
@@ -783,7 +795,7 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
     }
     const std::optional<Grant> last = LockedAfterLateHold(free);
     EXPECT_TRUE(last || !free.lateHeld) << "the held action locks the row's late-held object";
-    if (!GetParam().row.cancellable || !last)
+    if (!GetParam().row.cancellable || !last || !everyRun)
         return;
     SCOPED_TRACE("cancelled with object " + std::to_string(last->oid) + " of rank " + std::to_string(last->place.rank)
         + " taken at the late hold");

@@ -657,22 +657,31 @@ TEST_P(PxLockTest, AGenerationHoldPlacedForAStartGoesWithItsSessionUntilItsClaim
     EXPECT_EQ(Host(*third, "Z")->GetIntProperty("persistentLockCount"), 1) << "lifted: nothing carried any more";
 }
 
+// The holder is a session opened after the list's or one opened before it: a list that nothing
+// but its own session's locks meets is granted without looking at its objects one by one.
 TEST_P(PxLockTest, AListLockTakesAllOrNothing)
 {
+    for (const bool write : {true, false})
+        for (const bool holderFirst : {false, true}) {
+            SCOPED_TRACE(std::string(write ? "a write list" : "a read list") +
+                         (holderFirst ? ", held by a session opened before" : ", held by a session opened after"));
+            PxVQLink& holder = holderFirst ? *m_a : *m_b;
+            PxVQLink& taker = holderFirst ? *m_b : *m_a;
+            PxTypedList<PxVQObjectPtr> list;
+            taker.GetLVQEnterprise()->GetMembers("hosts", list);
+            ASSERT_TRUE(Host(holder, "Y")->WriteLock(0));
+
+            PxLockErrorInfo info = write ? taker.WriteLock(list, 0) : taker.ReadLock(list);
+
+            EXPECT_EQ(info.GetErrorCode(), PxLockHeldByOther);
+            EXPECT_TRUE(info.GetObject()->IsSameOid(Host(taker, "Y")));
+            const PxVQObjectPtr x = Host(holder, "X");
+            EXPECT_TRUE(x->WriteLock(0)) << "X was given back";
+            x->UnLock();
+            Host(holder, "Y")->UnLock();
+        }
     PxTypedList<PxVQObjectPtr> hosts;
     m_a->GetLVQEnterprise()->GetMembers("hosts", hosts);
-    for (const bool write : {true, false}) {
-        SCOPED_TRACE(write ? "a write list" : "a read list");
-        ASSERT_TRUE(Host(*m_b, "Y")->WriteLock(0));
-
-        PxLockErrorInfo info = write ? m_a->WriteLock(hosts, 0) : m_a->ReadLock(hosts);
-
-        EXPECT_EQ(info.GetErrorCode(), PxLockHeldByOther);
-        EXPECT_TRUE(info.GetObject()->IsSameOid(Host(*m_a, "Y")));
-        EXPECT_TRUE(m_theirX->WriteLock(0)) << "X was given back";
-        m_theirX->UnLock();
-        Host(*m_b, "Y")->UnLock();
-    }
     m_a->PxSetRetryFunction(RecordingRetry);
     EXPECT_TRUE(m_a->ReadLock(hosts));
     EXPECT_EQ(m_callback.codes, (std::vector<int>{0, 0, 0})) << "each object is reported";
