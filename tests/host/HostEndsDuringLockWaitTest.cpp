@@ -251,4 +251,45 @@ TEST(HostStepsBesideWorkersCallTest, TheHostsTransactionWaitsForTheWorkersCallAn
     EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
 }
 
+// exit() on a worker of the host while its main thread's own call waits in the lock box (and,
+// `workerWaiting`, another worker's call waits for the main thread's): the end tells both and
+// waits for them, the host ends with its own code and nothing of its session stays in the store.
+class HostExitsBesideMainThreadsCallTest : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
+
+TEST_P(HostExitsBesideMainThreadsCallTest, TheEndWaitsForTheMainThreadsCallAndClosesTheSession)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    const auto [workerWaiting, onServer] = GetParam();
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder, onServer);
+    ASSERT_FALSE(repository.empty());
+
+    RunningHost holder(folder.Path(), repository, "HOLDER");
+    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
+    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+
+    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(),
+                       {"exit-beside-main", repository, "host", workerWaiting ? "waiting" : "alone"});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
+    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
+    waiter.Send("go\n");
+    if (workerWaiting) {
+        ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
+        waiter.Send("end\n");
+    }
+    EXPECT_EQ(waiter.Finish(), 0) << errors();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+
+    ExpectOnlyTheHoldersRows(repository, "HOLDER");
+    holder.Send("transaction-closed\nclose-session\n");
+    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+}
+
+INSTANTIATE_TEST_SUITE_P(HostEnds, HostExitsBesideMainThreadsCallTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "WorkerWaiting" : "MainAlone") +
+                                    (std::get<1>(info.param) ? "_Server" : "_File");
+                         });
+
 } // namespace
