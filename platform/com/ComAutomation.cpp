@@ -1,5 +1,7 @@
 #include "com/ComAutomation.h"
 
+#include "win/ThreadEnd.h"
+
 #include <cstdlib>
 
 const IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -7,7 +9,11 @@ const IID IID_IConnectionPoint = {0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00,
 
 namespace {
 
-thread_local ComErrorInfo t_errorInfo;
+// The calling thread's error information, made at its first report. No thread_local object with a
+// destructor: its registration with the loader, at the first report on a thread, would wait for
+// the loader's lock, which a library's unload holds while its end waits for that very call.
+struct ErrorInfoSlot;
+ComErrorInfo& ThreadErrorInfo() { return vqwin::detail::ThreadObjectOf<ComErrorInfo, ErrorInfoSlot>(); }
 thread_local bool t_hasErrorInfo = false;
 
 bool IsNumber(const CString& text)
@@ -74,7 +80,7 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, unsigned short, 
 
 void AtlSetErrorInfo(const CLSID& source, const char* description, const IID& iid)
 {
-    t_errorInfo = ComErrorInfo{source, description ? description : "", iid};
+    ThreadErrorInfo() = ComErrorInfo{source, description ? description : "", iid};
     t_hasErrorInfo = true;
 }
 
@@ -82,7 +88,7 @@ BOOL GetErrorInfo(ComErrorInfo& info)
 {
     if (!t_hasErrorInfo)
         return FALSE;
-    info = t_errorInfo;
+    info = ThreadErrorInfo();
     t_hasErrorInfo = false;
     return TRUE;
 }

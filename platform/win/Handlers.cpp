@@ -11,7 +11,7 @@
 namespace {
 
 std::atomic<vqwin::HandlerFailureHook> g_failureHook{nullptr};
-std::atomic<vqwin::HandlerAdmission> g_admission{nullptr};
+std::atomic<vqwin::HandlerDoor> g_door{nullptr};
 thread_local int t_runningHandlers = 0;
 struct WaitingDeletionsSlot;
 std::vector<CWnd*>& WaitingDeletions()
@@ -52,13 +52,39 @@ bool ReportedByHook(const MSG& message) noexcept
     }
 }
 
+LRESULT RunHandlerOf(CWnd* object, const MSG& message)
+{
+    RunningHandler running;
+    try {
+        return object->WindowProc(message.message, message.wParam, message.lParam);
+    } catch (...) {
+        if (!ReportedByHook(message))
+            throw;
+    }
+    return message.message == WM_CREATE ? -1 : 0;
+}
+
+class ObjectHandlerRun final : public vqwin::HandlerRun {
+public:
+    ObjectHandlerRun(CWnd* object, const MSG& message) : HandlerRun(message), m_pObject(object) {}
+
+    LRESULT Handle() override { return RunHandlerOf(m_pObject, message); }
+    LRESULT Refuse() override
+    {
+        return vqwin::detail::CallClassProcedure(message.hwnd, message.message, message.wParam, message.lParam);
+    }
+
+private:
+    CWnd* m_pObject;
+};
+
 } // namespace
 
 namespace vqwin {
 
 void SetHandlerFailureHook(HandlerFailureHook hook) { g_failureHook.store(hook); }
 
-void SetHandlerAdmission(HandlerAdmission admission) { g_admission.store(admission); }
+void SetHandlerDoor(HandlerDoor door) { g_door.store(door); }
 
 void DeleteAfterHandlers(CWnd* object)
 {
@@ -73,16 +99,10 @@ namespace detail {
 
 LRESULT RunHandler(CWnd* object, const MSG& message)
 {
-    if (const HandlerAdmission admission = g_admission.load(); admission && !admission(message))
-        return CallClassProcedure(message.hwnd, message.message, message.wParam, message.lParam);
-    RunningHandler running;
-    try {
-        return object->WindowProc(message.message, message.wParam, message.lParam);
-    } catch (...) {
-        if (!ReportedByHook(message))
-            throw;
-    }
-    return message.message == WM_CREATE ? -1 : 0;
+    ObjectHandlerRun run(object, message);
+    if (const HandlerDoor door = g_door.load())
+        return door(run);
+    return run.Handle();
 }
 
 } // namespace detail

@@ -17,6 +17,7 @@ struct SendRecord {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    DWORD sender = 0; // the thread that sent it
     LRESULT result = 0;
     bool done = false;
 };

@@ -5,6 +5,8 @@
 #include "win/WaitsEnd.h"
 #include "win/WindowRegistry.h"
 
+#include <utility>
+
 using vqwin::detail::Kernel;
 using vqwin::detail::MessageFilter;
 using vqwin::detail::SendRecord;
@@ -22,11 +24,26 @@ void Complete(SendRecord& record, LRESULT result)
     Kernel::WakeAll(lock);
 }
 
+// The thread whose sent message the calling thread answers now (0: none). Trivially destroyed.
+thread_local DWORD t_answeredSender = 0;
+
+class AnsweringFor {
+public:
+    explicit AnsweringFor(DWORD sender) : m_previous(std::exchange(t_answeredSender, sender)) {}
+    ~AnsweringFor() { t_answeredSender = m_previous; }
+    AnsweringFor(const AnsweringFor&) = delete;
+    AnsweringFor& operator=(const AnsweringFor&) = delete;
+
+private:
+    DWORD m_previous;
+};
+
 // Runs a message another thread sent; the sender is released even when the handler throws.
 void Answer(SendRecord& record)
 {
     LRESULT result = 0;
     try {
+        const AnsweringFor answering(record.sender);
         result = vqwin::detail::Deliver(record.hwnd, record.message, record.wParam, record.lParam);
     } catch (...) {
         Complete(record, 0);
@@ -109,7 +126,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     // A thread whose waits are ended sends nothing to another thread.
     if (me.waitsEnded)
         return 0;
-    auto record = std::make_shared<SendRecord>(SendRecord{hwnd, message, wParam, lParam});
+    auto record = std::make_shared<SendRecord>(SendRecord{hwnd, message, wParam, lParam, me.id});
     owner->queue.AddSend(record);
     Kernel::WakeAll(lock);
     for (;;) {
@@ -198,6 +215,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
 }
 
 namespace vqwin {
+
+DWORD SenderOfMessageAnswered() { return t_answeredSender; }
 
 WPARAM CharOfKey(WPARAM key)
 {

@@ -318,4 +318,8 @@ WPARAM CharOfKey(WPARAM key);
 // the loop that owns it. `afterEach`, when given, runs after each message handled.
 BOOL PumpPending(const std::function<void()>& afterEach = {});
 
+// The thread whose sent message (SendMessage from another thread) the calling thread is answering
+// now, the latest when it answers several within each other; 0 when it answers none.
+DWORD SenderOfMessageAnswered();
+
 } // namespace vqwin

@@ -4,6 +4,7 @@
 #include "logging/LogControl.h"
 #include "proxy/VqException.h"
 #include "serialize/Serialize.h"
+#include "shell/VqsModuleStartup.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 #include "vqclient/VqClient.h"
@@ -44,16 +45,23 @@ void ReportEscaped(const char* exportName, const char* what, const VqException* 
     }
 }
 
-// Runs an export's body; anything thrown is reported and the export answers `failure`, and so
-// it does beside a parent's session (as with no session open), unless it answers `inForkedChild`
-// there.
+// Runs an export's body within the module's turn (VqsHostCallScope: a call of another thread
+// inside the module runs to its end first); anything thrown is reported and the export answers
+// `failure`, and so it does beside a parent's session (as with no session open), unless it
+// answers `inForkedChild` there. A call the module's end refuses or cancels answers `failure`
+// without a word.
 template <class Result, class Body>
 Result Guarded(const char* exportName, Result failure, Body body, Result inForkedChild) noexcept
 {
+    const VqsHostCallScope call(VqsModuleStartNumber());
+    if (!call.Admitted())
+        return failure;
     if (VqsRefusedBesideParentsSession(exportName))
         return inForkedChild;
     try {
         return body();
+    } catch (const VqsModuleEnded&) {
+        return failure;
     } catch (const VqException& error) {
         ReportEscaped(exportName, error.GetErrorMessage(), &error);
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "model/VqsLockRetryCallback.h"
 #include "proxy/PxVQLink.h"
 #include "shell/VqsDisplayNames.h"
+#include "shell/VqsModuleStartup.h"
 
 // The manager joins the thread before it deletes the object, so the thread never deletes
 // itself under the manager's feet.
@@ -11,8 +12,12 @@ VqsLockThread::VqsLockThread() { m_bAutoDelete = FALSE; }
 
 VqsLockThread::~VqsLockThread() = default;
 
+// The thread serves the call inside the module, which starts it, waits for its dialog and ends
+// it: its handlers never wait for the turn that call holds, and it uses the link only while that
+// call waits for it.
 BOOL VqsLockThread::InitInstance()
 {
+    const VqsCallServingThread serving;
     VqsLockManager* manager = VqsLockManager::GetInstance();
     PxVQLink* link = manager ? manager->FindLinkOfThread(this) : nullptr;
     if (!link) {

@@ -39,17 +39,30 @@ CComModule* VqsGetComModule();
 void VqsHoldModuleLoaded();
 void VqsReleaseModuleHold();
 
-// A call of the host into an object of the module (an automation controller's method), from
-// any of the host's threads, that may wait inside the module: a lock wait with its progress box,
-// for a set another session holds, has no bound the host knows of. The module's end, before
-// anything else, tells each such call to end and waits for it, no longer than a bound: the wait
-// inside it gives up (a send to another thread's window and a modal loop at once, see
-// vqwin::EndWaitsOfThread) and the call's next check, at the latest its method's end, throws
-// VqsModuleEnded, which the method answers as cancelled, so that the call returns without touching views or anything the end takes
-// down; what the call's step held goes back as it unwinds, the rest with its session at the
-// end. A call that comes while the module ends, after its end or from an object made in an
-// earlier start of the module (`madeInStart`, VqsModuleStartNumber) is cancelled at once
-// (Admitted is false).
+// A call of the host into the module, from any of the host's threads: the door every call passes
+// (an exported call, a handler of a window object on a thread of the host, an automation
+// controller's method). One call runs in the module at a time, as on the platform the module was
+// written for, where every client's call runs in the thread that owns the module: the door takes
+// the module's one turn, which the calling thread keeps through its own waits and boxes and
+// through the doors it passes again within its call (the turn counts them), and a call of another
+// thread waits at the door until the turn is free. So the session's link, its objects, its
+// transaction, the host transaction's state and the notices are never used by two threads. A
+// thread of the module that serves the call inside (VqsCallServingThread), and a handler of a
+// message the thread holding the turn sent to another thread's window and waits for, pass the
+// door without the turn: the call they serve waits for them.
+//
+// The door registers its call, waiting or inside, so that the module's end, before anything
+// else, tells each call to end and waits for it, no longer than a bound: a call waiting at the
+// door is refused at once, and the wait inside a call gives up (a send to another thread's window
+// and a modal loop at once, see vqwin::EndWaitsOfThread); the call's next check, at the latest its
+// method's end, throws VqsModuleEnded, which the door's owner answers as cancelled (E_ABORT, an
+// export's failure value, a handler's default processing), so that the call returns without
+// touching views or anything the end takes down; what the call's step held goes back as it
+// unwinds, the rest with its session at the end. A call that comes while the module ends, after
+// its end or from an object made in an earlier start of the module (`madeInStart`,
+// VqsModuleStartNumber) is refused at once (Admitted is false); the doors a call inside passes
+// again as it unwinds, the threads serving it, and the end's own steps on the thread that runs it
+// (the windows it destroys) pass.
 class VqsHostCallScope {
 public:
     explicit VqsHostCallScope(unsigned madeInStart);
@@ -58,14 +71,37 @@ public:
     VqsHostCallScope& operator=(const VqsHostCallScope&) = delete;
 
     bool Admitted() const { return m_admitted; }
+    // Whether no other call of this thread was inside the module as this one came: the call the
+    // host made, which answers VqsModuleEnded.
+    bool Outermost() const { return m_outermost; }
 
 private:
     friend class VqsHostCallsInModule;
 
     bool m_admitted = false;
+    bool m_listed = false;
+    bool m_holdsTurn = false;
+    bool m_outermost = true;
     pthread_t m_thread;
     DWORD m_threadId = 0;
     VqsHostCallScope* m_pNext = nullptr;
+};
+
+// A thread of the module that serves the call holding the turn and never takes it (the lock
+// thread, whose progress box the call inside waits for): its handlers pass the door without the
+// turn. Made on the thread, for as long as it serves.
+class VqsCallServingThread {
+public:
+    VqsCallServingThread();
+    ~VqsCallServingThread();
+    VqsCallServingThread(const VqsCallServingThread&) = delete;
+    VqsCallServingThread& operator=(const VqsCallServingThread&) = delete;
+
+private:
+    friend class VqsHostCallsInModule;
+
+    DWORD m_threadId = 0;
+    VqsCallServingThread* m_pNext = nullptr;
 };
 
 struct VqsModuleEnded {};

@@ -432,6 +432,6 @@ VqsSysApp* VqsGetApp();
 // connections, locks, holds or generations is used, written or closed. Whether `entry` is
 // refused so; the first entry refused in the process is named in the log.
 bool VqsRefusedBesideParentsSession(LPCTSTR entry) noexcept;
-// The window layer's admission of the handlers of window objects (vqwin::SetHandlerAdmission):
-// none runs beside a parent's session, and the message answers 0.
+// Whether the handlers of a window object's message may run, asked by the module's door of the
+// window layer (vqwin::SetHandlerDoor): none runs beside a parent's session.
 bool VqsAdmitsHandler(const MSG& message) noexcept;

@@ -211,3 +211,85 @@ INSTANTIATE_TEST_SUITE_P(HostEnds, HostEndsDuringLockWaitTest,
                          });
 
 } // namespace
+
+namespace {
+
+// The host's main thread steps in while a worker's call waits in the lock box: its Prepare, Rename
+// and Transaction Failed wait for the worker's Generate System, which runs whole first (its
+// synchronisation stored as without the host, the generation started), and the host's failed
+// transaction stores nothing of its rename (its Prepare waits for the running generation, and the
+// user cancels that wait).
+TEST(HostStepsBesideWorkersCallTest, TheHostsTransactionWaitsForTheWorkersCallAndStaysTheHosts)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder);
+    ASSERT_FALSE(repository.empty());
+    ASSERT_EQ(vqtest::CountOf(vqtest::DumpOf(repository), "DAILY2"), 0u);
+
+    RunningHost holder(folder.Path(), repository, "HOLDER");
+    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
+    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+
+    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {"host-steps", repository, "host", "lock-wait"});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
+    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
+    waiter.Send("steps\n");
+    ASSERT_TRUE(waiter.ReadUntil("preparing")) << waiter.Printed() << errors();
+    holder.Send("transaction-closed\nsay released\n");
+    ASSERT_TRUE(holder.ReadUntil("say: released")) << holder.Printed();
+
+    ASSERT_TRUE(waiter.ReadUntil("answered")) << waiter.Printed() << errors();
+    EXPECT_NE(waiter.Printed().find("steps 0 0"), std::string::npos) << waiter.Printed();
+    EXPECT_NE(waiter.Printed().find("answered 0x00000000"), std::string::npos) << waiter.Printed();
+    waiter.Send("end\n");
+    EXPECT_EQ(waiter.Finish(), 0) << errors();
+    EXPECT_EQ(vqtest::CountOf(vqtest::DumpOf(repository), "DAILY2"), 0u) << "the failed rename is stored";
+
+    holder.Send("close-session\n");
+    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+}
+
+// exit() on a worker of the host while its main thread's own call waits in the lock box (and,
+// `workerWaiting`, another worker's call waits for the main thread's): the end tells both and
+// waits for them, the host ends with its own code and nothing of its session stays in the store.
+class HostExitsBesideMainThreadsCallTest : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
+
+TEST_P(HostExitsBesideMainThreadsCallTest, TheEndWaitsForTheMainThreadsCallAndClosesTheSession)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    const auto [workerWaiting, onServer] = GetParam();
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder, onServer);
+    ASSERT_FALSE(repository.empty());
+
+    RunningHost holder(folder.Path(), repository, "HOLDER");
+    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
+    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+
+    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(),
+                       {"exit-beside-main", repository, "host", workerWaiting ? "waiting" : "alone"});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
+    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
+    waiter.Send("go\n");
+    if (workerWaiting) {
+        ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
+        waiter.Send("end\n");
+    }
+    EXPECT_EQ(waiter.Finish(), 0) << errors();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+
+    ExpectOnlyTheHoldersRows(repository, "HOLDER");
+    holder.Send("transaction-closed\nclose-session\n");
+    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+}
+
+INSTANTIATE_TEST_SUITE_P(HostEnds, HostExitsBesideMainThreadsCallTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "WorkerWaiting" : "MainAlone") +
+                                    (std::get<1>(info.param) ? "_Server" : "_File");
+                         });
+
+} // namespace

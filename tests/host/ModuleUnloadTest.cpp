@@ -135,7 +135,9 @@ std::string NotLogged(const std::string& errors)
 // show more often.
 TEST_P(LiveControllerHostTest, EveryRunEndsWithTheHostsOwnCodeAndOnlyTheLogOnItsErrorOutput)
 {
-    constexpr int kRuns = 20;
+    // More runs for a campaign: VQ_END_ROUNDS.
+    const char* rounds = std::getenv("VQ_END_ROUNDS");
+    const int kRuns = rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 20;
     const char* program = std::getenv("LIVE_CONTROLLER_HOST");
     if (!program || !std::getenv("VQSYS"))
         GTEST_SKIP() << "LIVE_CONTROLLER_HOST or VQSYS names no program";
@@ -145,13 +147,15 @@ TEST_P(LiveControllerHostTest, EveryRunEndsWithTheHostsOwnCodeAndOnlyTheLogOnIts
         SCOPED_TRACE("run " + std::to_string(run) + " of " + std::to_string(kRuns));
         ASSERT_EQ(RunHost(program, GetParam().how, folder.File("stderr")), expected) << folder.Read("stderr");
         ASSERT_EQ(NotLogged(folder.Read("stderr")), "");
+        ASSERT_EQ(folder.Read("stderr").find("still ran in the module"), std::string::npos) << folder.Read("stderr");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(ModuleUnloadTest, LiveControllerHostTest,
                          ::testing::Values(HostEnd{"unload", 127}, HostEnd{"exit", 0}, HostEnd{"release-main", 126},
                                            HostEnd{"release-thread", 126}, HostEnd{"release-at-exit", 126},
-                                           HostEnd{"reload", 125}, HostEnd{"unload-unused", 124}),
+                                           HostEnd{"reload", 125}, HostEnd{"unload-unused", 124},
+                                           HostEnd{"unload-failing", 123}),
                          [](const ::testing::TestParamInfo<HostEnd>& info) {
                              std::string name = info.param.how;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -9,7 +9,11 @@
 //   reload           releases them, unloads the module, loads it again, makes and releases them
 //                    again and unloads it once more: 125;
 //   unload-unused    makes none, unloads the module and finds it and its code gone from the
-//                    process: 124.
+//                    process: 124;
+//   unload-failing   gives each controller to a thread of its own, which calls Generate System
+//                    of a system no repository has until a call answers E_ABORT, and unloads the
+//                    module as the threads start: their first failure, reported on their own
+//                    threads, comes as the module ends. 123 once the threads are back.
 // Any other code is its own failure: 2 a wrong call, 3 a module that does not load, 4 no
 // controller, 5 no thread, 6 a module that stays loaded although no controller was made.
 #include "com/ComAutomation.h"
@@ -17,12 +21,15 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,6 +37,7 @@ constexpr int kMostControllers = 16;
 constexpr int kReleased = 126;
 constexpr int kReloaded = 125;
 constexpr int kUnloadedUnused = 124;
+constexpr int kUnloadedFailing = 123;
 
 // Reachable to the end, as a host keeps what it did not release.
 IDispatch* g_controllers[kMostControllers] = {};
@@ -74,6 +82,36 @@ bool LoadedAndMade(void* module, int count)
     return setResourceModule && setResourceModule("vqsysres") && MakeControllers(count);
 }
 
+// Fails until the module has ended: the first failure of the thread is reported on it
+// (its error information).
+void FailUntilEnded(IDispatch* controller, const std::atomic<bool>& go)
+{
+    go.wait(false);
+    char name[] = "GenerateSystem";
+    DISPID id = 0;
+    if (FAILED(controller->GetIDsOfNames(name, &id)))
+        return;
+    VARIANT system = VARIANT::Text("NOSUCHSYSTEM.NTGEN");
+    DISPPARAMS params{&system, 1};
+    for (VARIANT result; controller->Invoke(id, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result) != E_ABORT;) {
+    }
+}
+
+int UnloadAsCallsFail(void* module, int count)
+{
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int index = 0; index < count; ++index)
+        threads.emplace_back(&FailUntilEnded, g_controllers[index], std::cref(go));
+    go = true;
+    go.notify_all();
+    dlclose(module);
+    for (std::thread& thread : threads)
+        thread.join();
+    ReleaseControllers();
+    return kUnloadedFailing;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,7 +121,7 @@ int main(int argc, char** argv)
         return 2;
     const std::string how = argv[1];
     const int count = argc == 3 ? std::atoi(argv[2]) : 1;
-    if ((how != "exit" && how != "unload" && how != "reload" && how != "unload-unused" &&
+    if ((how != "exit" && how != "unload" && how != "reload" && how != "unload-unused" && how != "unload-failing" &&
          how.rfind("release-", 0) != 0) ||
         count < 1 || count > kMostControllers)
         return 2;
@@ -104,6 +142,8 @@ int main(int argc, char** argv)
         return 4;
     if (how == "exit")
         return 0;
+    if (how == "unload-failing")
+        return UnloadAsCallsFail(module, count);
     if (how == "reload") {
         for (int load = 1; load <= 2; ++load) {
             ReleaseControllers();

@@ -17,6 +17,18 @@
 // A fifth, "pumping", has the main thread handle its messages while it waits for its line, as
 // a host's message loop does; otherwise it handles none. After an unload the host prints what
 // the call answered ("answered 0x80004004"), once the thread is back.
+// Two more ways have the main thread call while the worker's call is inside the module:
+//   host-steps  once the worker's call waits in the box, the line read, the main thread prints
+//               "preparing" and, as a host does in its transaction, prepares SALES (kind 0),
+//               renames the report DAILY to DAILY2 and fails the transaction, the user cancelling
+//               every later wait in the box (the generation the worker started holds SALES); it
+//               prints what the prepare and the rename answered ("steps P R") and, once the
+//               worker is back, what its call answered; then it reads a line and returns.
+//   exit-beside-main  the main thread calls Generate System itself on its own controller and
+//               waits in the box; a worker that reads the line then calls exit() while the main
+//               thread is inside the module. With a fourth argument "waiting", another worker
+//               first makes a controller of its own and calls Generate System, printing
+//               "calling", so that it waits for the main thread's call as the host ends.
 // Each ends with 0; any other code is its own failure: 2 a wrong call, 3 a module that does not
 // load, 4 no session or controller, 5 a property refused, 6 a generation not started, 7 no view.
 #include "com/ComAutomation.h"
@@ -53,11 +65,17 @@ public:
             if (!m_told.exchange(true)) {
                 constexpr char kLine[] = "lock-wait\n";
                 (void)!write(STDOUT_FILENO, kLine, sizeof kLine - 1);
+            } else if (cancelLaterWaits) {
+                return vqui::UiAction::Press(IDCANCEL);
             }
             return vqui::UiAction::Wait();
         }
         return vqui::UiAction::End(event.kind == vqui::EventKind::MessageBox ? IDOK : IDCANCEL);
     }
+
+    // The user cancels every wait after the first (the host's own steps wait for the generation
+    // the worker started).
+    std::atomic<bool> cancelLaterWaits{false};
 
 private:
     std::atomic<bool> m_told{false};
@@ -166,6 +184,63 @@ void ReadLine(bool pumping)
     }
 }
 
+void PrintAnswer()
+{
+    char answer[32];
+    std::snprintf(answer, sizeof answer, "answered 0x%08x", static_cast<unsigned>(g_answer.load()));
+    Print(answer);
+}
+
+// The host's own transaction, its steps made while the worker's call is inside the module.
+void TakeHostsStepsBesideTheWorker(void* module)
+{
+    auto prepare = Find<int (*)(const char*, int)>(module, "VqsPrepareForTransaction");
+    auto rename = Find<int (*)(const char*, const char*, const char*, const char*)>(module, "VqsRename");
+    auto failed = Find<void (*)()>(module, "VqsTransactionFailed");
+    Print("preparing");
+    const int prepared = prepare("SALES", 0);
+    const int renamed = rename("LSEREPORT", "DAILY2", "DAILY", "SALES");
+    failed();
+    Print(("steps " + std::to_string(prepared) + " " + std::to_string(renamed)).c_str());
+}
+
+// The process ends by exit() on a worker while the main thread's call waits in the box; another
+// worker's call may wait for the main thread's meanwhile.
+int ExitBesideMainThreadsCall(void* module, bool workerWaiting)
+{
+    if (!OpenView(module, "host") || !MakeController() || !SetMandatoryValues())
+        return 4;
+    std::thread([workerWaiting] {
+        ReadLine(false);
+        if (workerWaiting) {
+            // Its controller's making waits for the main thread's call already.
+            Print("calling");
+            std::thread(&GenerateOnOwnController, false).detach();
+            ReadLine(false);
+        }
+        std::exit(0);
+    }).detach();
+    g_answer.store(Call("GenerateSystem", {"SYS1.NTGEN"}));
+    // The process ends on the worker: the main thread stays out of its way.
+    for (;;)
+        pause();
+}
+
+// Loads the module and opens the session of WAITER: 0, else the host's code of failure.
+int LoadAndOpen(const char* modulePath, const char* repository, void*& module)
+{
+    module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return 3;
+    vqui::InstallUiDriver(g_teller);
+    auto setResourceModule = Find<int (*)(const char*)>(module, "VqsSetResourceModule");
+    auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(module, "VqsOpenSession");
+    if (!setResourceModule || !openSession || !setResourceModule("vqsysres") ||
+        !openSession(repository, "WAITER", &g_nodeHandle, 0))
+        return 4;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,18 +252,19 @@ int main(int argc, char** argv)
     const std::string view = argc > 3 ? argv[3] : "none";
     const std::string moment = argc > 4 ? argv[4] : "lock-wait";
     const bool pumping = argc > 5 && std::string(argv[5]) == "pumping";
-    if ((how != "unload" && how != "return" && how != "exit" && how != "started") ||
+    void* module = nullptr;
+    if (how == "exit-beside-main") {
+        if (moment != "waiting" && moment != "alone")
+            return 2;
+        if (const int failure = LoadAndOpen(modulePath, argv[2], module))
+            return failure;
+        return ExitBesideMainThreadsCall(module, moment == "waiting");
+    }
+    if ((how != "unload" && how != "return" && how != "exit" && how != "started" && how != "host-steps") ||
         (view != "none" && view != "host" && view != "system") || (moment != "lock-wait" && moment != "call"))
         return 2;
-    void* module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        return 3;
-    vqui::InstallUiDriver(g_teller);
-    auto setResourceModule = Find<int (*)(const char*)>(module, "VqsSetResourceModule");
-    auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(module, "VqsOpenSession");
-    if (!setResourceModule || !openSession || !setResourceModule("vqsysres") ||
-        !openSession(argv[2], "WAITER", &g_nodeHandle, 0))
-        return 4;
+    if (const int failure = LoadAndOpen(modulePath, argv[2], module))
+        return failure;
     std::thread worker;
     if (view == "none") {
         if (!MakeController())
@@ -209,6 +285,14 @@ int main(int argc, char** argv)
         worker = std::thread(&GenerateOnOwnController, moment == "call");
     }
     ReadLine(pumping);
+    if (how == "host-steps") {
+        g_teller->cancelLaterWaits = true;
+        TakeHostsStepsBesideTheWorker(module);
+        worker.join();
+        PrintAnswer();
+        ReadLine(false);
+        return 0;
+    }
     // Only the unload waits for the thread's answer; otherwise the process ends under it.
     if (worker.joinable() && how != "unload")
         worker.detach();
@@ -217,9 +301,7 @@ int main(int argc, char** argv)
         std::cout << "unloaded" << std::endl;
         if (worker.joinable()) {
             worker.join();
-            char answer[32];
-            std::snprintf(answer, sizeof answer, "answered 0x%08x", static_cast<unsigned>(g_answer.load()));
-            std::cout << answer << std::endl;
+            PrintAnswer();
         }
         ReadLine(false);
     } else if (how == "exit") {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,10 +76,10 @@ std::string g_log;
 
 // Refuses every handler, noting what it was asked.
 std::vector<UINT> g_refused;
-bool RefuseAll(const MSG& message)
+LRESULT RefuseAll(vqwin::HandlerRun& run)
 {
-    g_refused.push_back(message.message);
-    return false;
+    g_refused.push_back(run.message.message);
+    return run.Refuse();
 }
 
 // A view whose Find runs a loop that handles what waits (as a dialog's modal loop does).
@@ -149,12 +150,68 @@ TEST_F(HandlersTest, ARefusedMessageGoesToTheWindowsDefaultProcessing)
     CButton button;
     ASSERT_TRUE(button.Create("OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 40, 20), &parent, 7));
     g_refused.clear();
-    vqwin::SetHandlerAdmission(&RefuseAll);
+    vqwin::SetHandlerDoor(&RefuseAll);
     EXPECT_NO_THROW(vqui::user::Click(button.m_hWnd)) << "the button takes the click";
-    vqwin::SetHandlerAdmission(nullptr);
+    vqwin::SetHandlerDoor(nullptr);
     EXPECT_EQ(parent.Count(WM_COMMAND), 0);
     EXPECT_EQ(std::count(g_refused.begin(), g_refused.end(), WM_COMMAND), 1);
 
     vqui::user::Click(button.m_hWnd);
     EXPECT_EQ(parent.Count(WM_COMMAND), 1) << "admitted again";
+}
+
+namespace {
+
+// Notes, for each message it lets run, who sent it (0 for the thread itself) and whether the
+// handler ran inside the door.
+std::vector<DWORD> g_senders;
+bool g_insideDoor = false;
+LRESULT NoteSender(vqwin::HandlerRun& run)
+{
+    g_senders.push_back(vqwin::SenderOfMessageAnswered());
+    g_insideDoor = true;
+    const LRESULT answer = run.Handle();
+    g_insideDoor = false;
+    return answer;
+}
+
+class DoorCheckingWnd : public RecordingWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_FAIL)
+            handledInsideDoor = g_insideDoor;
+        return RecordingWnd::WindowProc(message, wParam, lParam);
+    }
+    bool handledInsideDoor = false;
+};
+
+} // namespace
+
+// The program's door runs around the handlers, and a message another thread sent names that
+// thread to the door while it is answered (a program that lets one thread in at a time lets in
+// the handler of what the thread inside asked for).
+TEST_F(HandlersTest, TheDoorRunsAroundTheHandlerAndKnowsWhoSentTheMessage)
+{
+    DoorCheckingWnd window;
+    ASSERT_TRUE(window.CreateTop());
+    g_senders.clear();
+    vqwin::SetHandlerDoor(&NoteSender);
+    window.SendMessage(WM_FAIL + 1);
+    DWORD sender = 0;
+    std::thread other([&] {
+        sender = GetCurrentThreadId();
+        window.SendMessage(WM_FAIL);
+        window.PostMessage(WM_FAIL + 2);
+    });
+    // The loop answers the send on its way to the message posted after it.
+    for (MSG msg{}; msg.message != WM_FAIL + 2;)
+        GetMessage(&msg, nullptr, 0, 0);
+    other.join();
+    vqwin::SetHandlerDoor(nullptr);
+    EXPECT_TRUE(window.handledInsideDoor);
+    ASSERT_EQ(g_senders.size(), 2u);
+    EXPECT_EQ(g_senders[0], 0u) << "sent by the thread itself";
+    EXPECT_EQ(g_senders[1], sender);
+    EXPECT_EQ(vqwin::SenderOfMessageAnswered(), 0u) << "once answered";
 }
