@@ -1,18 +1,21 @@
-// Every list a generation dialog fills when it opens (the generate sets, the hosts) offers names
-// that another user may rename or delete while the dialog stands open: OK reads the object
-// picked again under its read lock and starts nothing on a name no object has then. It tells it
-// once, fills the list again with what is there and stays open; an object left alone starts its
-// generation as before.
+// Every list a dialog fills when it opens (the generate sets, the hosts, the bundles, the
+// systems) offers names that another user may rename or delete while the dialog stands open: the
+// step that acts on the pick (OK, or the picker's Options) reads the object picked again under its
+// read lock and starts or opens nothing on a name no object has then. It tells it once, fills the
+// list again with what is there and stays open; an object left alone is acted on as before.
 #include "../sysview/SysViewTestSupport.h"
 
-#include "generate/VqsGenerateCommands.h"
+#include "config/VqsOpenPickers.h"
 #include "generate/VqsGenerateReportDlg.h"
+#include "proxy/PxVQBSSoftLink.h"
+#include "proxy/PxVQBundle.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQSystem.h"
+#include "support/NtGenBundles.h"
 #include "support/ScriptedUiDriver.h"
 #include "vqclient/VqcTesting.h"
 #include "win/Activation.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,9 +31,18 @@
 namespace {
 
 constexpr UINT IDD_GENERATE = 160;
+constexpr UINT IDD_SYSTEM_OPTIONS = 142;
 constexpr UINT IDD_GENERATE_REPORTS = 222;
+constexpr UINT IDD_BUNDLE_PICKER = 301;
+constexpr UINT IDD_BUNDLE_GENERATE = 302;
+constexpr UINT IDD_OPEN_SYSTEM = 248;
+constexpr UINT ID_OPEN_SELECTED = 32775;
+constexpr UINT ID_GENERATE_SYSTEM = 32792;
+constexpr UINT ID_GENERATE_REPORTS = 32808;
+constexpr UINT ID_GENERATE_BUNDLE = 32828;
 constexpr int kGenSetCombo = 1021;
 constexpr int kHostCombo = 1790;
+constexpr int kSystemCombo = 1494;
 constexpr int kGenerateReports = 1789;
 constexpr char kContentsChanged[] = "Contents have changed and will be updated.";
 
@@ -50,53 +63,86 @@ void RenameNtGen(PxVQEnterprise& enterprise)
     genSet->SetLongName("NTGEN2");
 }
 
+PxVQBundlePtr WebAll(PxVQEnterprise& enterprise)
+{
+    PxTypedList<PxVQBundlePtr> bundles;
+    enterprise.GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetListOfBundles(bundles);
+    for (POSITION pos = bundles.GetHeadPosition(); pos;) {
+        const PxVQBundlePtr bundle = bundles.GetNext(pos);
+        if (bundle->GetName() == "WEBALL")
+            return bundle;
+    }
+    return PxVQBundlePtr();
+}
+
+void RenameWebAll(PxVQEnterprise& enterprise)
+{
+    const PxVQBundlePtr bundle = WebAll(enterprise);
+    bundle->SetName("WEBALL2");
+    bundle->SetLongName("WEBALL2");
+}
+
+PxVQSystemPtr Sys1(PxVQEnterprise& enterprise) { return enterprise.GetSystem("SYS1"); }
+
+void RenameSys1(PxVQEnterprise& enterprise)
+{
+    const PxVQSystemPtr system = Sys1(enterprise);
+    system->SetName("SYS9");
+    system->SetLongName("Sample system 9");
+}
+
+void RenameNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->SetName("NTHOST2"); }
+void DeleteNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->RecursiveDeleteObject(); }
+void DeleteNtGen(PxVQEnterprise& enterprise) { NtGen(enterprise)->RecursiveDeleteObject(); }
+
+struct PickedNameTest;
+
 // A list of a dialog and the object picked in it.
 struct PickedList {
     const char* name;
-    // The dialog the list stands in: after the Generate System dialog when that is another.
-    UINT dialog;
-    int list;
-    // The object picked, renamed to `renamedTo`, or deleted, by another user.
-    void (*rename)(PxVQEnterprise& enterprise);
-    void (*remove)(PxVQEnterprise& enterprise);
-    const char* renamedTo;
-    const char* picked;
-    // The box that tells the object went.
-    const char* deletedText;
-    // The command that opens the dialog.
-    void (*start)(VqsDirectoryView& view);
+    // The command that opens the dialog, from the view's selection, NTGEN the frame's set.
+    UINT command;
     // Whether Generate System's own dialog comes first, asking for reports.
     bool withReports;
-    // The start of the generation when nothing changed.
+    UINT dialog;
+    int list;
+    // The object picked, as the list shows it, renamed to `renamedTo` or deleted by another user.
+    const char* picked;
+    void (*rename)(PxVQEnterprise& enterprise);
+    const char* renamedTo;
+    void (*remove)(PxVQEnterprise& enterprise);
+    // The box that tells the object went.
+    const char* deletedText;
+    // The button that acts on the pick.
+    int press;
+    // When nothing changed: the start of the generation, or the dialog the pick opens (which the
+    // user cancels).
     const char* started;
+    UINT opened;
 };
 
 const PickedList kLists[] = {
-    {"GenerateSystemHost", IDD_GENERATE, kHostCombo,
-        [](PxVQEnterprise& enterprise) { NtHost(enterprise)->SetName("NTHOST2"); },
-        [](PxVQEnterprise& enterprise) { NtHost(enterprise)->RecursiveDeleteObject(); }, "NTHOST2", "NTHOST",
-        "Host item has been deleted.", VqsGenerateSystem, false,
-        "generation 1: kind 2 genset \"NTGEN\" host \"NTHOST\""},
-    {"GenerateSystemSet", IDD_GENERATE, kGenSetCombo,
-        RenameNtGen,
-        [](PxVQEnterprise& enterprise) { NtGen(enterprise)->RecursiveDeleteObject(); }, "NTGEN2", "NTGEN",
-        "Option Set item has been deleted.", VqsGenerateSystem, false,
-        "generation 1: kind 2 genset \"NTGEN\" host \"NTHOST\""},
-    {"GenerateSystemWithReportsHost", IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_HOST,
-        [](PxVQEnterprise& enterprise) { NtHost(enterprise)->SetName("NTHOST2"); },
-        [](PxVQEnterprise& enterprise) { NtHost(enterprise)->RecursiveDeleteObject(); }, "NTHOST2", "NTHOST",
-        "Host item has been deleted.", VqsGenerateSystem, true,
-        "generation 1: kind 5 genset \"NTGEN\" host \"NTHOST\""},
-    {"GenerateReportsHost", IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_HOST,
-        [](PxVQEnterprise& enterprise) { NtHost(enterprise)->SetName("NTHOST2"); },
-        [](PxVQEnterprise& enterprise) { NtHost(enterprise)->RecursiveDeleteObject(); }, "NTHOST2", "NTHOST",
-        "Host item has been deleted.", VqsGenerateReports, false,
-        "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\""},
-    {"GenerateReportsSet", IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_GENSET,
-        RenameNtGen,
-        [](PxVQEnterprise& enterprise) { NtGen(enterprise)->RecursiveDeleteObject(); }, "NTGEN2", "NTGEN",
-        "Option Set item has been deleted.", VqsGenerateReports, false,
-        "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\""},
+    {"GenerateSystemHost", ID_GENERATE_SYSTEM, false, IDD_GENERATE, kHostCombo, "NTHOST", RenameNtHost, "NTHOST2",
+        DeleteNtHost, "Host item has been deleted.", IDOK, "generation 1: kind 2 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateSystemSet", ID_GENERATE_SYSTEM, false, IDD_GENERATE, kGenSetCombo, "NTGEN", RenameNtGen, "NTGEN2",
+        DeleteNtGen, "Option Set item has been deleted.", IDOK, "generation 1: kind 2 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateSystemWithReportsHost", ID_GENERATE_SYSTEM, true, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_HOST,
+        "NTHOST", RenameNtHost, "NTHOST2", DeleteNtHost, "Host item has been deleted.", IDOK,
+        "generation 1: kind 5 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateReportsHost", ID_GENERATE_REPORTS, false, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_HOST, "NTHOST",
+        RenameNtHost, "NTHOST2", DeleteNtHost, "Host item has been deleted.", IDOK,
+        "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateReportsSet", ID_GENERATE_REPORTS, false, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_GENSET, "NTGEN",
+        RenameNtGen, "NTGEN2", DeleteNtGen, "Option Set item has been deleted.", IDOK,
+        "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateBundleBundle", ID_GENERATE_BUNDLE, false, IDD_BUNDLE_PICKER, VqsOpenGenerateBundleDlg::IDC_BUNDLE,
+        "WEBALL", RenameWebAll, "WEBALL2", [](PxVQEnterprise& enterprise) { WebAll(enterprise)->RecursiveDeleteObject(); },
+        "Quorbit Bundle item has been deleted.", IDOK, nullptr, IDD_BUNDLE_GENERATE},
+    {"GenerateBundleSet", ID_GENERATE_BUNDLE, false, IDD_BUNDLE_PICKER, VqsOpenGenerateBundleDlg::IDC_OPTION_SET, "NTGEN",
+        RenameNtGen, "NTGEN2", DeleteNtGen, "Option Set item has been deleted.", IDOK, nullptr, IDD_BUNDLE_GENERATE},
+    {"OpenSystem", ID_OPEN_SELECTED, false, IDD_OPEN_SYSTEM, kSystemCombo, "Sample system 1", RenameSys1,
+        "Sample system 9", [](PxVQEnterprise& enterprise) { Sys1(enterprise)->RecursiveDeleteObject(); },
+        "System item has been deleted.", VqsOpenPickerDlg::IDC_OPTIONS, nullptr, IDD_SYSTEM_OPTIONS},
 };
 
 struct PickedCase {
@@ -133,8 +179,18 @@ struct PickedNameTest : SysViewTest, ::testing::WithParamInterface<PickedCase> {
         app.CloseSession();
         repository = NewSharedSample(GetParam().store, dir);
         other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        if (GetParam().list.command == ID_GENERATE_BUNDLE) {
+            other.BeginTransaction();
+            vqtest::AllowNtGenBundles(other, "SALESAPP");
+            other.CommitTransaction();
+        }
         StartGatedSession(repository, {});
-        Select({"Sample system 1"});
+        if (GetParam().list.command == ID_GENERATE_BUNDLE) {
+            Expand("Sample system 1");
+            Select({"SALES business segment"});
+        } else {
+            Select({"Sample system 1"});
+        }
         frame->SetCurrentOptionSet(System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
     }
 
@@ -178,7 +234,7 @@ struct PickedNameTest : SysViewTest, ::testing::WithParamInterface<PickedCase> {
 
 } // namespace
 
-TEST_P(PickedNameTest, OKActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndShowsWhatIsThere)
+TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndShowsWhatIsThere)
 {
     const PickedCase& each = GetParam();
     const PickedList& list = each.list;
@@ -195,7 +251,7 @@ TEST_P(PickedNameTest, OKActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAn
         else if (each.change == Change::Deleted)
             AsOther(list.remove);
     });
-    script.OK();
+    script.Press(list.press);
     if (each.change != Change::None) {
         script
             .Run([&] {
@@ -206,16 +262,20 @@ TEST_P(PickedNameTest, OKActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAn
             })
             .Cancel();
         ui.ExpectMessageBox(each.change == Change::Renamed ? kContentsChanged : list.deletedText, IDOK);
+    } else if (list.opened) {
+        ui.ExpectDialog(list.opened).Cancel();
     }
 
-    list.start(*view);
+    Command(list.command);
 
     ui.Verify();
-    EXPECT_NE(std::find(offered.begin(), offered.end(), list.picked), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), list.picked), offered.end()) << "offered at first";
     const Strings requests = vqclient::Requests();
     if (each.change == Change::None) {
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].substr(0, std::string(list.started).size()), list.started);
+        if (list.started) {
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].substr(0, std::string(list.started).size()), list.started);
+        }
         return;
     }
     EXPECT_TRUE(requests.empty()) << "nothing started";
@@ -224,7 +284,6 @@ TEST_P(PickedNameTest, OKActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAn
         EXPECT_EQ(shown, list.renamedTo);
     }
     EXPECT_TRUE(enabled) << "the user may pick again";
-    EXPECT_EQ(vqclient::Requests().size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PickedNameTest, ::testing::ValuesIn(Cases()), CaseName);
