@@ -14,6 +14,7 @@
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
+#include "proxy/PxVQReportGroup.h"
 #include "proxy/PxVQSystem.h"
 #include "support/NtGenBundles.h"
 #include "support/ScriptedUiDriver.h"
@@ -91,6 +92,20 @@ void RenameSys1(PxVQEnterprise& enterprise)
     system->SetLongName("Sample system 9");
 }
 
+PxVQReportGroupPtr MonthEnd(PxVQEnterprise& enterprise)
+{
+    PxTypedList<PxVQReportGroupPtr> groups;
+    enterprise.GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetListOfReportGroups(groups);
+    return groups.IsEmpty() ? PxVQReportGroupPtr() : groups.GetHead();
+}
+
+void RenameMonthEnd(PxVQEnterprise& enterprise)
+{
+    const PxVQReportGroupPtr group = MonthEnd(enterprise);
+    group->SetName("MONTHEND2");
+    group->SetLongName("MONTHEND2");
+}
+
 void RenameNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->SetName("NTHOST2"); }
 void DeleteNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->RecursiveDeleteObject(); }
 void DeleteNtGen(PxVQEnterprise& enterprise) { NtGen(enterprise)->RecursiveDeleteObject(); }
@@ -119,6 +134,8 @@ struct PickedList {
     // user cancels).
     const char* started;
     UINT opened;
+    // The entry the user picks first, when it is not the one the list shows at first.
+    bool pickFirst = false;
 };
 
 const PickedList kLists[] = {
@@ -135,6 +152,10 @@ const PickedList kLists[] = {
     {"GenerateReportsSet", ID_GENERATE_REPORTS, false, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_GENSET, "NTGEN",
         RenameNtGen, "NTGEN2", DeleteNtGen, "Option Set item has been deleted.", IDOK,
         "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateReportsGroup", ID_GENERATE_REPORTS, false, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_GROUP,
+        "MONTHEND", RenameMonthEnd, "MONTHEND2",
+        [](PxVQEnterprise& enterprise) { MonthEnd(enterprise)->RecursiveDeleteObject(); },
+        "Report Group item has been deleted.", IDOK, "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\"", 0, true},
     {"GenerateBundleBundle", ID_GENERATE_BUNDLE, false, IDD_BUNDLE_PICKER, VqsOpenGenerateBundleDlg::IDC_BUNDLE,
         "WEBALL", RenameWebAll, "WEBALL2", [](PxVQEnterprise& enterprise) { WebAll(enterprise)->RecursiveDeleteObject(); },
         "Quorbit Bundle item has been deleted.", IDOK, nullptr, IDD_BUNDLE_GENERATE},
@@ -244,7 +265,10 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
     Strings refilled;
     std::string shown;
     bool enabled = false;
-    vqtest::ScriptedUiDriver::WindowScript& script = ui.ExpectDialog(list.dialog).Run([&] {
+    vqtest::ScriptedUiDriver::WindowScript& script = ui.ExpectDialog(list.dialog);
+    if (list.pickFirst)
+        script.SelectText(list.list, list.picked);
+    script.Run([&] {
         offered = Entries(GetActiveWindow(), list.list);
         if (each.change == Change::Renamed)
             AsOther(list.rename);
