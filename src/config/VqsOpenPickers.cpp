@@ -96,16 +96,13 @@ void VqsOpenPickerDlg::CloseWith(int buttonId)
 {
     // The object picked is opened only while it still has the name the list shows; the list
     // was filled under read locks given back since.
-    VqsPickedNames picked;
-    const VqsPickCheck check = VqsLockPickedNames(picked, {Picked()});
-    picked.GiveBack();
-    if (check != VqsPickCheck::There) {
-        picked.Tell(check);
+    const auto fillAgain = [this] {
         m_nLoad = VqsLoadReread;
-        if (check != VqsPickCheck::NotLocked && !FillUnderReadLocks())
+        if (!FillUnderReadLocks())
             EndDialog(IDCANCEL);
+    };
+    if (!VqsPicksStillNamed({Picked()}, fillAgain))
         return;
-    }
     if (!TakeSelection())
         return;
     VqsSysApp* app = VqsGetApp();
@@ -238,20 +235,12 @@ BOOL VqsOpenGenerateBundleDlg::OnInitDialog()
 
 void VqsOpenGenerateBundleDlg::OnOK()
 {
-    VqsPickedNames picked;
-    const VqsPickCheck check =
-        VqsLockPickedNames(picked, {VqsSelectedPick(m_bundleBox), VqsSelectedPick(m_optionSetBox)});
-    // The generation takes its own locks in the one order: the picks' reads go back first.
-    picked.GiveBack();
-    if (check == VqsPickCheck::There) {
-        m_pBundle = m_bundleBox.GetSelected();
-        m_pOptionSet = m_optionSetBox.GetSelected();
-        VqsDialog::OnOK();
+    // The generation takes its own locks in the one order afterwards.
+    if (!VqsPicksStillNamed({VqsSelectedPick(m_bundleBox), VqsSelectedPick(m_optionSetBox)}, [this] { FillAgain(); }))
         return;
-    }
-    picked.Tell(check);
-    if (check != VqsPickCheck::NotLocked)
-        FillAgain();
+    m_pBundle = m_bundleBox.GetSelected();
+    m_pOptionSet = m_optionSetBox.GetSelected();
+    VqsDialog::OnOK();
 }
 
 namespace {

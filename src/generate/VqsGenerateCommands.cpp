@@ -226,6 +226,20 @@ BOOL VqsCollectGenerateSets(const PxVQCurConfigPtr& config, PxTypedList<PxVQGenS
     return TRUE;
 }
 
+void VqsCollectGenerateSetsAgain(const PxVQCurConfigPtr& config, PxTypedList<PxVQGenSetPtr>& genSets)
+{
+    if (!config)
+        return;
+    config->Refresh();
+    PxTypedList<PxVQGenSetPtr> collected;
+    if (!VqsCollectGenerateSets(config, collected))
+        return;
+    genSets.RemoveAll();
+    const CList<PxVQGenSetPtr, const PxVQGenSetPtr&>& list = collected;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        genSets.AddTail(list.GetNext(pos));
+}
+
 namespace {
 
 // The option-set view leaves out a set it cannot read (its lock state too): with none shown,

@@ -68,32 +68,14 @@ void VqsGenerateDlg::OnOK()
 
 BOOL VqsGenerateDlg::ArePicksThere()
 {
-    VqsPickedNames picked;
-    const VqsPickCheck check =
-        VqsLockPickedNames(picked, {VqsSelectedPick(m_genSetCombo), VqsChosenHostPick(m_hostCombo, m_listedHosts)});
-    // The generation takes its own locks in the one order: the picks' reads go back first.
-    picked.GiveBack();
-    if (check == VqsPickCheck::There)
-        return TRUE;
-    picked.Tell(check);
-    if (check != VqsPickCheck::NotLocked)
-        FillAgain();
-    return FALSE;
+    return VqsPicksStillNamed({VqsSelectedPick(m_genSetCombo), VqsChosenHostPick(m_hostCombo, m_listedHosts)},
+                              [this] { FillAgain(); });
 }
 
 void VqsGenerateDlg::FillAgain()
 {
     const PxVQGenSetPtr picked = m_genSetCombo.GetSelected();
-    if (m_config) {
-        m_config->Refresh();
-        PxTypedList<PxVQGenSetPtr> genSets;
-        if (VqsCollectGenerateSets(m_config, genSets)) {
-            m_genSets.RemoveAll();
-            const CList<PxVQGenSetPtr, const PxVQGenSetPtr&>& list = genSets;
-            for (POSITION pos = list.GetHeadPosition(); pos;)
-                m_genSets.AddTail(list.GetNext(pos));
-        }
-    }
+    VqsCollectGenerateSetsAgain(m_config, m_genSets);
     m_genSetCombo.Fill(m_genSets, picked);
     if (m_genSetCombo.GetCurSel() < 0 && m_genSetCombo.GetCount() > 0)
         m_genSetCombo.SetCurSel(0);

@@ -729,17 +729,8 @@ BOOL VqsGenerateReportDlg::ArePicksThere()
         m_groupCombo.GetLBText(m_groupCombo.GetCurSel(), shown);
         picks.push_back(VqsPickByName(shown, group));
     }
-    VqsPickedNames picked;
-    const VqsPickCheck check = VqsLockPickedNames(picked, picks);
-    // The analysis and the generation take their own locks in the one order: the picks' reads
-    // go back first.
-    picked.GiveBack();
-    if (check == VqsPickCheck::There)
-        return TRUE;
-    picked.Tell(check);
-    if (check != VqsPickCheck::NotLocked)
-        FillAgain();
-    return FALSE;
+    // The analysis and the generation take their own locks in the one order afterwards.
+    return VqsPicksStillNamed(picks, [this] { FillAgain(); });
 }
 
 // The lists as they are now; a host picked in a system generation that went or was renamed is
@@ -747,16 +738,7 @@ BOOL VqsGenerateReportDlg::ArePicksThere()
 void VqsGenerateReportDlg::FillAgain()
 {
     const PxVQGenSetPtr picked = m_genSetCombo.GetSelected();
-    if (m_config) {
-        m_config->Refresh();
-        PxTypedList<PxVQGenSetPtr> genSets;
-        if (VqsCollectGenerateSets(m_config, genSets)) {
-            m_genSets.RemoveAll();
-            const CList<PxVQGenSetPtr, const PxVQGenSetPtr&>& list = genSets;
-            for (POSITION pos = list.GetHeadPosition(); pos;)
-                m_genSets.AddTail(list.GetNext(pos));
-        }
-    }
+    VqsCollectGenerateSetsAgain(m_config, m_genSets);
     m_genSetCombo.Fill(m_genSets, picked);
     if (m_genSetCombo.GetCurSel() < 0 && m_genSetCombo.GetCount() > 0 && !m_bSystemGeneration)
         m_genSetCombo.SetCurSel(0);

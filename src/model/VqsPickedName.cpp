@@ -87,3 +87,17 @@ VqsPickCheck VqsCheckPickedNames(VqsPickedNames& picked, const std::vector<VqsPi
     }
     return VqsPickCheck::There;
 }
+
+bool VqsPicksStillNamed(const std::vector<VqsPick>& picks, const std::function<void()>& fillAgain,
+                        std::source_location where)
+{
+    VqsPickedNames picked;
+    const VqsPickCheck check = VqsLockPickedNames(picked, picks, where);
+    picked.GiveBack();
+    if (check == VqsPickCheck::There)
+        return true;
+    picked.Tell(check);
+    if (check != VqsPickCheck::NotLocked)
+        fillAgain();
+    return false;
+}

@@ -94,3 +94,10 @@ VqsPickCheck VqsLockPickedNames(VqsPickedNames& picked, const std::vector<VqsPic
 // The same for picks whose objects the step holds already under its own locks (a switch that
 // locked what it switches to): read again and compared, nothing locked or given back.
 VqsPickCheck VqsCheckPickedNames(VqsPickedNames& picked, const std::vector<VqsPick>& picks);
+
+// A step that takes its own locks in the one order once the picks are read (a generation, a
+// dialog that opens on the pick): the picks are locked and checked as VqsLockPickedNames does and
+// their reads given back at once; a pick found changed is told and `fillAgain` shows the lists
+// as they are now. True when every pick is there.
+bool VqsPicksStillNamed(const std::vector<VqsPick>& picks, const std::function<void()>& fillAgain,
+                        std::source_location where = std::source_location::current());

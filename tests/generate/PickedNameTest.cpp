@@ -3,7 +3,7 @@
 // step that acts on the pick (OK, or the picker's Options) reads the object picked again under its
 // read lock and starts or opens nothing on a name no object has then. It tells it once, fills the
 // list again with what is there and stays open; an object left alone is acted on as before.
-#include "../sysview/SysViewTestSupport.h"
+#include "GenerationStartTest.h"
 
 #include "config/VqsOpenPickers.h"
 #include "generate/VqsGenerateReportDlg.h"
@@ -17,7 +17,6 @@
 #include "proxy/PxVQReportGroup.h"
 #include "proxy/PxVQSystem.h"
 #include "support/NtGenBundles.h"
-#include "support/ScriptedUiDriver.h"
 #include "vqclient/VqcTesting.h"
 #include "win/Activation.h"
 #include "win/CComboBox.h"
@@ -56,13 +55,15 @@ PxVQOptionSetPtr NtGen(PxVQEnterprise& enterprise)
     return enterprise.GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
 }
 
-// As the set's options rename it, its long name with it.
-void RenameNtGen(PxVQEnterprise& enterprise)
+// As an options dialog renames an object shown by its long name: both names.
+template <class Object>
+void Rename(const Object& object, const char* name, const char* longName)
 {
-    const PxVQOptionSetPtr genSet = NtGen(enterprise);
-    genSet->SetName("NTGEN2");
-    genSet->SetLongName("NTGEN2");
+    object->SetName(name);
+    object->SetLongName(longName);
 }
+
+void RenameNtGen(PxVQEnterprise& enterprise) { Rename(NtGen(enterprise), "NTGEN2", "NTGEN2"); }
 
 PxVQBundlePtr WebAll(PxVQEnterprise& enterprise)
 {
@@ -76,21 +77,11 @@ PxVQBundlePtr WebAll(PxVQEnterprise& enterprise)
     return PxVQBundlePtr();
 }
 
-void RenameWebAll(PxVQEnterprise& enterprise)
-{
-    const PxVQBundlePtr bundle = WebAll(enterprise);
-    bundle->SetName("WEBALL2");
-    bundle->SetLongName("WEBALL2");
-}
+void RenameWebAll(PxVQEnterprise& enterprise) { Rename(WebAll(enterprise), "WEBALL2", "WEBALL2"); }
 
 PxVQSystemPtr Sys1(PxVQEnterprise& enterprise) { return enterprise.GetSystem("SYS1"); }
 
-void RenameSys1(PxVQEnterprise& enterprise)
-{
-    const PxVQSystemPtr system = Sys1(enterprise);
-    system->SetName("SYS9");
-    system->SetLongName("Sample system 9");
-}
+void RenameSys1(PxVQEnterprise& enterprise) { Rename(Sys1(enterprise), "SYS9", "Sample system 9"); }
 
 PxVQReportGroupPtr MonthEnd(PxVQEnterprise& enterprise)
 {
@@ -99,12 +90,7 @@ PxVQReportGroupPtr MonthEnd(PxVQEnterprise& enterprise)
     return groups.IsEmpty() ? PxVQReportGroupPtr() : groups.GetHead();
 }
 
-void RenameMonthEnd(PxVQEnterprise& enterprise)
-{
-    const PxVQReportGroupPtr group = MonthEnd(enterprise);
-    group->SetName("MONTHEND2");
-    group->SetLongName("MONTHEND2");
-}
+void RenameMonthEnd(PxVQEnterprise& enterprise) { Rename(MonthEnd(enterprise), "MONTHEND2", "MONTHEND2"); }
 
 void RenameNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->SetName("NTHOST2"); }
 void DeleteNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->RecursiveDeleteObject(); }
@@ -186,18 +172,13 @@ std::vector<PickedCase> Cases()
 
 std::string CaseName(const ::testing::TestParamInfo<PickedCase>& info) { return info.param.name; }
 
-struct PickedNameTest : SysViewTest, ::testing::WithParamInterface<PickedCase> {
-    vqtest::ScriptedUiDriver ui;
+struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<PickedCase> {
     std::string repository;
     PxVQLink other;
 
     void SetUp() override
     {
-        vqclient::Reset();
-        vqclient::SetGenerationLog(dir.File("generate.log"));
-        ui.WheneverDialog(105);
-        SysViewTest::SetUp();
-        app.CloseSession();
+        GenerationStartTest::SetUp();
         repository = NewSharedSample(GetParam().store, dir);
         other.AttachSession(repository.c_str(), "other/dev", nullptr);
         if (GetParam().list.command == ID_GENERATE_BUNDLE) {
@@ -217,9 +198,8 @@ struct PickedNameTest : SysViewTest, ::testing::WithParamInterface<PickedCase> {
 
     void TearDown() override
     {
-        SysViewTest::TearDown();
+        GenerationStartTest::TearDown();
         RetryGate::step = nullptr;
-        vqclient::SetGenerationLog("");
     }
 
     void AsOther(void (*change)(PxVQEnterprise&))

@@ -20,7 +20,7 @@ const std::set<std::string> kLockCalls = {
     "TakeOverNode", "TakeOverNodes", "LockNodesTogether", "LockNodesJustRead", "LockNodesFrom", "LockOutsideBag",
     "ReadLock", "LongReadLock", "FutureUpdateLock", "WriteLock", "PersistentLock", "PlaceGenerationHold",
     "ExchangeGenerationHold", "VqsLockWalkedPaths", "LockSubtree", "LockSubtrees", "RaiseForSynchronisation",
-    "AskHoldingNoWrite", "VqsLockPickedNames"};
+    "AskHoldingNoWrite", "VqsLockPickedNames", "VqsPicksStillNamed"};
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
