@@ -3,11 +3,13 @@
 #include "model/VqsLockScope.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQLink.h"
+#include "proxy/VqException.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 
 namespace {
 
+constexpr UINT IDS_CANNOT_LOCK_OBJECT = 61731;
 constexpr UINT IDS_ITEM_DELETED = 61746;
 constexpr UINT IDS_CONTENTS_CHANGED = 61747;
 
@@ -50,10 +52,14 @@ VqsPickCheck VqsLockPickedNames(VqsPickedNames& picked, const std::vector<VqsPic
     if (!link)
         return VqsPickCheck::NotLocked;
     picked.m_hold = std::make_unique<VqsOutsideBagHold>(*link, VqsReadLock);
-    {
+    // As a bag's lock call, a failure of the lock store's call is told as the lock's.
+    try {
         VqsLockScope scope(link);
         if (!picked.m_hold->LockObjects(objects, where).Succeeded())
             return VqsPickCheck::NotLocked;
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_LOCK_OBJECT, error);
+        return VqsPickCheck::NotLocked;
     }
     const VqsPickCheck check = VqsCheckPickedNames(picked, picks);
     if (check != VqsPickCheck::There)
