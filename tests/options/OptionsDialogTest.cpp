@@ -50,6 +50,20 @@ struct OptionsDialogTest : OptionsTest {
         });
     }
 
+    // The entries of a combo box of the dialog, sorted.
+    static Strings SortedEntries(VqsSoftLinkOptionsDlg& dialog, int id)
+    {
+        Strings entries;
+        CComboBox* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
+        for (int index = 0; index < combo->GetCount(); ++index) {
+            CString text;
+            combo->GetLBText(index, text);
+            entries.emplace_back(text.GetString());
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
     static CString ComboText(VqsSoftLinkOptionsDlg& dialog, int id)
     {
         CString text;
@@ -298,15 +312,7 @@ TEST_F(OptionsDialogTest, OnlyGenerateSetsOfTheRecordsPlatformAreOffered)
         VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
         Strings offered;
         ui.ExpectDialog(kOptionsDialog)
-            .Run([&] {
-                CComboBox* combo = static_cast<CComboBox*>(dialog.GetDlgItem(kOptionSetCombo));
-                for (int index = 0; index < combo->GetCount(); ++index) {
-                    CString text;
-                    combo->GetLBText(index, text);
-                    offered.emplace_back(text.GetString());
-                }
-                std::sort(offered.begin(), offered.end());
-            })
+            .Run([&] { offered = SortedEntries(dialog, kOptionSetCombo); })
             .Cancel();
         opened.DoModal();
         ui.Verify();
@@ -346,13 +352,7 @@ TEST_P(OptionsDialogStoresTest, AGenerateSetRenamedOrDeletedMeanwhileIsToldAndLi
                     EXPECT_EQ(ComboText(dialog, kOptionSetCombo), "TARSKGEN");
                     EXPECT_TRUE(dialog.GetSheet()->GetOptions()->IsSameOid(Options<PxTarskGLGOptionsPtr>("STARTUP", "TARSKGEN")))
                         << "nothing switched";
-                    CComboBox* combo = static_cast<CComboBox*>(dialog.GetDlgItem(kOptionSetCombo));
-                    for (int index = 0; index < combo->GetCount(); ++index) {
-                        CString text;
-                        combo->GetLBText(index, text);
-                        listed.emplace_back(text.GetString());
-                    }
-                    std::sort(listed.begin(), listed.end());
+                    listed = SortedEntries(dialog, kOptionSetCombo);
                 });
         if (each.listed.size() > 1)
             script.SelectText(kOptionSetCombo, "TARSK3").Run([&] {
