@@ -12,6 +12,8 @@
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 
+#include <vector>
+
 namespace {
 
 constexpr UINT IDD_OPEN_SYSTEM = 248;
@@ -36,6 +38,23 @@ VqsOpenPickerDlg::VqsOpenPickerDlg(UINT templateId, VqsModelNode* start, CWnd* p
 
 // The listed node first, then its listed children in one lock call (their presence asked
 // together), as the lock order ranks a parent before its children.
+void VqsOpenPickerDlg::KeepPresent(CObList& nodes)
+{
+    std::vector<PxObjectPtr> objects;
+    for (POSITION pos = nodes.GetHeadPosition(); pos;)
+        objects.push_back(static_cast<VqsModelNode*>(nodes.GetNext(pos))->GetObject());
+    const std::vector<bool> present = PxObject::ArePresent(objects);
+    CObList kept;
+    std::size_t index = 0;
+    for (POSITION pos = nodes.GetHeadPosition(); pos; ++index) {
+        CObject* node = nodes.GetNext(pos);
+        if (present[index])
+            kept.AddTail(node);
+    }
+    nodes.RemoveAll();
+    nodes.AddTail(kept);
+}
+
 BOOL VqsOpenPickerDlg::FillUnderReadLocks()
 {
     VqsLockBag bag(VqsReadLock);
@@ -46,6 +65,9 @@ BOOL VqsOpenPickerDlg::FillUnderReadLocks()
     try {
         CObList siblings;
         GetSiblings(listed, siblings);
+        // Filled again after a pick went: what another user deleted meanwhile is not listed.
+        if (m_nLoad != VqsLoadCached)
+            KeepPresent(siblings);
         if (!bag.LockNodesTogether(siblings))
             return FALSE;
         if (!Fill(siblings))
@@ -72,6 +94,15 @@ BOOL VqsOpenPickerDlg::OnInitDialog()
 
 void VqsOpenPickerDlg::CloseWith(int buttonId)
 {
+    // The object picked is opened only while it still has the name the list shows; the list
+    // was filled under read locks given back since.
+    const auto fillAgain = [this] {
+        m_nLoad = VqsLoadReread;
+        if (!FillUnderReadLocks())
+            EndDialog(IDCANCEL);
+    };
+    if (!VqsPicksStillNamed({Picked()}, fillAgain))
+        return;
     if (!TakeSelection())
         return;
     VqsSysApp* app = VqsGetApp();
@@ -93,7 +124,7 @@ VqsModelNode* VqsOpenSystemDlg::GetListedNode() { return m_pStartNode->GetRoot()
 void VqsOpenSystemDlg::GetSiblings(VqsModelNode* listed, CObList& out)
 {
     auto* root = static_cast<VqsModelNodeEnterprise*>(listed);
-    root->LoadSystems(VqsLoadCached);
+    root->LoadSystems(m_nLoad);
     root->GetSystemNodes(out);
 }
 
@@ -107,7 +138,7 @@ VqsModelNode* VqsOpenGenSetDlg::GetListedNode() { return m_pStartNode->GetParent
 void VqsOpenGenSetDlg::GetSiblings(VqsModelNode* listed, CObList& out)
 {
     auto* config = static_cast<VqsModelNodeConfig*>(listed);
-    config->LoadOptionSets(VqsLoadCached);
+    config->LoadOptionSets(m_nLoad);
     config->GetOptionSetNodes(out);
 }
 
@@ -121,7 +152,7 @@ VqsModelNode* VqsOpenRepGroupDlg::GetListedNode() { return m_pStartNode->GetPare
 void VqsOpenRepGroupDlg::GetSiblings(VqsModelNode* listed, CObList& out)
 {
     auto* link = static_cast<VqsModelNodeBSLink*>(listed);
-    link->LoadReportGroups(VqsLoadCached);
+    link->LoadReportGroups(m_nLoad);
     link->GetReportGroupNodes(out);
 }
 
@@ -146,7 +177,7 @@ VqsModelNode* VqsOpenBundleDlg::GetListedNode() { return m_pStartNode->GetParent
 void VqsOpenBundleDlg::GetSiblings(VqsModelNode* listed, CObList& out)
 {
     auto* link = static_cast<VqsModelNodeBSLink*>(listed);
-    link->LoadBundles(VqsLoadCached);
+    link->LoadBundles(m_nLoad);
     const PxVQConfigPtr config = link->GetConfigNode() ? link->GetConfigNode()->GetConfig() : PxVQConfigPtr();
     m_bOldConfig = config && config->_IsKindOf("PxVQOldConfig");
     link->GetBundleNodes(out);
@@ -200,4 +231,52 @@ BOOL VqsOpenGenerateBundleDlg::OnInitDialog()
         return TRUE;
     }
     return TRUE;
+}
+
+void VqsOpenGenerateBundleDlg::OnOK()
+{
+    // The generation takes its own locks in the one order afterwards.
+    if (!VqsPicksStillNamed({VqsSelectedPick(m_bundleBox), VqsSelectedPick(m_optionSetBox)}, [this] { FillAgain(); }))
+        return;
+    m_pBundle = m_bundleBox.GetSelected();
+    m_pOptionSet = m_optionSetBox.GetSelected();
+    VqsDialog::OnOK();
+}
+
+namespace {
+
+// The object of the list with the oid of `picked`, else its first.
+template <class T>
+T ListedOrFirst(PxTypedList<T>& listed, const T& picked)
+{
+    for (POSITION pos = listed.GetHeadPosition(); pos;) {
+        const T& each = listed.GetNext(pos);
+        if (picked && each->IsSameOid(picked))
+            return each;
+    }
+    return listed.IsEmpty() ? T() : listed.GetHead();
+}
+
+} // namespace
+
+void VqsOpenGenerateBundleDlg::FillAgain()
+{
+    try {
+        const PxVQCurConfigPtr config(m_pConfigNode->GetConfig());
+        const PxVQBSSoftLinkPtr link = m_pLinkNode->GetBSSoftLink();
+        if (!config || !link)
+            return;
+        config->Refresh();
+        link->Refresh();
+        m_optionSets.RemoveAll();
+        config->GetListOfOptionSets(m_optionSets);
+        m_bundles.RemoveAll();
+        link->GetListOfBundles(m_bundles);
+        m_pOptionSet = ListedOrFirst(m_optionSets, m_optionSetBox.GetSelected());
+        m_pBundle = ListedOrFirst(m_bundles, m_bundleBox.GetSelected());
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_FILL_LIST, error);
+        return;
+    }
+    LockAndFill();
 }

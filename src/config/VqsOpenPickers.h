@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/VqsModelNode.h"
+#include "model/VqsPickedName.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQBundle.h"
 #include "proxy/PxVQOptionSet.h"
@@ -37,6 +38,8 @@ protected:
     virtual BOOL Fill(const CObList& nodes) = 0;
     // The combo box's entry becomes the chosen object; FALSE when there is none.
     virtual BOOL TakeSelection() = 0;
+    // The entry picked, by the name the list shows.
+    virtual VqsPick Picked() = 0;
     virtual void OnListFilled() {}
 
     void OnOptions() { CloseWith(IDC_OPTIONS); }
@@ -46,9 +49,13 @@ protected:
 
     VqsModelNode* m_pStartNode;
     VqsOpenDialogButton m_options;
+    // How the siblings are read: as the model has them at first, read again when the list is
+    // filled again.
+    VqsLoadMode m_nLoad = VqsLoadCached;
 
 private:
     BOOL FillUnderReadLocks();
+    static void KeepPresent(CObList& nodes);
 };
 
 // A typed combo box built without the blank entry.
@@ -90,6 +97,7 @@ protected:
         return m_combo.Fill(objects, T(m_pStartNode->GetObject()));
     }
 
+    VqsPick Picked() override { return VqsSelectedPick(m_combo); }
     BOOL TakeSelection() override
     {
         const T selected = m_combo.GetSelected();
@@ -173,10 +181,16 @@ public:
 protected:
     void OnBundleChanged() { m_pBundle = m_bundleBox.GetSelected(); }
     void OnOptionSetChanged() { m_pOptionSet = m_optionSetBox.GetSelected(); }
+    // The bundle and the set picked are generated with only while they still have the names
+    // the lists show.
+    void OnOK() override;
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL LockAndFill();
+    // The lists read again from the segment and the configuration, the picks kept where they
+    // are still there.
+    void FillAgain();
 
     VqsTypedComboBox_Bundle m_bundleBox;
     VqsNoBlankCombo<VqsTypedComboBox_OSet> m_optionSetBox;

@@ -20,15 +20,12 @@
 #include "shell/VqsSysApp.h"
 #include "win/CDataExchange.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr UINT IDD_GENSET_OPTIONS = 141;
 constexpr UINT IDS_NAME_NOT_UNIQUE = 61464;
-constexpr UINT IDS_ITEM_DELETED = 61746;
-constexpr UINT IDS_CONTENTS_CHANGED = 61747;
 constexpr UINT IDS_CANNOT_ACCESS_OPTION_SET = 61641;
 constexpr UINT IDS_CANNOT_CONTINUE_EDITING = 61748;
 constexpr int kDescriptionLength = 30;
@@ -74,7 +71,7 @@ void VqsOptionsGenSetDlg::DoDataExchange(CDataExchange* pDX)
 void VqsOptionsGenSetDlg::FillHosts(int hostType)
 {
     CStringList hosts;
-    m_listedHosts.clear();
+    m_listedHosts.Clear();
     if (!m_bPreviousConfig) {
         CObList nodes;
         m_pGenSetNode->GetRoot()->GetHostNodes(nodes);
@@ -89,7 +86,7 @@ void VqsOptionsGenSetDlg::FillHosts(int hostType)
             const PxVQHostInformationPtr host(listed[index]);
             if (present[index] && host->GetHostType() == hostType) {
                 hosts.AddTail(host->GetName());
-                m_listedHosts.push_back({host->GetName(), host});
+                m_listedHosts.Add(host->GetName(), PxVQObjectPtr(host));
             }
         }
     }
@@ -185,46 +182,31 @@ void VqsOptionsGenSetDlg::RefillHosts()
     UpdateData(FALSE);
 }
 
-VqsOptionsGenSetDlg::HostCheck VqsOptionsGenSetDlg::LockPickedHost(const CString& host, VqsLockBag& bag)
+VqsPickCheck VqsOptionsGenSetDlg::LockPickedHost(const CString& host, VqsPickedNames& picked)
 {
     if (host.IsEmpty() || host == m_strLoadedHost)
-        return HostCheck::There;
-    const auto listed = std::find_if(m_listedHosts.begin(), m_listedHosts.end(),
-                                     [&](const ListedHost& each) { return each.name == host; });
-    if (listed == m_listedHosts.end())
-        return HostCheck::Deleted;
-    m_pickedGone = listed->host;
-    VqsModelNodeHost* node = m_pGenSetNode->GetRoot()->FindHostNode(listed->host);
-    if (!node)
-        return HostCheck::Deleted;
+        return VqsPickCheck::There;
+    const PxVQObjectPtr listed = m_listedHosts.Find(host);
+    if (!listed)
+        return VqsPickCheck::Deleted;
+    // A host of another platform meanwhile is no longer the host picked.
+    const int hostType = m_pGenSetNode->GetGenSet()->GetHostType();
+    const auto nameOfType = [hostType](const PxVQObjectPtr& object) {
+        const PxVQHostInformationPtr each(object);
+        return each->GetHostType() == hostType ? each->GetName() : CString();
+    };
     try {
-        {
-            VqsLockScope scope(VqsSessionLink());
-            if (!bag.LockNode(node))
-                return HostCheck::NotLocked;
-        }
-        if (!bag.Contains(node))
-            return HostCheck::Deleted;
-        PxObject::RefreshChanged({listed->host});
-        if (listed->host->GetName() != host ||
-            listed->host->GetHostType() != m_pGenSetNode->GetGenSet()->GetHostType())
-            return HostCheck::Renamed;
+        return VqsLockPickedNames(picked, {{host, listed, nameOfType}});
     } catch (const VqReportableException& error) {
-        bag.UnlockAll();
+        picked.GiveBack();
         ShowErrorById(IDS_CANNOT_ACCESS_OPTION_SET, error);
-        return HostCheck::NotLocked;
+        return VqsPickCheck::NotLocked;
     }
-    return HostCheck::There;
 }
 
-// Told once nothing of OK is held: the list then shows the hosts there are now.
-void VqsOptionsGenSetDlg::TellHostChanged(HostCheck check)
+void VqsOptionsGenSetDlg::TellHostChanged(VqsPickCheck check, const VqsPickedNames& picked)
 {
-    if (check == HostCheck::Renamed)
-        VqsMessageBoxId(IDS_CONTENTS_CHANGED);
-    else
-        VqsLockBag::TellDeleted(IDS_ITEM_DELETED, PxVQObjectPtr(m_pickedGone));
-    m_pickedGone = PxVQHostInformationPtr();
+    picked.Tell(check);
     RefillHosts();
 }
 
@@ -329,13 +311,13 @@ void VqsOptionsGenSetDlg::OnOK()
         return;
     }
     // The host picked from the list filled at opening is stored only if it still has that name.
-    VqsLockBag host(VqsReadLock);
-    if (const HostCheck check = LockPickedHost(PickedHost(), host); check != HostCheck::There) {
-        host.UnlockAll();
+    VqsPickedNames picked;
+    if (const VqsPickCheck check = LockPickedHost(PickedHost(), picked); check != VqsPickCheck::There) {
+        picked.GiveBack();
         config.UnlockAll();
         m_session.Release();
-        if (check != HostCheck::NotLocked)
-            TellHostChanged(check);
+        if (check != VqsPickCheck::NotLocked)
+            TellHostChanged(check, picked);
         return;
     }
     const BOOL saved = Save(name, shortName);

@@ -3,6 +3,8 @@
 // generate set of a previous configuration is only shown.
 #pragma once
 
+#include "model/VqsPickedName.h"
+
 #include "config/VqsEditSession.h"
 #include "proxy/PxObjectEdition.h"
 #include "proxy/PxVQHostInformation.h"
@@ -46,12 +48,13 @@ private:
     // The host list filled again from the enterprise's hosts read under its read lock, the
     // stored host shown; nothing of the edit is held.
     void RefillHosts();
-    enum class HostCheck { There, NotLocked, Deleted, Renamed };
-    // A host picked other than the stored one is read under a read lock in `bag` (hosts rank
-    // after the set): whether it still has the name and platform picked, or the lock was refused or given
-    // up (told by the lock), or another user deleted or renamed it meanwhile (not told yet).
-    HostCheck LockPickedHost(const CString& host, VqsLockBag& bag);
-    void TellHostChanged(HostCheck check);
+    // A host picked other than the stored one is read under a read lock held by `picked` (hosts
+    // rank after the set): whether it still has the name and platform picked, or the lock was
+    // refused or given up (told by the lock), or another user deleted or renamed it meanwhile
+    // (not told yet).
+    VqsPickCheck LockPickedHost(const CString& host, VqsPickedNames& picked);
+    // Told once nothing of OK is held; the list then shows the hosts there are now.
+    void TellHostChanged(VqsPickCheck check, const VqsPickedNames& picked);
     BOOL IsJapaneseOnlyQsr() const;
     // Write-locks the configuration in `bag` and tells whether the names are free in it;
     // FALSE after telling the user.
@@ -72,13 +75,7 @@ private:
     CString m_strLoadedDescription;
     CString m_strLoadedHost;
     // The hosts the list offers, by the name each had when the list was filled.
-    struct ListedHost {
-        CString name;
-        PxVQHostInformationPtr host;
-    };
-    std::vector<ListedHost> m_listedHosts;
-    // The host picked that OK found deleted or renamed, until that is told.
-    PxVQHostInformationPtr m_pickedGone;
+    VqsListedNames m_listedHosts;
     // The description as the field first showed it (with shift marks where it takes them).
     CString m_strShownDescription;
     BOOL m_bPreviousConfig;

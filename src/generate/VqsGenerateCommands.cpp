@@ -143,6 +143,7 @@ void StartSystemWithReports(VqsDirectoryView& view, VqsBSLock& segmentLock, VqsS
     VqsGenerateReportDlg dialog(frame);
     dialog.m_strSystem = generateDialog.m_strSystem;
     dialog.m_strHostName = generateDialog.m_strHostName;
+    dialog.m_listedHosts.Add(generateDialog.m_strHostName, generateDialog.m_host);
     dialog.m_genSet = genSet;
     dialog.m_genSets.AddTail(genSet);
     dialog.m_bSystemGeneration = TRUE;
@@ -168,7 +169,7 @@ void StartSystemWithReports(VqsDirectoryView& view, VqsBSLock& segmentLock, VqsS
         GenerateInfo request;
         request.kind = VqcGenerateSystemWithReports;
         request.genSet = optionSet;
-        request.hostName = generateDialog.m_strHostName;
+        request.hostName = dialog.m_strHostName;
         request.elementSync = &record;
         request.reportSync = &reports;
         request.frameWindow = frame ? frame->GetSafeHwnd() : nullptr;
@@ -223,6 +224,20 @@ BOOL VqsCollectGenerateSets(const PxVQCurConfigPtr& config, PxTypedList<PxVQGenS
         return FALSE;
     }
     return TRUE;
+}
+
+void VqsCollectGenerateSetsAgain(const PxVQCurConfigPtr& config, PxTypedList<PxVQGenSetPtr>& genSets)
+{
+    if (!config)
+        return;
+    config->Refresh();
+    PxTypedList<PxVQGenSetPtr> collected;
+    if (!VqsCollectGenerateSets(config, collected))
+        return;
+    genSets.RemoveAll();
+    const CList<PxVQGenSetPtr, const PxVQGenSetPtr&>& list = collected;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        genSets.AddTail(list.GetNext(pos));
 }
 
 namespace {
@@ -286,6 +301,7 @@ void GenerateSystem(VqsDirectoryView& view)
     if (!VqsCollectGenerateSets(config, dialog.m_genSets))
         return;
     dialog.m_genSet = VqsPreselect(dialog.m_genSets, optionSet);
+    dialog.m_config = config;
     dialog.m_nVersionNumber = system ? system->GetSystemVersionNumber() : 0;
     // A view its loop closed starts nothing.
     if (dialog.DoModal() != IDOK || !dialog.m_genSet || !view.GetSafeHwnd())

@@ -22,3 +22,6 @@ void VqsReportDifferences(VqsDirectoryView& view);
 // has a host (FALSE, after a message, when there is none).
 CString VqsGenerationSystemText(const PxVQCurConfigPtr& config);
 BOOL VqsCollectGenerateSets(const PxVQCurConfigPtr& config, PxTypedList<PxVQGenSetPtr>& genSets);
+// The same read again from the repository for a list filled again; the list stays as it was when
+// nothing can be collected (told) or without a configuration.
+void VqsCollectGenerateSetsAgain(const PxVQCurConfigPtr& config, PxTypedList<PxVQGenSetPtr>& genSets);

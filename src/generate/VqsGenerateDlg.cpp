@@ -1,5 +1,6 @@
 #include "generate/VqsGenerateDlg.h"
 
+#include "generate/VqsGenerateCommands.h"
 #include "generate/VqsGenerateHosts.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
@@ -59,14 +60,32 @@ void VqsGenerateDlg::OnOK()
 {
     VqsDialogCtrlConnector::StrictControl strict(&m_connector);
     m_genSet = m_genSetCombo.GetSelected();
-    if (m_genSet)
-        VqsDialog::OnOK();
+    if (!m_genSet || !ArePicksThere())
+        return;
+    m_host = m_listedHosts.Find(VqsChosenGenerateHost(m_hostCombo));
+    VqsDialog::OnOK();
+}
+
+BOOL VqsGenerateDlg::ArePicksThere()
+{
+    return VqsPicksStillNamed({VqsSelectedPick(m_genSetCombo), VqsChosenHostPick(m_hostCombo, m_listedHosts)},
+                              [this] { FillAgain(); });
+}
+
+void VqsGenerateDlg::FillAgain()
+{
+    const PxVQGenSetPtr picked = m_genSetCombo.GetSelected();
+    VqsCollectGenerateSetsAgain(m_config, m_genSets);
+    m_genSetCombo.Fill(m_genSets, picked);
+    if (m_genSetCombo.GetCurSel() < 0 && m_genSetCombo.GetCount() > 0)
+        m_genSetCombo.SetCurSel(0);
+    UpdateHostAndReports();
 }
 
 void VqsGenerateDlg::UpdateHostAndReports()
 {
     m_genSet = m_genSetCombo.GetSelected();
-    VqsFillGenerateHosts(m_hostCombo, m_genSet);
+    VqsFillGenerateHosts(m_hostCombo, m_genSet, m_listedHosts);
     if (!m_genSet)
         return;
     m_generateReportsButton.EnableWindow(ConfigHasReportLink());

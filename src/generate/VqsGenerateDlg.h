@@ -3,6 +3,7 @@
 // configuration holds a report link).
 #pragma once
 
+#include "model/VqsPickedName.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQOptionSet.h"
 #include "shell/VqsDialog.h"
@@ -24,6 +25,10 @@ public:
     VqsTypedComboBox_GenSet m_genSetCombo{0};
     PxTypedList<PxVQGenSetPtr> m_genSets;
     PxVQGenSetPtr m_genSet;
+    // The configuration whose sets the list offers, read again when a pick changed.
+    PxVQCurConfigPtr m_config;
+    // After OK: the host picked, as listed.
+    PxVQObjectPtr m_host;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -35,5 +40,11 @@ protected:
 
 private:
     void UpdateHostAndReports();
+    // The set and the host picked from the lists filled earlier still have those names,
+    // read under their read locks; otherwise told, and the lists filled again.
+    BOOL ArePicksThere();
+    void FillAgain();
     BOOL ConfigHasReportLink() const;
+
+    VqsListedNames m_listedHosts;
 };

@@ -5,21 +5,26 @@
 #include "proxy/PxVQHostInformation.h"
 #include "shell/VqsSysApp.h"
 
-void VqsFillGenerateHosts(CComboBox& combo, const PxVQGenSetPtr& genSet)
+void VqsFillGenerateHosts(CComboBox& combo, const PxVQGenSetPtr& genSet, VqsListedNames& listed)
 {
     combo.ResetContent();
+    listed.Clear();
     if (!genSet)
         return;
     const VqsSysApp* app = VqsGetApp();
     if (PxVQEnterprisePtr enterprise = app ? app->GetEnterprise() : PxVQEnterprisePtr()) {
+        enterprise->Refresh();
         PxTypedList<PxVQHostInformationPtr> hosts;
         enterprise->GetListOfHostInformations(hosts);
+        PxObject::RefreshChanged(hosts.Objects());
         const int hostType = genSet->GetHostType();
         const CList<PxVQHostInformationPtr, const PxVQHostInformationPtr&>& list = hosts;
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const PxVQHostInformationPtr& host = list.GetNext(pos);
-            if (host->GetHostType() == hostType)
+            if (host->GetHostType() == hostType) {
                 combo.AddString(host->GetName());
+                listed.Add(host->GetName(), PxVQObjectPtr(host));
+            }
         }
     }
     const CString named = genSet->GetHostName();
@@ -36,4 +41,10 @@ CString VqsChosenGenerateHost(CComboBox& combo)
     if (chosen >= 0)
         combo.GetLBText(chosen, host);
     return host;
+}
+
+VqsPick VqsChosenHostPick(CComboBox& combo, const VqsListedNames& listed)
+{
+    const CString chosen = VqsChosenGenerateHost(combo);
+    return VqsPickByName(chosen, PxVQHostInformationPtr(listed.Find(chosen)));
 }

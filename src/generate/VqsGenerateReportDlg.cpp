@@ -1,5 +1,6 @@
 #include "generate/VqsGenerateReportDlg.h"
 
+#include "generate/VqsGenerateCommands.h"
 #include "generate/VqsGenerateHosts.h"
 #include "generate/VqsSyncPairsByLink.h"
 #include "model/VqsLockBag.h"
@@ -224,7 +225,7 @@ BOOL VqsGenerateReportDlg::OnInitDialog()
             m_hostCombo.EnableWindow(FALSE);
             m_genSetCombo.EnableWindow(FALSE);
         } else {
-            VqsFillGenerateHosts(m_hostCombo, m_genSet);
+            VqsFillGenerateHosts(m_hostCombo, m_genSet, m_listedHosts);
         }
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_FILL_TYPED_LIST, error);
@@ -341,7 +342,7 @@ void VqsGenerateReportDlg::OnGenSetChanged()
 {
     const PxVQGenSetPtr previous = m_genSet;
     m_genSet = m_genSetCombo.GetSelected();
-    VqsFillGenerateHosts(m_hostCombo, m_genSet);
+    VqsFillGenerateHosts(m_hostCombo, m_genSet, m_listedHosts);
     if (GiveGenSetToLists()) {
         UpdateButtons();
         return;
@@ -689,7 +690,7 @@ void VqsGenerateReportDlg::OnOK()
     if (!m_genSet || m_chosenList.GetItemCount() == 0)
         return;
     UpdateData(TRUE);
-    if (!CheckAsNames())
+    if (!CheckAsNames() || !ArePicksThere())
         return;
     if (!m_bAnalysed) {
         // A wait the user gave up leaves the dialog as it was.
@@ -718,6 +719,44 @@ void VqsGenerateReportDlg::OnOK()
         m_chosenList.GetAllObjects(m_chosenReports);
         EndDialog(IDOK);
     }
+}
+
+BOOL VqsGenerateReportDlg::ArePicksThere()
+{
+    std::vector<VqsPick> picks = {VqsSelectedPick(m_genSetCombo), VqsChosenHostPick(m_hostCombo, m_listedHosts)};
+    if (const PxVQReportGroupPtr group = m_groupCombo.GetSelectedGroup()) {
+        CString shown;
+        m_groupCombo.GetLBText(m_groupCombo.GetCurSel(), shown);
+        picks.push_back(VqsPickByName(shown, group));
+    }
+    // The analysis and the generation take their own locks in the one order afterwards.
+    return VqsPicksStillNamed(picks, [this] { FillAgain(); });
+}
+
+// The lists as they are now; a host picked in a system generation that went or was renamed is
+// picked again among the hosts there are.
+void VqsGenerateReportDlg::FillAgain()
+{
+    const PxVQGenSetPtr picked = m_genSetCombo.GetSelected();
+    VqsCollectGenerateSetsAgain(m_config, m_genSets);
+    m_genSetCombo.Fill(m_genSets, picked);
+    if (m_genSetCombo.GetCurSel() < 0 && m_genSetCombo.GetCount() > 0 && !m_bSystemGeneration)
+        m_genSetCombo.SetCurSel(0);
+    m_genSet = m_genSetCombo.GetSelected();
+    VqsFillGenerateHosts(m_hostCombo, m_genSet, m_listedHosts);
+    m_hostCombo.EnableWindow(TRUE);
+    const PxVQReportGroupPtr group = m_groupCombo.GetSelectedGroup();
+    if (m_pLink)
+        m_pLink->Refresh();
+    m_groupCombo.Fill(m_pLink);
+    m_groupCombo.SelectGroup(group);
+    const PxVQReportGroupPtr listed = m_groupCombo.GetSelectedGroup();
+    if (group && !(listed && listed->IsSameOid(group))) {
+        m_groupCombo.SelectGroup(PxVQReportGroupPtr());
+        OnGroupChanged();
+    }
+    GiveGenSetToLists();
+    UpdateButtons();
 }
 
 BOOL VqsBuildReportSyncList(VqsSysFrame* frame, VqsGenerateReportDlg& dialog, VqsBSSyncRecord& reports,

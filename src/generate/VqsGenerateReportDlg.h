@@ -5,6 +5,8 @@
 // keep the dialog open until they are moved back.
 #pragma once
 
+#include "model/VqsPickedName.h"
+
 #include "model/VqsBSLock.h"
 #include "model/VqsSyncResult.h"
 #include "proxy/PxTypedList.h"
@@ -63,6 +65,10 @@ public:
     // Every report of the link or group starts chosen.
     BOOL m_bAllReports = FALSE;
     BOOL m_bSystemGeneration = FALSE;
+    // The configuration whose sets the list offers (read again when a pick changed), and the
+    // hosts the host list offers: in a system generation, the host picked there.
+    PxVQCurConfigPtr m_config;
+    VqsListedNames m_listedHosts;
 
     // Read by the caller after OK.
     VqsSyncResult m_elementRecord;
@@ -123,6 +129,10 @@ private:
     Handles GroupMembers() const;
     std::unordered_map<PxHandle, CString> GroupNames() const;
     BOOL CheckAsNames();
+    // The set, host and report group picked from the lists filled earlier still have those
+    // names, read under their read locks; otherwise told, and the lists filled again.
+    BOOL ArePicksThere();
+    void FillAgain();
     BOOL Analyse();
     int MarkUnmatched();
 

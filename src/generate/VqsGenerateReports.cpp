@@ -46,6 +46,7 @@ void GenerateReports(VqsDirectoryView& view)
     if (dialog.m_strSystem.IsEmpty() || !VqsCollectGenerateSets(config, dialog.m_genSets))
         return;
     dialog.m_genSet = VqsPreselect(dialog.m_genSets, frameSet);
+    dialog.m_config = config;
     // A view its loop closed starts nothing.
     if (!VqsFillReportChoice(view, dialog) || dialog.DoModal() != IDOK || !view.GetSafeHwnd())
         return;

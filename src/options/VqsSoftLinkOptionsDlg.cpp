@@ -598,9 +598,16 @@ void VqsSoftLinkOptionsDlg::OnOptionSetChanged()
     if (selection < 0 || selection == m_nOptionSetSelection)
         return;
     const PxVQOptionSetPtr optionSet = m_optionSets[static_cast<std::size_t>(selection)];
+    CString picked;
+    m_optionSetCombo.GetLBText(selection, picked);
     BOOL switched = FALSE;
     try {
-        switched = IsPresent(optionSet) && SwitchTo(m_pEnvironment->GetLinkNode(), optionSet);
+        if (IsPresent(optionSet)) {
+            switched = SwitchTo(m_pEnvironment->GetLinkNode(), optionSet, picked);
+        } else {
+            VqsPickedNames gone;
+            TellPickChanged(VqsCheckPickedNames(gone, {VqsPickByName(picked, optionSet)}), gone);
+        }
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
     }
@@ -608,7 +615,14 @@ void VqsSoftLinkOptionsDlg::OnOptionSetChanged()
         m_optionSetCombo.SetCurSel(m_nOptionSetSelection);
 }
 
-BOOL VqsSoftLinkOptionsDlg::SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet)
+void VqsSoftLinkOptionsDlg::TellPickChanged(VqsPickCheck check, const VqsPickedNames& picked)
+{
+    picked.Tell(check);
+    FillCombos(*m_pEnvironment);
+}
+
+BOOL VqsSoftLinkOptionsDlg::SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet,
+                                     const CString& pickedSet)
 {
     if (!SaveChangesBeforeSwitch())
         return FALSE;
@@ -619,6 +633,16 @@ BOOL VqsSoftLinkOptionsDlg::SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptio
     VqsModelNodeOption* optionNode = LockSwitchTarget(readBag, linkNode, optionSet);
     if (!optionNode)
         return FALSE;
+    // The set is held now: switched to only while it has the name the list showed.
+    if (!pickedSet.IsEmpty()) {
+        VqsPickedNames picked;
+        if (const VqsPickCheck check = VqsCheckPickedNames(picked, {VqsPickByName(pickedSet, optionSet)});
+            check != VqsPickCheck::There) {
+            readBag.UnlockAll();
+            TellPickChanged(check, picked);
+            return FALSE;
+        }
+    }
     if (optionNode->GetOptions()->GetOptionsKind() != m_pEnvironment->GetElementKind()) {
         VqsErrorBoxId(sameLink ? IDS_ISPEC_TYPE_CHANGED : IDS_ISPEC_NOT_SELECTABLE);
         if (sameLink)

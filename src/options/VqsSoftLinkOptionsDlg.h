@@ -4,6 +4,8 @@
 // nobody changed them meanwhile, the write lock of an apply and the views' refresh.
 #pragma once
 
+#include "model/VqsPickedName.h"
+
 #include "options/VqsOptionsDlgEnvironment.h"
 #include "proxy/PxVQOptionSet.h"
 #include "shell/VqsDialog.h"
@@ -95,7 +97,12 @@ private:
     BOOL SaveChangesBeforeSwitch();
     // Makes the environment of the link and option set the dialog's; FALSE leaves it as it was,
     // with nothing shown when the user gave up a wait for a lock.
-    BOOL SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet);
+    // `pickedSet`: the name the option-set list showed for the set picked there, switched to only
+    // while the set still has it; empty for a switch of element.
+    BOOL SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet, const CString& pickedSet = CString());
+    // A set picked that another user renamed or deleted since the list was filled: told once,
+    // and the lists filled again with what is there.
+    void TellPickChanged(VqsPickCheck check, const VqsPickedNames& picked);
     BOOL ComputeEventView(const PxVQSoftLinkPtr& link, const PxVQOptionSetPtr& optionSet) const;
     // Whether the element's link is still needed once the shown record is at its defaults,
     // read under `bag`; `clearMark` as the sheet's confirmation says.

@@ -316,7 +316,9 @@ TEST_F(GenerateBundleTest, TheLockConnectionLostAfterTheBundleIsPickedShowsOneBo
         if (row.cut == Cut::InBundleDialog)
             OpenWebAll().Run(endLockConnection).Click(IDOK);
         else if (row.cut == Cut::InPicker)
-            ui.ExpectDialog(IDD_PICKER).Run(endLockConnection).OK();
+            // OK reads the bundle and the set picked again under their read locks: refused, the
+            // picker stays open and the user leaves it.
+            ui.ExpectDialog(IDD_PICKER).Run(endLockConnection).OK().Cancel();
         else
             GenerateTheMatchingIspecs().Run([endLockConnection] {
                 PxFaultInjection::Run("PxVQObject::ClaimForGeneration", endLockConnection);

@@ -2,6 +2,7 @@
 #include "LockPathSweep.h"
 
 #include "config/VqsHostFTPPage.h"
+#include "config/VqsOpenPickers.h"
 #include "config/VqsOptRepGroupDlg.h"
 #include "config/VqsOptionsGenSetDlg.h"
 #include "config/VqsOptionsSystemDlg.h"
@@ -21,6 +22,8 @@ constexpr UINT ID_SYNCHRONIZE = 32790;
 constexpr UINT ID_REFRESH = 32805;
 constexpr UINT ID_HIDE_ALL_FOLDERS = 32844;
 constexpr UINT ID_ADD_GENERATE_SET = 32789;
+constexpr UINT ID_OPEN_SELECTED = 32775;
+constexpr UINT IDD_OPEN_SYSTEM = 248;
 constexpr UINT IDD_SYSTEM_OPTIONS = 142;
 constexpr UINT IDD_GENSET_OPTIONS = 141;
 constexpr UINT IDD_REPORT_GROUP = 223;
@@ -179,6 +182,18 @@ const SweepRow kRows[] = {
             test.HoldLate()();
             test.Command(ID_REFRESH);
         }},
+    // The system picked in the Open picker is read again under its read lock before its options
+    // open: that wait is the one cancelled, and the picker stays open for Options again.
+    {.name = "OpenSystemPicked",
+        .open = [](LockPathSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                LeaveIfCancelled(
+                    user.ExpectDialog(IDD_OPEN_SYSTEM).Run(test.HoldLate()).Click(VqsOpenPickerDlg::IDC_OPTIONS),
+                    cancelled);
+                user.ExpectDialog(IDD_SYSTEM_OPTIONS).Cancel();
+                test.Command(ID_OPEN_SELECTED);
+            }},
 };
 
 } // namespace

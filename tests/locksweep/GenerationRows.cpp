@@ -106,16 +106,19 @@ void RetiredSegment(PxVQLink& link)
 }
 
 const SweepRow kRows[] = {
+    // OK reads the set and the host picked again under their read locks: its wait is the one
+    // cancelled, and the dialog stays open for OK again.
     {.name = "GenerateSystem",
         .open = Sys1WithNtGen,
         .play =
-            [](LockPathSweepTest& test, SweepUser& user, bool) {
-                user.ExpectDialog(IDD_GENERATE).Run(test.HoldLate()).OK();
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                LeaveIfCancelled(user.ExpectDialog(IDD_GENERATE).Run(test.HoldLate()).OK(), cancelled);
                 test.Command(ID_GENERATE_SYSTEM);
             },
         .leftHeld = NtGenHeld},
     // The locating pass before the report choice stores what it found: its wait is the one
-    // cancelled (the report dialog's own is GenerateReports's).
+    // cancelled (the report dialog's own is GenerateReports's), at the enterprise it takes first
+    // once the picks were read.
     {.name = "GenerateSystemWithReports",
         .open = Sys1WithNtGen,
         .play =
@@ -125,7 +128,8 @@ const SweepRow kRows[] = {
                     user.ExpectDialog(IDD_GENERATE_REPORTS).OK();
                 test.Command(ID_GENERATE_SYSTEM);
             },
-        .leftHeld = NtGenHeld},
+        .leftHeld = NtGenHeld,
+        .lateHeld = [](PxVQLink& link) { return PxVQObjectPtr(link.GetLVQEnterprise()); }},
     {.name = "GenerateReports",
         .open = Sys1WithNtGen,
         .play =

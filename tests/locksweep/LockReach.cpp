@@ -11,15 +11,16 @@ namespace {
 
 // The module's lock calls: a bag's, those outside any bag (VqsLockBag::LockOutsideBag,
 // VqsOutsideBagHold), and an object's or a link's own; and the lock helpers that many steps call
-// (the walked paths' one ordered call, the subtree lock, the synchronisation's raise), whose lock
-// calls ask on behalf of their caller's place, so that each calling step is a place of its own.
+// (the walked paths' one ordered call, the subtree lock, the synchronisation's raise, the read of
+// the names picked from lists), whose lock calls ask on behalf of their caller's place, so that
+// each calling step is a place of its own.
 // No other function of the module bears one of these names.
 const std::set<std::string> kLockCalls = {
     "LockNode", "LockNodes", "LockAndRefreshNodes", "LockObjects", "TryLockObjects", "TakeBackSetAside",
     "TakeOverNode", "TakeOverNodes", "LockNodesTogether", "LockNodesJustRead", "LockNodesFrom", "LockOutsideBag",
     "ReadLock", "LongReadLock", "FutureUpdateLock", "WriteLock", "PersistentLock", "PlaceGenerationHold",
     "ExchangeGenerationHold", "VqsLockWalkedPaths", "LockSubtree", "LockSubtrees", "RaiseForSynchronisation",
-    "AskHoldingNoWrite"};
+    "AskHoldingNoWrite", "VqsLockPickedNames", "VqsPicksStillNamed"};
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 

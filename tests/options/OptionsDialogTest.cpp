@@ -50,6 +50,20 @@ struct OptionsDialogTest : OptionsTest {
         });
     }
 
+    // The entries of a combo box of the dialog, sorted.
+    static Strings SortedEntries(VqsSoftLinkOptionsDlg& dialog, int id)
+    {
+        Strings entries;
+        CComboBox* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
+        for (int index = 0; index < combo->GetCount(); ++index) {
+            CString text;
+            combo->GetLBText(index, text);
+            entries.emplace_back(text.GetString());
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
     static CString ComboText(VqsSoftLinkOptionsDlg& dialog, int id)
     {
         CString text;
@@ -298,15 +312,7 @@ TEST_F(OptionsDialogTest, OnlyGenerateSetsOfTheRecordsPlatformAreOffered)
         VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
         Strings offered;
         ui.ExpectDialog(kOptionsDialog)
-            .Run([&] {
-                CComboBox* combo = static_cast<CComboBox*>(dialog.GetDlgItem(kOptionSetCombo));
-                for (int index = 0; index < combo->GetCount(); ++index) {
-                    CString text;
-                    combo->GetLBText(index, text);
-                    offered.emplace_back(text.GetString());
-                }
-                std::sort(offered.begin(), offered.end());
-            })
+            .Run([&] { offered = SortedEntries(dialog, kOptionSetCombo); })
             .Cancel();
         opened.DoModal();
         ui.Verify();
@@ -314,22 +320,50 @@ TEST_F(OptionsDialogTest, OnlyGenerateSetsOfTheRecordsPlatformAreOffered)
     }
 }
 
-// A generate set another user renamed since the dialog filled its list is shown by its name now.
-TEST_P(OptionsDialogStoresTest, AGenerateSetRenamedMeanwhileIsShownByItsNewName)
+// A generate set another user renamed or deleted since the dialog filled its list is not switched
+// to by the name it had: the switch says so once and the list shows the sets there are, the
+// dialog staying with the set it showed; the set picked again by its new name is switched to.
+TEST_P(OptionsDialogStoresTest, AGenerateSetRenamedOrDeletedMeanwhileIsToldAndListedAsItIsNow)
 {
     AddSecondTarskSet();
-    OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
-    VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
-    auto other = SecondUser();
-    ui.ExpectDialog(kOptionsDialog)
-        .Run([&] { Commit(*other, [&] { OthersOptionSet(*other, "TARSK2")->SetName("TARSK3"); }); })
-        .SelectText(kOptionSetCombo, "TARSK2")
-        .Run([&] {
-            EXPECT_EQ(ComboText(dialog, kOptionSetCombo), "TARSK3");
-            EXPECT_TRUE(dialog.GetSheet()->GetOptions()->IsSameOid(Options<PxTarskGLGOptionsPtr>("STARTUP", "TARSK3")));
-        })
-        .Cancel();
-    opened.DoModal();
+    const struct {
+        const char* what;
+        std::function<void(PxVQLink&)> change;
+        const char* told;
+        Strings listed;
+    } cases[] = {
+        {"renamed", [](PxVQLink& other) { OthersOptionSet(other, "TARSK2")->SetName("TARSK3"); },
+            "Contents have changed and will be updated.", {"TARSK3", "TARSKGEN"}},
+        {"deleted", [](PxVQLink& other) { OthersOptionSet(other, "TARSK3")->RecursiveDeleteObject(); },
+            "Option Set item has been deleted.", {"TARSKGEN"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        OpenedOptions opened(Element("SYS1", "SALES", "STARTUP"), OptionSet("TARSKGEN"));
+        VqsSoftLinkOptionsDlg& dialog = opened.Dialog();
+        auto other = SecondUser();
+        const std::string picked = each.listed.size() > 1 ? "TARSK2" : "TARSK3";
+        Strings listed;
+        vqtest::ScriptedUiDriver::WindowScript& script =
+            ui.ExpectDialog(kOptionsDialog)
+                .Run([&] { Commit(*other, [&] { each.change(*other); }); })
+                .SelectText(kOptionSetCombo, picked)
+                .Run([&] {
+                    EXPECT_EQ(ComboText(dialog, kOptionSetCombo), "TARSKGEN");
+                    EXPECT_TRUE(dialog.GetSheet()->GetOptions()->IsSameOid(Options<PxTarskGLGOptionsPtr>("STARTUP", "TARSKGEN")))
+                        << "nothing switched";
+                    listed = SortedEntries(dialog, kOptionSetCombo);
+                });
+        if (each.listed.size() > 1)
+            script.SelectText(kOptionSetCombo, "TARSK3").Run([&] {
+                EXPECT_TRUE(dialog.GetSheet()->GetOptions()->IsSameOid(Options<PxTarskGLGOptionsPtr>("STARTUP", "TARSK3")));
+            });
+        script.Cancel();
+        ui.ExpectMessageBox(each.told, IDOK);
+        opened.DoModal();
+        ui.Verify();
+        EXPECT_EQ(listed, each.listed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OptionsDialogStoresTest, ::testing::Bool(), StoreName);

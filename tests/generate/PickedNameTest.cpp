@@ -1,0 +1,293 @@
+// Every list a dialog fills when it opens (the generate sets, the hosts, the bundles, the
+// systems) offers names that another user may rename or delete while the dialog stands open: the
+// step that acts on the pick (OK, or the picker's Options) reads the object picked again under its
+// read lock and starts or opens nothing on a name no object has then. It tells it once, fills the
+// list again with what is there and stays open; an object left alone is acted on as before.
+#include "GenerationStartTest.h"
+
+#include "config/VqsOpenPickers.h"
+#include "generate/VqsGenerateReportDlg.h"
+#include "proxy/PxVQBSSoftLink.h"
+#include "proxy/PxVQBundle.h"
+#include "proxy/PxVQConfig.h"
+#include "proxy/PxVQEnterprise.h"
+#include "proxy/PxVQHostInformation.h"
+#include "proxy/PxVQLink.h"
+#include "proxy/PxVQOptionSet.h"
+#include "proxy/PxVQReportGroup.h"
+#include "proxy/PxVQSystem.h"
+#include "support/NtGenBundles.h"
+#include "vqclient/VqcTesting.h"
+#include "win/Activation.h"
+#include "win/CComboBox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT IDD_GENERATE = 160;
+constexpr UINT IDD_SYSTEM_OPTIONS = 142;
+constexpr UINT IDD_GENERATE_REPORTS = 222;
+constexpr UINT IDD_BUNDLE_PICKER = 301;
+constexpr UINT IDD_BUNDLE_GENERATE = 302;
+constexpr UINT IDD_OPEN_SYSTEM = 248;
+constexpr UINT ID_OPEN_SELECTED = 32775;
+constexpr UINT ID_GENERATE_SYSTEM = 32792;
+constexpr UINT ID_GENERATE_REPORTS = 32808;
+constexpr UINT ID_GENERATE_BUNDLE = 32828;
+constexpr int kGenSetCombo = 1021;
+constexpr int kHostCombo = 1790;
+constexpr int kSystemCombo = 1494;
+constexpr int kGenerateReports = 1789;
+constexpr char kContentsChanged[] = "Contents have changed and will be updated.";
+
+enum class Change { None, Renamed, Deleted };
+
+PxVQHostInformationPtr NtHost(PxVQEnterprise& enterprise) { return enterprise.GetHostInformation("NTHOST"); }
+
+PxVQOptionSetPtr NtGen(PxVQEnterprise& enterprise)
+{
+    return enterprise.GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
+}
+
+// As an options dialog renames an object shown by its long name: both names.
+template <class Object>
+void Rename(const Object& object, const char* name, const char* longName)
+{
+    object->SetName(name);
+    object->SetLongName(longName);
+}
+
+void RenameNtGen(PxVQEnterprise& enterprise) { Rename(NtGen(enterprise), "NTGEN2", "NTGEN2"); }
+
+PxVQBundlePtr WebAll(PxVQEnterprise& enterprise)
+{
+    PxTypedList<PxVQBundlePtr> bundles;
+    enterprise.GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetListOfBundles(bundles);
+    for (POSITION pos = bundles.GetHeadPosition(); pos;) {
+        const PxVQBundlePtr bundle = bundles.GetNext(pos);
+        if (bundle->GetName() == "WEBALL")
+            return bundle;
+    }
+    return PxVQBundlePtr();
+}
+
+void RenameWebAll(PxVQEnterprise& enterprise) { Rename(WebAll(enterprise), "WEBALL2", "WEBALL2"); }
+
+PxVQSystemPtr Sys1(PxVQEnterprise& enterprise) { return enterprise.GetSystem("SYS1"); }
+
+void RenameSys1(PxVQEnterprise& enterprise) { Rename(Sys1(enterprise), "SYS9", "Sample system 9"); }
+
+PxVQReportGroupPtr MonthEnd(PxVQEnterprise& enterprise)
+{
+    PxTypedList<PxVQReportGroupPtr> groups;
+    enterprise.GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetListOfReportGroups(groups);
+    return groups.IsEmpty() ? PxVQReportGroupPtr() : groups.GetHead();
+}
+
+void RenameMonthEnd(PxVQEnterprise& enterprise) { Rename(MonthEnd(enterprise), "MONTHEND2", "MONTHEND2"); }
+
+void RenameNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->SetName("NTHOST2"); }
+void DeleteNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->RecursiveDeleteObject(); }
+void DeleteNtGen(PxVQEnterprise& enterprise) { NtGen(enterprise)->RecursiveDeleteObject(); }
+
+struct PickedNameTest;
+
+// A list of a dialog and the object picked in it.
+struct PickedList {
+    const char* name;
+    // The command that opens the dialog, from the view's selection, NTGEN the frame's set.
+    UINT command;
+    // Whether Generate System's own dialog comes first, asking for reports.
+    bool withReports;
+    UINT dialog;
+    int list;
+    // The object picked, as the list shows it, renamed to `renamedTo` or deleted by another user.
+    const char* picked;
+    void (*rename)(PxVQEnterprise& enterprise);
+    const char* renamedTo;
+    void (*remove)(PxVQEnterprise& enterprise);
+    // The box that tells the object went.
+    const char* deletedText;
+    // The button that acts on the pick.
+    int press;
+    // When nothing changed: the start of the generation, or the dialog the pick opens (which the
+    // user cancels).
+    const char* started;
+    UINT opened;
+    // The entry the user picks first, when it is not the one the list shows at first.
+    bool pickFirst = false;
+};
+
+const PickedList kLists[] = {
+    {"GenerateSystemHost", ID_GENERATE_SYSTEM, false, IDD_GENERATE, kHostCombo, "NTHOST", RenameNtHost, "NTHOST2",
+        DeleteNtHost, "Host item has been deleted.", IDOK, "generation 1: kind 2 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateSystemSet", ID_GENERATE_SYSTEM, false, IDD_GENERATE, kGenSetCombo, "NTGEN", RenameNtGen, "NTGEN2",
+        DeleteNtGen, "Option Set item has been deleted.", IDOK, "generation 1: kind 2 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateSystemWithReportsHost", ID_GENERATE_SYSTEM, true, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_HOST,
+        "NTHOST", RenameNtHost, "NTHOST2", DeleteNtHost, "Host item has been deleted.", IDOK,
+        "generation 1: kind 5 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateReportsHost", ID_GENERATE_REPORTS, false, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_HOST, "NTHOST",
+        RenameNtHost, "NTHOST2", DeleteNtHost, "Host item has been deleted.", IDOK,
+        "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateReportsSet", ID_GENERATE_REPORTS, false, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_GENSET, "NTGEN",
+        RenameNtGen, "NTGEN2", DeleteNtGen, "Option Set item has been deleted.", IDOK,
+        "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\"", 0},
+    {"GenerateReportsGroup", ID_GENERATE_REPORTS, false, IDD_GENERATE_REPORTS, VqsGenerateReportDlg::IDC_GROUP,
+        "MONTHEND", RenameMonthEnd, "MONTHEND2",
+        [](PxVQEnterprise& enterprise) { MonthEnd(enterprise)->RecursiveDeleteObject(); },
+        "Report Group item has been deleted.", IDOK, "generation 1: kind 1 genset \"NTGEN\" host \"NTHOST\"", 0, true},
+    {"GenerateBundleBundle", ID_GENERATE_BUNDLE, false, IDD_BUNDLE_PICKER, VqsOpenGenerateBundleDlg::IDC_BUNDLE,
+        "WEBALL", RenameWebAll, "WEBALL2", [](PxVQEnterprise& enterprise) { WebAll(enterprise)->RecursiveDeleteObject(); },
+        "Quorbit Bundle item has been deleted.", IDOK, nullptr, IDD_BUNDLE_GENERATE},
+    {"GenerateBundleSet", ID_GENERATE_BUNDLE, false, IDD_BUNDLE_PICKER, VqsOpenGenerateBundleDlg::IDC_OPTION_SET, "NTGEN",
+        RenameNtGen, "NTGEN2", DeleteNtGen, "Option Set item has been deleted.", IDOK, nullptr, IDD_BUNDLE_GENERATE},
+    {"OpenSystem", ID_OPEN_SELECTED, false, IDD_OPEN_SYSTEM, kSystemCombo, "Sample system 1", RenameSys1,
+        "Sample system 9", [](PxVQEnterprise& enterprise) { Sys1(enterprise)->RecursiveDeleteObject(); },
+        "System item has been deleted.", VqsOpenPickerDlg::IDC_OPTIONS, nullptr, IDD_SYSTEM_OPTIONS},
+};
+
+struct PickedCase {
+    Store store;
+    PickedList list;
+    Change change;
+    std::string name;
+};
+
+std::vector<PickedCase> Cases()
+{
+    std::vector<PickedCase> cases;
+    for (Store store : {Store::File, Store::Server})
+        for (const PickedList& list : kLists)
+            for (const auto& [change, what] :
+                 {std::pair{Change::None, "Untouched"}, {Change::Renamed, "Renamed"}, {Change::Deleted, "Deleted"}})
+                cases.push_back({store, list, change, std::string(StoreName(store)) + list.name + what});
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<PickedCase>& info) { return info.param.name; }
+
+struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<PickedCase> {
+    std::string repository;
+    PxVQLink other;
+
+    void SetUp() override
+    {
+        GenerationStartTest::SetUp();
+        repository = NewSharedSample(GetParam().store, dir);
+        other.AttachSession(repository.c_str(), "other/dev", nullptr);
+        if (GetParam().list.command == ID_GENERATE_BUNDLE) {
+            other.BeginTransaction();
+            vqtest::AllowNtGenBundles(other, "SALESAPP");
+            other.CommitTransaction();
+        }
+        StartGatedSession(repository, {});
+        if (GetParam().list.command == ID_GENERATE_BUNDLE) {
+            Expand("Sample system 1");
+            Select({"SALES business segment"});
+        } else {
+            Select({"Sample system 1"});
+        }
+        frame->SetCurrentOptionSet(System("SYS1")->GetCurConfig()->GetOptionSet("NTGEN"));
+    }
+
+    void TearDown() override
+    {
+        GenerationStartTest::TearDown();
+        RetryGate::step = nullptr;
+    }
+
+    void AsOther(void (*change)(PxVQEnterprise&))
+    {
+        other.BeginTransaction();
+        change(*other.GetLVQEnterprise());
+        other.CommitTransaction();
+    }
+
+    // The entries of a combo box of the open dialog, and the one it shows.
+    static Strings Entries(HWND dialog, int id)
+    {
+        Strings entries;
+        HWND combo = GetDlgItem(dialog, id);
+        const LRESULT count = SendMessage(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT index = 0; index < count; ++index)
+            entries.push_back(Entry(combo, index));
+        return entries;
+    }
+    static std::string Shown(HWND dialog, int id)
+    {
+        HWND combo = GetDlgItem(dialog, id);
+        return Entry(combo, SendMessage(combo, CB_GETCURSEL, 0, 0));
+    }
+    static std::string Entry(HWND combo, LRESULT index)
+    {
+        char text[128] = {};
+        if (index >= 0)
+            SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndShowsWhatIsThere)
+{
+    const PickedCase& each = GetParam();
+    const PickedList& list = each.list;
+    if (list.withReports)
+        ui.ExpectDialog(IDD_GENERATE).SetCheck(kGenerateReports).OK();
+    Strings offered;
+    Strings refilled;
+    std::string shown;
+    bool enabled = false;
+    vqtest::ScriptedUiDriver::WindowScript& script = ui.ExpectDialog(list.dialog);
+    if (list.pickFirst)
+        script.SelectText(list.list, list.picked);
+    script.Run([&] {
+        offered = Entries(GetActiveWindow(), list.list);
+        if (each.change == Change::Renamed)
+            AsOther(list.rename);
+        else if (each.change == Change::Deleted)
+            AsOther(list.remove);
+    });
+    script.Press(list.press);
+    if (each.change != Change::None) {
+        script
+            .Run([&] {
+                const HWND dialog = GetActiveWindow();
+                refilled = Entries(dialog, list.list);
+                shown = Shown(dialog, list.list);
+                enabled = IsWindowEnabled(GetDlgItem(dialog, list.list)) != FALSE;
+            })
+            .Cancel();
+        ui.ExpectMessageBox(each.change == Change::Renamed ? kContentsChanged : list.deletedText, IDOK);
+    } else if (list.opened) {
+        ui.ExpectDialog(list.opened).Cancel();
+    }
+
+    Command(list.command);
+
+    ui.Verify();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), list.picked), offered.end()) << "offered at first";
+    const Strings requests = vqclient::Requests();
+    if (each.change == Change::None) {
+        if (list.started) {
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].substr(0, std::string(list.started).size()), list.started);
+        }
+        return;
+    }
+    EXPECT_TRUE(requests.empty()) << "nothing started";
+    EXPECT_EQ(std::find(refilled.begin(), refilled.end(), list.picked), refilled.end()) << "the list shows what is there";
+    if (each.change == Change::Renamed) {
+        EXPECT_EQ(shown, list.renamedTo);
+    }
+    EXPECT_TRUE(enabled) << "the user may pick again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PickedNameTest, ::testing::ValuesIn(Cases()), CaseName);
