@@ -7,23 +7,35 @@
 
 #include "config/VqsHostFTPPage.h"
 #include "config/VqsHostWizardPages.h"
+#include "config/VqsNewBSLinkPages.h"
 #include "config/VqsNewGenSetPages.h"
+#include "config/VqsNewSystemPages.h"
+#include "hosts/VqsHostListFrame.h"
+#include "hosts/VqsHostNewSheet.h"
 #include "proxy/PxRepositoryDump.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQLink.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/PgTestServer.h"
 #include "proxy/PxVQSystem.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/Messages.h"
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 
 namespace {
 
+constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
+constexpr UINT ID_NEW_SYSTEM = 32785;
 constexpr UINT ID_ADD_GENERATE_SET = 32789;
+constexpr UINT kNewHostPage = 235;
+constexpr UINT kHostFtpPage = 102;
 constexpr UINT kLockProgressDialog = 105;
 
 using Script = vqtest::ScriptedUiDriver::WindowScript;
@@ -50,6 +62,9 @@ struct StandingRow {
     std::vector<PxVQObjectPtr> (*own)(PxVQLink& link) = nullptr;
     // What the page holds outside its system while it stands, each with its reason.
     std::vector<HeldWhileStanding> (*held)(PxVQLink& link) = nullptr;
+    // What the page needs of the sample besides NEWSYS, a system without links, and no Unix or
+    // QSR host (so that the creating wizards offer to make one), in one transaction.
+    void (*prepare)(PxVQLink& link) = nullptr;
 };
 
 struct StandingCase {
@@ -63,39 +78,13 @@ std::int64_t OidOf(const PxObjectPtr& object)
     return object ? static_cast<std::int64_t>(object->GetHandle().MapKey()) : 0;
 }
 
-// The objects of a dump: each one's class, its name and the object it sits under.
-struct Dumped {
-    std::string className;
-    std::string name;
-    std::int64_t owner = 0;
-};
-
-std::map<std::int64_t, Dumped> DumpedObjects(PxVQLink& link)
+// An object's name as its dump shows it; empty when it has none.
+std::string NameOf(const DumpedObject& object)
 {
-    std::ostringstream out;
-    PxRepositoryDump::Write(link, out);
-    std::map<std::int64_t, Dumped> objects;
-    std::vector<std::pair<std::size_t, std::int64_t>> open;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t indent = line.find_first_not_of(' ');
-        if (indent == std::string::npos)
-            continue;
-        while (!open.empty() && open.back().first >= indent)
-            open.pop_back();
-        if (line[indent] == '#') {
-            char* end = nullptr;
-            const std::int64_t oid = std::strtoll(line.c_str() + indent + 1, &end, 10);
-            Dumped& object = objects[oid];
-            object.className = std::string(end).substr(1);
-            object.owner = open.empty() ? 0 : open.back().second;
-            open.emplace_back(indent, oid);
-        } else if (!open.empty() && objects[open.back().second].name.empty() &&
-                   (line.compare(indent, 7, "name = ") == 0 || line.compare(indent, 7, "Name = ") == 0)) {
-            objects[open.back().second].name = line.substr(indent + 7);
-        }
-    }
-    return objects;
+    for (const std::string& attribute : object.attributes)
+        if (attribute.rfind("name = ", 0) == 0 || attribute.rfind("Name = ", 0) == 0)
+            return attribute.substr(7);
+    return {};
 }
 
 class StandingPageSweepTest : public SysViewTest, public ::testing::WithParamInterface<StandingCase> {
@@ -104,15 +93,8 @@ public:
     {
         SysViewTest::SetUp();
         app.CloseSession();
-        m_repository = NewSharedSample(GetParam().store, dir);
-        ASSERT_TRUE(app.OpenSession(m_repository.c_str(), "ABC", nullptr));
-        // No Unix or QSR host, so that the creating wizards offer to make one.
-        PxVQLink* link = app.GetLink();
-        link->BeginTransaction();
-        link->GetLVQEnterprise()->GetHostInformation("UNIXHOST")->RecursiveDeleteObject();
-        link->GetLVQEnterprise()->GetHostInformation("QSRHOST")->RecursiveDeleteObject();
-        link->CommitTransaction();
-        OpenFrame();
+        m_repository = CopyOf(Original());
+        StartGatedSession(m_repository, {});
     }
 
     // Run where the page waits for its user: another session tries each object outside the
@@ -140,7 +122,9 @@ public:
     {
         PxVQLink other;
         other.AttachSession(m_repository.c_str(), "other/dev", nullptr);
-        const std::map<std::int64_t, Dumped> objects = DumpedObjects(other);
+        std::ostringstream dump;
+        PxRepositoryDump::Write(other, dump);
+        const std::map<std::int64_t, DumpedObject> objects = DumpedObjects(dump.str());
         std::set<std::int64_t> inside;
         if (const char* system = GetParam().row.system)
             inside.insert(OidOf(other.GetLVQEnterprise()->GetSystem(system)));
@@ -163,7 +147,7 @@ public:
         std::map<std::int64_t, std::string> refused;
         for (const PxVQObjectPtr& object : Untaken(other, outside)) {
             const std::int64_t oid = OidOf(object);
-            refused[oid] = "#" + std::to_string(oid) + " " + objects.at(oid).className + " " + objects.at(oid).name;
+            refused[oid] = "#" + std::to_string(oid) + " " + objects.at(oid).className + " " + NameOf(objects.at(oid));
         }
         return refused;
     }
@@ -196,12 +180,74 @@ public:
         return untaken;
     }
 
+    // The sample as the row needs it, made once for the program for each preparation.
+    std::string Original()
+    {
+        static vqtest::TempDir folder;
+        static std::map<std::pair<Store, void (*)(PxVQLink&)>, std::string> originals;
+        std::string& original = originals[{GetParam().store, GetParam().row.prepare}];
+        if (!original.empty())
+            return original;
+        original = GetParam().store == Store::Server ? vqtest::PgTestServer::Instance().NewDatabase()
+                                                     : folder.File("original" + std::to_string(originals.size()) + ".vqr");
+        vqrepo::CreateRepositoryFile(original, vqrepo::SampleDescription());
+        EXPECT_TRUE(app.OpenSession(original.c_str(), "ABC", nullptr));
+        VqsModel model;
+        PxVQSystemPtr created;
+        EXPECT_TRUE(model.CreateSystem(created, "New system", "NEWSYS", "No links yet", "RT9", 0, 0));
+        PxVQLink* link = app.GetLink();
+        link->BeginTransaction();
+        link->GetLVQEnterprise()->GetHostInformation("UNIXHOST")->RecursiveDeleteObject();
+        link->GetLVQEnterprise()->GetHostInformation("QSRHOST")->RecursiveDeleteObject();
+        if (GetParam().row.prepare)
+            GetParam().row.prepare(*link);
+        link->CommitTransaction();
+        app.CloseSession();
+        return original;
+    }
+
+    // A file is copied; a server copies a database nobody uses.
+    std::string CopyOf(const std::string& original)
+    {
+        static int copies = 0;
+        const std::string copy = "standing" + std::to_string(++copies);
+        if (GetParam().store == Store::File) {
+            const std::string repository = dir.File(copy + ".vqr");
+            std::filesystem::copy_file(original, repository);
+            return repository;
+        }
+        vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
+        server.Run("postgres", "CREATE DATABASE " + copy + " TEMPLATE " + vqtest::PgTestServer::DatabaseOf(original) +
+                                   " STRATEGY FILE_COPY");
+        return server.Uri(copy);
+    }
+
+    // The host list frame, opened as the host opens it.
+    VqsHostListFrame* HostFrame()
+    {
+        if (!m_hostFrame) {
+            m_hostFrame = OpenHostFrame();
+            vqwin::PumpPending();
+        }
+        return m_hostFrame;
+    }
+
+    void TearDown() override
+    {
+        if (hostWindow && hostWindow->m_hWnd)
+            hostWindow->DestroyWindow();
+        hostWindow.reset();
+        SysViewTest::TearDown();
+        RetryGate::step = nullptr;
+    }
+
     const std::string& Repository() const { return m_repository; }
     int Standings() const { return m_standings; }
     const std::map<std::int64_t, std::string>& Refused() const { return m_refused; }
 
 private:
     std::string m_repository;
+    VqsHostListFrame* m_hostFrame = nullptr;
     int m_standings = 0;
     std::map<std::int64_t, std::string> m_refused;
 };
@@ -250,6 +296,22 @@ Script& NewGenSetNamed(vqtest::ScriptedUiDriver& user)
         .SelectText(VqsGenSetOptPage::IDC_SOURCE, "NTGEN");
 }
 
+void NewSystem(StandingPageSweepTest& test) { test.Select({"New system"}); }
+
+void Enterprise(StandingPageSweepTest& test) { test.Select({"Sample enterprise"}); }
+
+void Send(CWnd* window, UINT command)
+{
+    window->SendMessage(WM_COMMAND, command, 0);
+    vqwin::PumpPending();
+}
+
+// The New System wizard's generate set, named, on its target-host page.
+Script& NewSystemTargetHost(vqtest::ScriptedUiDriver& user)
+{
+    return NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next().OnPage(VqsSysGSHostPage::IDD);
+}
+
 const StandingRow kRows[] = {
     {.name = "NewGenerateSetFirstPage",
         .open = Sales,
@@ -292,6 +354,120 @@ const StandingRow kRows[] = {
                 AddGenerateSet(test);
             },
         .system = "SYS1"},
+    {.name = "AddSegmentFirstPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard().OnPage(VqsBSGenPage::IDD).Run(test.Standing()).Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    {.name = "AddSegmentGenerateSetPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(VqsBSGenPage::IDD)
+                    .Next()
+                    .OnPage(VqsBSGSPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    {.name = "AddSegmentTargetHostPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                AddSegmentToTargetHostPage(user).Run(test.Standing()).Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    {.name = "AddSegmentHostPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                AddSegmentToTargetHostPage(user)
+                    .Click(VqsBSGSHostPage::IDC_UNIX)
+                    .Next()
+                    .OnPage(VqsBSHostPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    {.name = "AddSegmentFtpPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                ThroughNewUnixHost<VqsBSGSHostPage, VqsBSHostPage, VqsBSHostFTPPage>(AddSegmentToTargetHostPage(user))
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    // The New System wizard's pages: the system is not there yet, so everything is outside it.
+    {.name = "NewSystemFirstPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard("New System Wizard").OnPage(VqsSysOptPage::IDD).Run(test.Standing()).Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    {.name = "NewSystemSegmentPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewSystemToGenSetPage(user).Back().OnPage(VqsSysBSPage::IDD).Run(test.Standing()).Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    {.name = "NewSystemGenerateSetPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewSystemToGenSetPage(user).Run(test.Standing()).Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    {.name = "NewSystemTargetHostPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewSystemTargetHost(user).Run(test.Standing()).Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    {.name = "NewSystemFtpPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                ThroughNewUnixHost<VqsSysGSHostPage, VqsSysHostPage, VqsSysHostFTPPage>(
+                    NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next())
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    // The host list frame's Add Host: a host not there yet.
+    {.name = "AddHostFirstPage",
+        .open = [](StandingPageSweepTest& test) { test.HostFrame(); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard().OnPage(kNewHostPage).Run(test.Standing()).Cancel();
+                Send(test.HostFrame(), VqsHostListFrame::ID_ADD_HOST);
+            }},
+    {.name = "AddHostFtpPage",
+        .open = [](StandingPageSweepTest& test) { test.HostFrame(); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(kNewHostPage)
+                    .Type(VqsHostNewGeneralPage::IDC_NAME, "WHNEW")
+                    .Type(VqsHostNewGeneralPage::IDC_ADDRESS, "wh.example")
+                    .Click(VqsHostNewGeneralPage::IDC_WINDOWS)
+                    .Next()
+                    .OnPage(kHostFtpPage)
+                    .Run(test.Standing())
+                    .Cancel();
+                Send(test.HostFrame(), VqsHostListFrame::ID_ADD_HOST);
+            }},
 };
 
 std::vector<StandingCase> StandingCases()

@@ -1,14 +1,16 @@
-// The New Generate Set wizard holds none of the enterprise's packs while it waits for its user,
-// so another user may change them meanwhile, or delete the set it copies from; its Finish reads
-// them again under its own locks. On a repository file and on the suite's server: another user,
-// in a session of its own that waits for nothing, makes the change while the wizard stands on its
-// target-host page; Finish then tells what changed, shows the page to review, and stores nothing.
+// The creating wizards hold none of the enterprise's packs while they wait for their user, so
+// another user may change them meanwhile, or delete the set the New Generate Set wizard copies
+// from; their Finish reads them again under its own locks. On a repository file and on the
+// suite's server: another user, in a session of its own that waits for nothing, makes the change
+// while the wizard stands on its target-host page; Finish then tells what changed, shows the page
+// to review, and stores nothing.
 #include "SysViewTestSupport.h"
 
 #include "proxy/PxObjectKind.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQPackInformation.h"
+#include "proxy/PxVQSystem.h"
 #include "proxy/PxVQTypes.h"
 #include "shell/VqsDisplayNames.h"
 
@@ -18,15 +20,15 @@ namespace {
 
 constexpr UINT IDS_ITEM_DELETED = 61746;
 constexpr UINT IDS_CONTENTS_CHANGED = 61757;
+constexpr char kSystemText[] = "Changed test system";
 
 using Script = vqtest::ScriptedUiDriver::WindowScript;
 
 struct Case {
     const char* name;
-    // The target chosen on the second page, whose Finish is offered.
-    int targetButton;
-    // The set chosen to copy from on the first page; none: none.
-    const char* source;
+    SysViewTest::Wizard wizard;
+    // The wizard to its target-host page, the target chosen.
+    Script& (*toTarget)(vqtest::ScriptedUiDriver& user);
     // The other user's change, in its transaction, the objects it changes write-locked first.
     void (*change)(PxVQLink& link);
     // The box Finish shows, and the page it shows for the user to review.
@@ -75,10 +77,56 @@ std::string SetDeleted()
     return std::string(text);
 }
 
+// Nightly on NTHOST, made without a source.
+Script& NewGenSetOnWindows(vqtest::ScriptedUiDriver& user)
+{
+    return user.ExpectWizard()
+        .OnPage(VqsGenSetOptPage::IDD)
+        .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+        .Next()
+        .OnPage(VqsGenSetTypePage::IDD)
+        .Click(VqsGenSetTypePage::IDC_WINDOWS);
+}
+
+// Nightly on OS Tarsk, its options copied from UNIXGEN.
+Script& NewGenSetCopyingUnixSet(vqtest::ScriptedUiDriver& user)
+{
+    return user.ExpectWizard()
+        .OnPage(VqsGenSetOptPage::IDD)
+        .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+        .SelectText(VqsGenSetOptPage::IDC_SOURCE, "UNIXGEN")
+        .Next()
+        .OnPage(VqsGenSetTypePage::IDD)
+        .Click(VqsGenSetTypePage::IDC_TARSK);
+}
+
+// SALES added to the test system, with its first generate set Nightly on NTHOST.
+Script& AddSegmentOnWindows(vqtest::ScriptedUiDriver& user)
+{
+    return AddSegmentToTargetHostPage(user).Click(VqsBSGSHostPage::IDC_WINDOWS);
+}
+
+// The system ORDERS with SALES and its first generate set Nightly on NTHOST.
+Script& NewSystemOnWindows(vqtest::ScriptedUiDriver& user)
+{
+    return NewSystemToGenSetPage(user)
+        .Type(VqsSysGSPage::IDC_NAME, "Nightly")
+        .Next()
+        .OnPage(VqsSysGSHostPage::IDD)
+        .Click(VqsSysGSHostPage::IDC_WINDOWS);
+}
+
+using Wizard = SysViewTest::Wizard;
+
 const Case kCases[] = {
-    {"PacksClashNow", VqsGenSetTypePage::IDC_WINDOWS, nullptr, SwapSalesPackKinds, ContentsChanged,
+    {"NewGenSetPacksClashNow", Wizard::NewGenSet, NewGenSetOnWindows, SwapSalesPackKinds, ContentsChanged,
         VqsGenSetTypePage::IDD},
-    {"SourceDeleted", VqsGenSetTypePage::IDC_TARSK, "UNIXGEN", DeleteUnixSet, SetDeleted, VqsGenSetOptPage::IDD},
+    {"NewGenSetSourceDeleted", Wizard::NewGenSet, NewGenSetCopyingUnixSet, DeleteUnixSet, SetDeleted,
+        VqsGenSetOptPage::IDD},
+    {"AddSegmentPacksClashNow", Wizard::AddSegment, AddSegmentOnWindows, SwapSalesPackKinds, ContentsChanged,
+        VqsBSGSHostPage::IDD},
+    {"NewSystemPacksClashNow", Wizard::NewSystem, NewSystemOnWindows, SwapSalesPackKinds, ContentsChanged,
+        VqsSysGSHostPage::IDD},
 };
 
 std::vector<Case> Cases()
@@ -100,6 +148,11 @@ struct CreationChangedMeanwhileTest : SysViewTest, ::testing::WithParamInterface
         SysViewTest::SetUp();
         app.CloseSession();
         repository = NewSharedSample(GetParam().store, dir);
+        if (GetParam().wizard == Wizard::AddSegment) {
+            ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+            MakeSystem(kSystemText, "T1C", false);
+            app.CloseSession();
+        }
         StartGatedSession(repository, {});
     }
 
@@ -119,11 +172,22 @@ struct CreationChangedMeanwhileTest : SysViewTest, ::testing::WithParamInterface
         };
     }
 
-    int SetsNamed(const char* name) const
+    // What Finish would have stored, as another session reads it: the set Nightly, SALES on the
+    // test system, the system ORDERS.
+    std::string Stored() const
     {
         PxVQLink reader;
         reader.AttachSession(repository.c_str(), "reader/dev", nullptr);
-        return reader.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet(name) ? 1 : 0;
+        const PxVQEnterprisePtr enterprise = reader.GetLVQEnterprise();
+        std::string stored;
+        if (enterprise->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("Nightly"))
+            stored += "Nightly in SYS1\n";
+        if (const PxVQSystemPtr system = enterprise->GetSystem("T1C"))
+            if (system->GetCurConfig()->CountOfBSSoftLinks() > 0)
+                stored += "a segment in T1C\n";
+        if (enterprise->GetSystem("ORDERS"))
+            stored += "ORDERS\n";
+        return stored;
     }
 };
 
@@ -131,20 +195,11 @@ TEST_P(CreationChangedMeanwhileTest, FinishTellsWhatChangedWhileTheWizardWaitedA
 {
     vqtest::ScriptedUiDriver user;
     user.WheneverDialog(105);
-    Script& script = user.ExpectWizard().OnPage(VqsGenSetOptPage::IDD).Type(VqsGenSetOptPage::IDC_NAME, "Nightly");
-    if (GetParam().source)
-        script.SelectText(VqsGenSetOptPage::IDC_SOURCE, GetParam().source);
-    script.Next()
-        .OnPage(VqsGenSetTypePage::IDD)
-        .Click(GetParam().targetButton)
-        .Run(ChangeMeanwhile())
-        .Finish()
-        .OnPage(GetParam().reviewPage)
-        .Cancel();
+    GetParam().toTarget(user).Run(ChangeMeanwhile()).Finish().OnPage(GetParam().reviewPage).Cancel();
     user.ExpectMessageBox(GetParam().told(), IDOK);
-    StartWizard(Wizard::NewGenSet, "Sample system 1");
+    StartWizard(GetParam().wizard, GetParam().wizard == Wizard::AddSegment ? kSystemText : "Sample system 1");
     user.Verify();
-    EXPECT_EQ(SetsNamed("Nightly"), 0) << "Finish stored nothing";
+    EXPECT_EQ(Stored(), "") << "Finish stored nothing";
 }
 
 void PrintTo(const Case& each, std::ostream* out) { *out << StoreName(each.store) << each.name; }
