@@ -4,14 +4,20 @@
 #include "config/VqsHostWizard.h"
 #include "config/VqsPackOverridePage.h"
 #include "model/VqsLockBag.h"
+#include "model/VqsModelNodeEnterprise.h"
 #include "model/VqsModelNodeHost.h"
+#include "shell/VqsMsgBox.h"
+#include "shell/VqsPropertySheet.h"
 #include "win/CPropertySheet.h"
+
+#include <vector>
 
 namespace {
 
 constexpr int kValidatorEmpty = 0;
 constexpr int kValidatorASCIIUppercase = 3;
 constexpr int kDescriptionLength = 30;
+constexpr UINT IDS_CONTENTS_CHANGED = 61757;
 
 } // namespace
 
@@ -67,13 +73,32 @@ void VqsGenSetNamePage::OnNoGenSetClicked()
     ShowGenSetChoice();
 }
 
-void VqsGenSetNamePage::ReleasePackLocks(VqsLockBag& packs)
+VqsNameTaken VqsGenSetNamePage::FindClashesChanged(VqsHostWizard& wizard, const CString& segment, int& ntConflict,
+                                                   int& unixConflict, CPropertyPage* reviewPage)
 {
-    if (!m_bPackLocksHeld)
-        return;
-    packs.Release();
-    packs.UnlockAll();
-    m_bPackLocksHeld = 0;
+    VqsModelNodeEnterprise* enterprise = wizard.GetEnterpriseNode();
+    if (!m_bPacksAnalysed || !enterprise)
+        return {};
+    enterprise->LoadPacks(VqsLoadDropVanished);
+    CObList packs;
+    enterprise->GetPackNodes(packs);
+    std::vector<VqsModelNode*> nodes;
+    for (POSITION pos = packs.GetHeadPosition(); pos;)
+        nodes.push_back(static_cast<VqsModelNode*>(packs.GetNext(pos)));
+    VqsModelNode::RefreshTogether(nodes);
+    int nt = 0;
+    int unix = 0;
+    FindPackClashes(wizard, packs, segment, nt, unix);
+    const int hostType = wizard.GetWizardHostType();
+    if ((hostType != VQHostNT || nt == ntConflict) && (hostType != VQHostUnix || unix == unixConflict))
+        return {};
+    return [&wizard, &ntConflict, &unixConflict, nt, unix, reviewPage] {
+        ntConflict = nt;
+        unixConflict = unix;
+        if (CPropertySheet* sheet = wizard.GetWizardSheet())
+            sheet->SetActivePage(reviewPage);
+        VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+    };
 }
 
 // A derived second name is checked like a typed one while a generate set is to be added.

@@ -1,6 +1,7 @@
 // The "Add Generate Set" step of the New System and Add Business Segment wizards: the names
-// and description of a first generate set, or the choice to add none, and the long-read
-// locks on the enterprise's packs that the pack-conflict analysis of Next leaves held.
+// and description of a first generate set, or the choice to add none, and whether the
+// enterprise's packs clash with the segment's initial packs, which Next reads under locks it
+// gives back and Finish reads again.
 #pragma once
 
 #include "config/VqsWizardPage.h"
@@ -26,14 +27,21 @@ public:
     VqsOptCtrlString m_secondName;
     VqsOptCtrlString m_description;
     VqsOptCtrlFlag m_noGenSet;
-    int m_bPackLocksHeld = 0;
+    // 1 once Next found the clashes; a later Next finds them again only after the page showed
+    // again.
+    int m_bPacksAnalysed = 0;
 
 protected:
     void OnNoGenSetClicked();
     // The fields enabled unless no generate set is to be added, and the buttons to match.
     void ShowGenSetChoice();
-    // Gives back the pack locks an earlier Next left held in the sheet's pack bag.
-    void ReleasePackLocks(VqsLockBag& packs);
+    // The page shows again: the next Next finds the clashes again.
+    void ForgetPackAnalysis() { m_bPacksAnalysed = 0; }
+    // Under the Finish's locks: the enterprise's packs read again, and how to tell the user that
+    // they clash on the chosen host type otherwise than Next found (the flags then hold what
+    // they do now), showing the wizard's target-host page; empty when they clash as found.
+    VqsNameTaken FindClashesChanged(VqsHostWizard& wizard, const CString& segment, int& ntConflict, int& unixConflict,
+                                    CPropertyPage* reviewPage);
     // The segment's initial packs on both platforms, into the wizard, and whether a pack of
     // `packNodes` clashes with them on each.
     static void FindPackClashes(VqsHostWizard& wizard, const CObList& packNodes, const CString& segment,

@@ -817,7 +817,7 @@ BOOL VqsBSGSPage::OnSetActive()
     if (!VqsWizardPage::OnSetActive() || !m_pSheet)
         return FALSE;
     UpdateData(TRUE);
-    ReleasePackLocks(m_pSheet->m_packBag);
+    ForgetPackAnalysis();
     m_pSheet->m_enterpriseBag.Release();
     ShowGenSetChoice();
     return TRUE;
@@ -852,13 +852,12 @@ BOOL VqsBSGSPage::OnWizardFinish()
     return LockAndFinish(m_pSheet->m_configBag);
 }
 
-// Every pack of the enterprise is long-read-locked into the sheet's pack bag, so that the
-// conflicts found hold until the creator has made the generate set.
+// Every pack of the enterprise is long-read-locked while the clashes are found, and given back
+// with the step: the packs are the enterprise's. Finish finds them again (FindChangedMeanwhile).
 int VqsBSGSPage::FindPackConflicts()
 {
-    if (m_bPackLocksHeld)
+    if (m_bPacksAnalysed)
         return 1;
-    m_pSheet->m_packBag.UnlockAll();
     VqsLockScope scope(Link());
     m_pSheet->m_bNTPackConflict = 0;
     m_pSheet->m_bUnixPackConflict = 0;
@@ -881,7 +880,14 @@ int VqsBSGSPage::FindPackConflicts()
         ShowErrorById(IDS_CANNOT_ACCESS_ENTRIES, error);
         return 0;
     }
-    m_pSheet->m_packBag = packs;
-    m_bPackLocksHeld = 1;
+    m_bPacksAnalysed = 1;
     return 1;
+}
+
+VqsNameTaken VqsBSGSPage::FindChangedMeanwhile()
+{
+    if (!m_pSheet || !m_pSheet->m_genPage.m_selectedSegment)
+        return {};
+    return FindClashesChanged(*m_pSheet, m_pSheet->m_genPage.m_selectedSegment->GetName(), m_pSheet->m_bNTPackConflict,
+                              m_pSheet->m_bUnixPackConflict, &m_pSheet->m_targetHostPage);
 }

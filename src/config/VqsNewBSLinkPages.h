@@ -155,6 +155,9 @@ private:
 // Page 4, "Add Generate Set".
 class VqsBSGSPage : public VqsGenSetNamePage {
 public:
+    // The clashes of the enterprise's packs, read again under the Finish's locks; empty when
+    // they are as Next found them.
+    VqsNameTaken FindChangedMeanwhile();
     static constexpr UINT IDD = 266;
     static constexpr int IDC_NO_GENSET = 1503;
     static constexpr int IDC_NAME = 1504;

@@ -20,6 +20,9 @@
 #include "win/ListView.h"
 #include "win/MbString.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr UINT IDS_NAME_NOT_UNIQUE = 61464;
@@ -394,9 +397,9 @@ int VqsGenSetOptPage::LockAndAnalyse()
         return 0;
     }
     sheet.m_packBag.UnlockAll();
-    VqsLockBag linksAndPacks(VqsLongReadLock);
+    VqsLockBag segmentLinks(VqsLongReadLock);
     CObList links;
-    if (!LockSegmentLinks(linksAndPacks, links)) {
+    if (!LockSegmentLinks(segmentLinks, links)) {
         giveBack();
         return 0;
     }
@@ -418,10 +421,13 @@ int VqsGenSetOptPage::LockAndAnalyse()
             return 0;
         }
     }
-    if (!CollectPackConflicts(linksAndPacks, links)) {
+    if (!CollectPackConflicts(segmentLinks, links)) {
         giveBack();
         return 0;
     }
+    // The source was locked for its check; Finish reads it again under its own locks.
+    sheet.m_sourceBag.Release();
+    sheet.m_sourceBag.UnlockAll();
     m_bLocksHeld = 1;
     return 1;
 }
@@ -443,42 +449,122 @@ int VqsGenSetOptPage::LockSegmentLinks(VqsLockBag& locks, CObList& links)
     return LockForPage([&] { return locks.LockNodes(links); });
 }
 
-int VqsGenSetOptPage::CollectPackConflicts(VqsLockBag& locks, const CObList& links)
+// The packs are the enterprise's: they are locked while the page reads them, and given back
+// with the step; Finish reads them again under its own locks (FindChangedMeanwhile).
+int VqsGenSetOptPage::CollectPackConflicts(VqsLockBag& links, const CObList& linkNodes)
 {
     VqsNewGenSetSheet& sheet = *m_pSheet;
     sheet.m_ntReplacements.RemoveAll();
     sheet.m_unixReplacements.RemoveAll();
     VqsLockScope scope(Link());
+    VqsLockBag packLocks(VqsLongReadLock);
     try {
         CObList packs;
-        if (!LockPacks(sheet.GetEnterpriseNode(), locks, packs))
+        if (!LockPacks(sheet.GetEnterpriseNode(), packLocks, packs))
             return 0;
-        for (POSITION pos = links.GetHeadPosition(); pos;) {
-            auto* link = static_cast<VqsModelNodeBSLink*>(links.GetNext(pos));
-            link->Refresh();
-            for (int hostType : {VQHostNT, VQHostUnix}) {
-                VqsBSPackReplacementList records;
-                link->CollectBSegPackReplacements(hostType, m_source, records);
-                for (POSITION at = records.GetHeadPosition(); at;) {
-                    const VqsBSPackReplacement& record = records.GetNext(at);
-                    const int otherKind = record.packKind == VQPackTablespace ? VQPackPath : VQPackTablespace;
-                    BOOL clashes = FALSE;
-                    ForEachNode(packs, [&](CObject* node) {
-                        const auto* pack = static_cast<const VqsModelNodePack*>(node);
-                        clashes = clashes || (pack->GetPackType() == otherKind &&
-                                              _mbsicmp(pack->GetName().GetString(), record.packName.GetString()) == 0);
-                    });
-                    if (!record.packName.IsEmpty() && clashes)
-                        sheet.GetReplacementList(hostType)->AddTail(record);
-                }
-            }
-        }
+        GatherPackConflicts(linkNodes, packs, sheet.m_ntReplacements, sheet.m_unixReplacements);
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_ENTRIES, error);
         return 0;
     }
-    sheet.m_packBag = locks;
+    sheet.m_packBag = links;
     return 1;
+}
+
+void VqsGenSetOptPage::GatherPackConflicts(const CObList& links, const CObList& packs, VqsBSPackReplacementList& nt,
+                                           VqsBSPackReplacementList& unix) const
+{
+    for (POSITION pos = links.GetHeadPosition(); pos;) {
+        auto* link = static_cast<VqsModelNodeBSLink*>(links.GetNext(pos));
+        link->Refresh();
+        for (int hostType : {VQHostNT, VQHostUnix}) {
+            VqsBSPackReplacementList records;
+            link->CollectBSegPackReplacements(hostType, m_source, records);
+            for (POSITION at = records.GetHeadPosition(); at;) {
+                const VqsBSPackReplacement& record = records.GetNext(at);
+                const int otherKind = record.packKind == VQPackTablespace ? VQPackPath : VQPackTablespace;
+                BOOL clashes = FALSE;
+                ForEachNode(packs, [&](CObject* node) {
+                    const auto* pack = static_cast<const VqsModelNodePack*>(node);
+                    clashes = clashes || (pack->GetPackType() == otherKind &&
+                                          _mbsicmp(pack->GetName().GetString(), record.packName.GetString()) == 0);
+                });
+                if (!record.packName.IsEmpty() && clashes)
+                    (hostType == VQHostNT ? nt : unix).AddTail(record);
+            }
+        }
+    }
+}
+
+// Under the Finish's locks, which keep every other user's step out of the enterprise: the
+// source set still there, and the packs that clash the ones the pages showed. What changed is
+// told once the locks are given back, on the page that shows it.
+VqsNameTaken VqsGenSetOptPage::FindChangedMeanwhile()
+{
+    VqsNewGenSetSheet& sheet = *m_pSheet;
+    if (m_source && !m_source->ObjectPresent()) {
+        const PxVQGenSetPtr gone = m_source;
+        return [this, gone] {
+            m_source = PxVQGenSetPtr();
+            if (CPropertySheet* parent = dynamic_cast<CPropertySheet*>(GetParent()))
+                parent->SetActivePage(this);
+            VqsLockBag::TellDeleted(IDS_ITEM_DELETED, PxVQObjectPtr(gone));
+            FillSourceCombo();
+        };
+    }
+    VqsModelNodeEnterprise* enterprise = sheet.GetEnterpriseNode();
+    enterprise->LoadPacks(VqsLoadDropVanished);
+    CObList packs;
+    enterprise->GetPackNodes(packs);
+    std::vector<VqsModelNode*> packNodes;
+    ForEachNode(packs, [&](CObject* node) { packNodes.push_back(static_cast<VqsModelNode*>(node)); });
+    VqsModelNode::RefreshTogether(packNodes);
+    sheet.m_pConfig->LoadBSLinks(VqsLoadDropVanished);
+    CObList links;
+    sheet.m_pConfig->GetBSLinkNodes(links);
+    auto nt = std::make_shared<VqsBSPackReplacementList>(10);
+    auto unix = std::make_shared<VqsBSPackReplacementList>(10);
+    GatherPackConflicts(links, packs, *nt, *unix);
+    if (SameReplacements(*nt, sheet.m_ntReplacements) && SameReplacements(*unix, sheet.m_unixReplacements))
+        return {};
+    return [this, nt, unix] {
+        VqsNewGenSetSheet& wizard = *m_pSheet;
+        KeepChosenReplacements(*nt, wizard.m_ntReplacements);
+        KeepChosenReplacements(*unix, wizard.m_unixReplacements);
+        if (CPropertySheet* parent = dynamic_cast<CPropertySheet*>(GetParent()))
+            parent->SetActivePage(&wizard.m_typePage);
+        VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+    };
+}
+
+// The same records, in the same order: the link, the kind, the origin and the pack.
+BOOL VqsGenSetOptPage::SameReplacements(const VqsBSPackReplacementList& now, const VqsBSPackReplacementList& shown)
+{
+    if (now.GetCount() != shown.GetCount())
+        return FALSE;
+    for (POSITION at = now.GetHeadPosition(), was = shown.GetHeadPosition(); at && was;) {
+        const VqsBSPackReplacement& record = now.GetNext(at);
+        const VqsBSPackReplacement& before = shown.GetNext(was);
+        if (!record.Matches(before) || record.origin != before.origin)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// The list becomes `now`, each record keeping the replacement the user chose for it.
+void VqsGenSetOptPage::KeepChosenReplacements(VqsBSPackReplacementList& now, VqsBSPackReplacementList& list)
+{
+    for (POSITION at = now.GetHeadPosition(); at;) {
+        VqsBSPackReplacement& record = now.GetNext(at);
+        for (POSITION was = list.GetHeadPosition(); was;) {
+            const VqsBSPackReplacement& before = list.GetNext(was);
+            if (record.Matches(before))
+                record.newPackName = before.newPackName;
+        }
+    }
+    list.RemoveAll();
+    for (POSITION at = now.GetHeadPosition(); at;)
+        list.AddTail(now.GetNext(at));
 }
 
 // ---------------------------------------------------------------- page 2

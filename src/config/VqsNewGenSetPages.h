@@ -61,7 +61,8 @@ public:
     int FillSourceCombo();
     int LockAndAnalyse();
     int LockSegmentLinks(VqsLockBag& locks, CObList& links);
-    int CollectPackConflicts(VqsLockBag& locks, const CObList& links);
+    // The packs that clash, into the sheet's lists; the pack bag takes over the links' locks.
+    int CollectPackConflicts(VqsLockBag& links, const CObList& linkNodes);
 
     VqsNewGenSetSheet* m_pSheet = nullptr;
     VqsOptCtrlString m_name;
@@ -74,6 +75,9 @@ public:
 
     // The names checked again against the configuration's option sets, read afresh.
     VqsNameTaken FindNameTaken();
+    // What the pages judged, read again under the Finish's locks: the source set gone, or
+    // other packs clashing now; empty when nothing changed.
+    VqsNameTaken FindChangedMeanwhile();
 
 protected:
     void OnSourceChanged();
@@ -81,6 +85,10 @@ protected:
 
 private:
     void GiveBackLocks();
+    void GatherPackConflicts(const CObList& links, const CObList& packs, VqsBSPackReplacementList& nt,
+                             VqsBSPackReplacementList& unix) const;
+    static BOOL SameReplacements(const VqsBSPackReplacementList& now, const VqsBSPackReplacementList& shown);
+    static void KeepChosenReplacements(VqsBSPackReplacementList& now, VqsBSPackReplacementList& list);
     int CheckNameUnique();
     // The field whose name an option set has, 0 when neither is taken; -1 when the
     // repository failed (the user was told).

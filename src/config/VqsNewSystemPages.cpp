@@ -400,7 +400,7 @@ BOOL VqsSysGSPage::OnSetActive()
         return FALSE;
     ShowShiftMarked(m_pSheet->UsesShiftMarkers(), m_description, kDescriptionLength, m_description.GetControlText());
     UpdateData(TRUE);
-    ReleasePackLocks(m_pSheet->m_packBag);
+    ForgetPackAnalysis();
     m_pSheet->m_enterpriseBag.Release();
     ShowGenSetChoice();
     return TRUE;
@@ -450,13 +450,12 @@ BOOL VqsSysGSPage::OnWizardFinish()
     return LockAndFinish(m_pSheet->m_enterpriseBag);
 }
 
-// Every pack of the enterprise is long-read-locked into the sheet's pack bag, so that the
-// conflicts found hold until the creator has made the generate set.
+// Every pack of the enterprise is long-read-locked while the clashes are found, and given back
+// with the step: the packs are the enterprise's. Finish finds them again (FindChangedMeanwhile).
 int VqsSysGSPage::AnalysePackConflicts()
 {
-    if (m_bPackLocksHeld)
+    if (m_bPacksAnalysed)
         return 1;
-    m_pSheet->m_packBag.UnlockAll();
     VqsLockScope scope(SessionLink());
     m_pSheet->m_bNTPackConflict = 0;
     m_pSheet->m_bUnixPackConflict = 0;
@@ -475,7 +474,14 @@ int VqsSysGSPage::AnalysePackConflicts()
         ShowErrorById(IDS_CANNOT_ACCESS_REPOSITORY, error);
         return 0;
     }
-    m_pSheet->m_packBag = packs;
-    m_bPackLocksHeld = 1;
+    m_bPacksAnalysed = 1;
     return 1;
+}
+
+VqsNameTaken VqsSysGSPage::FindChangedMeanwhile()
+{
+    if (!m_pSheet || m_pSheet->m_bsPage.m_noSegment.m_bValue || !m_pSheet->m_bsPage.m_selectedSegment)
+        return {};
+    return FindClashesChanged(*m_pSheet, m_pSheet->m_bsPage.m_selectedSegment->GetName(), m_pSheet->m_bNTPackConflict,
+                              m_pSheet->m_bUnixPackConflict, &m_pSheet->m_targetHostPage);
 }

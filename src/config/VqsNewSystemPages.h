@@ -104,6 +104,9 @@ private:
 // Page 4, "Add Generate Set". The system is new: its generate-set names clash with nothing.
 class VqsSysGSPage : public VqsGenSetNamePage {
 public:
+    // The clashes of the enterprise's packs, read again under the Finish's locks; empty when
+    // they are as Next found them.
+    VqsNameTaken FindChangedMeanwhile();
     static constexpr UINT IDD = 128;
     static constexpr int IDC_NAME = 1476;
     static constexpr int IDC_SECOND_NAME = 1470;

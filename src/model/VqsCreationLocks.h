@@ -33,7 +33,8 @@ struct VqsCreation {
     // Locks what the steps need through the bags; 0 when refused (the reason shown).
     std::function<int(VqsCreationLocks&)> lock;
     // Checks again, inside the transaction and under the locks, the names the pages
-    // checked; answers how to tell the user of a name now taken, empty when none is.
+    // checked and what they read of the enterprise and gave back; answers how to tell the
+    // user of a name now taken or of what changed, empty when nothing did.
     std::function<std::function<void()>()> findNameTaken;
     // The creation steps; 0 when one made nothing (it said why).
     std::function<int()> steps;

@@ -196,7 +196,9 @@ BOOL VqsDirectoryView::CreateNewSystem(VqsModel& model, VqsNewSystemSheet& sheet
     };
     creation.findNameTaken = [&]() -> VqsNameTaken {
         VqsNameTaken taken = sheet.m_optPage.FindNameTaken();
-        return taken || !createsHost ? taken : sheet.m_hostPage.FindNameTaken();
+        if (!taken && createsHost)
+            taken = sheet.m_hostPage.FindNameTaken();
+        return taken || !wantsGenSet ? taken : sheet.m_gsPage.FindChangedMeanwhile();
     };
     creation.steps = [&]() -> int {
         {
@@ -322,7 +324,9 @@ BOOL VqsDirectoryView::CreateSegmentEntry(VqsModel& model, VqsNewBSLinkSheet& sh
     };
     creation.findNameTaken = [&]() -> VqsNameTaken {
         VqsNameTaken taken = sheet.m_genPage.FindNameTaken();
-        return taken || !createsHost ? taken : sheet.m_hostPage.FindNameTaken();
+        if (!taken && createsHost)
+            taken = sheet.m_hostPage.FindNameTaken();
+        return taken || !wantsGenSet ? taken : sheet.m_gsPage.FindChangedMeanwhile();
     };
     creation.steps = [&]() -> int {
         {

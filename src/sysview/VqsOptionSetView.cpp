@@ -1033,7 +1033,9 @@ BOOL VqsOptionSetView::CreateGenerateSet(VqsModel& model, VqsNewGenSetSheet& she
     };
     creation.findNameTaken = [&]() -> VqsNameTaken {
         VqsNameTaken taken = sheet.m_optPage.FindNameTaken();
-        return taken || !createsHost ? taken : sheet.m_hostPage.FindNameTaken();
+        if (!taken && createsHost)
+            taken = sheet.m_hostPage.FindNameTaken();
+        return taken ? taken : sheet.m_optPage.FindChangedMeanwhile();
     };
     creation.steps = [&]() -> int {
         CString hostName = sheet.m_typePage.PickedHostName();

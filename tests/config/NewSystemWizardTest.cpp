@@ -176,7 +176,8 @@ TEST_F(UnixConflictTest, AWizardThroughEveryPageYieldsEveryValue)
     EXPECT_EQ(sheet->m_ftpPage.m_userId.GetValue().str(), std::string(32, 'u'));
     EXPECT_EQ(sheet->m_ftpPage.m_password.GetValue(), "secret");
     EXPECT_TRUE(EnterpriseLockedForOthers());
-    EXPECT_TRUE(AnyPackLockedForOthers());
+    // The packs were read for the clashes and given back: the enterprise's write keeps others out.
+    EXPECT_FALSE(AnyPackLockedForOthers());
     EndWizard();
     EXPECT_FALSE(EnterpriseLockedForOthers());
     EXPECT_FALSE(AnyPackLockedForOthers());

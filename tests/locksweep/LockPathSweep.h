@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <source_location>
@@ -86,9 +87,25 @@ struct SweepRow {
     // Of the objects the step raises, those the reader run read-holds, through a link of this
     // process; none: every one (a reader on the first raise keeps a later call's from being asked).
     std::vector<PxVQObjectPtr> (*readAtRaises)(PxVQLink& link) = nullptr;
+    // What the page holds, at the script's late hold (where it waits for its user), outside the
+    // system it works in, through a link of this process, and why: the sweep finds it holds
+    // nothing else there (StandingPageSweepTest.cpp takes all of it in another session).
+    std::vector<PxVQObjectPtr> (*heldOutside)(PxVQLink& link) = nullptr;
+    const char* heldOutsideBecause = nullptr;
 };
 
 using SweepScript = vqtest::ScriptedUiDriver::WindowScript;
+
+// An object as a repository's dump shows it: its class, its own attributes and the object it
+// sits under.
+struct DumpedObject {
+    std::string className;
+    std::multiset<std::string> attributes;
+    std::int64_t owner = 0;
+};
+
+// Every object of the dump, by its id.
+std::map<std::int64_t, DumpedObject> DumpedObjects(const std::string& dump);
 
 // A script that ends by the action that waits (an OK, a Finish, an Apply): once its wait is
 // cancelled, the window it leaves open does it again, and the step ends as it does uncontended.
@@ -251,6 +268,15 @@ public:
     // The objects there before the step whose own attributes it changed without being granted
     // a write lock on them (another user's change meanwhile is not the step's).
     static std::string WrittenUnlocked(const Outcome& outcome);
+    // The objects the step held at the script's late hold that lie outside the systems it locks
+    // in (or, for a step that locks in none, that are not the enterprise's objects it locks: a
+    // pack, a host and their data): what its page held there, as it waited for its user, of the
+    // enterprise and of other systems. The enterprise itself is always outside. Each as
+    // "#oid class".
+    static std::map<std::int64_t, std::string> HeldOutsideWhileStanding(const Outcome& free);
+    // Those of them the row does not give its reason for, and the row's reasons for objects not
+    // held, one a line each.
+    std::string HeldOutsideUnexplained(const Outcome& free);
     // What a cancelled run stores once its script went on to OK or Finish: the store before the
     // step plus the changes whose locks were granted, those of the held action's undone.
     std::string StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled);

@@ -127,39 +127,6 @@ std::string Difference(const std::string& expected, const std::string& actual)
 // locks (src/model/README.md): that attribute is left out of what a step must write-lock.
 constexpr char kNumbering[] = "opt.SubsystemNum = ";
 
-// An object as a dump shows it: its class, its own attributes and the object it sits under.
-struct DumpedObject {
-    std::string className;
-    std::multiset<std::string> attributes;
-    std::int64_t owner = 0;
-};
-
-std::map<std::int64_t, DumpedObject> DumpedObjects(const std::string& dump)
-{
-    std::map<std::int64_t, DumpedObject> objects;
-    std::vector<std::pair<std::size_t, std::int64_t>> open;
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t indent = line.find_first_not_of(' ');
-        if (indent == std::string::npos)
-            continue;
-        while (!open.empty() && open.back().first >= indent)
-            open.pop_back();
-        if (line[indent] == '#') {
-            char* end = nullptr;
-            const std::int64_t oid = std::strtoll(line.c_str() + indent + 1, &end, 10);
-            DumpedObject& object = objects[oid];
-            object.className = std::string(end).substr(1);
-            object.owner = open.empty() ? 0 : open.back().second;
-            open.emplace_back(indent, oid);
-        } else if (!open.empty() && open.back().first + 2 == indent && line.find(" = ") != std::string::npos &&
-                   line.compare(indent, std::size(kNumbering) - 1, kNumbering) != 0) {
-            objects[open.back().second].attributes.insert(line.substr(indent));
-        }
-    }
-    return objects;
-}
-
 bool IsWindow(vqui::EventKind kind)
 {
     return kind == vqui::EventKind::Dialog || kind == vqui::EventKind::PropertySheet || kind == vqui::EventKind::Wizard;
@@ -189,6 +156,32 @@ std::string HostTestFile(const char* name)
 }
 
 } // namespace
+
+std::map<std::int64_t, DumpedObject> DumpedObjects(const std::string& dump)
+{
+    std::map<std::int64_t, DumpedObject> objects;
+    std::vector<std::pair<std::size_t, std::int64_t>> open;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos)
+            continue;
+        while (!open.empty() && open.back().first >= indent)
+            open.pop_back();
+        if (line[indent] == '#') {
+            char* end = nullptr;
+            const std::int64_t oid = std::strtoll(line.c_str() + indent + 1, &end, 10);
+            DumpedObject& object = objects[oid];
+            object.className = std::string(end).substr(1);
+            object.owner = open.empty() ? 0 : open.back().second;
+            open.emplace_back(indent, oid);
+        } else if (!open.empty() && open.back().first + 2 == indent && line.find(" = ") != std::string::npos &&
+                   line.compare(indent, std::size(kNumbering) - 1, kNumbering) != 0) {
+            objects[open.back().second].attributes.insert(line.substr(indent));
+        }
+    }
+    return objects;
+}
 
 void ShowSalesEntries(LockPathSweepTest& test)
 {
@@ -729,6 +722,57 @@ std::string LockPathSweepTest::WrittenUnlocked(const Outcome& outcome)
     return text;
 }
 
+std::map<std::int64_t, std::string> LockPathSweepTest::HeldOutsideWhileStanding(const Outcome& free)
+{
+    const std::map<std::int64_t, DumpedObject> objects = DumpedObjects(free.before);
+    const auto systemOf = [&](std::int64_t oid) -> std::int64_t {
+        for (auto at = objects.find(oid); at != objects.end(); at = objects.find(at->second.owner))
+            if (at->second.className == "PxVQSystem")
+                return at->first;
+        return 0;
+    };
+    const auto isEnterprise = [&](std::int64_t oid) {
+        const auto object = objects.find(oid);
+        return object != objects.end() && object->second.className == "PxVQEnterprise";
+    };
+    // The systems the step locks in are the ones its pages work in; a step that locks in none
+    // works on the enterprise's objects it locks (a pack, a host and their data).
+    std::set<std::int64_t> systems;
+    std::set<std::int64_t> ownObjects;
+    for (const Grant& grant : free.grants)
+        if (const std::int64_t system = systemOf(grant.oid))
+            systems.insert(system);
+        else if (!isEnterprise(grant.oid))
+            ownObjects.insert(grant.oid);
+    if (!systems.empty())
+        ownObjects.clear();
+    std::map<std::int64_t, std::string> held;
+    for (std::int64_t oid : free.heldAtLateHold) {
+        const auto object = objects.find(oid);
+        if (object == objects.end() || systems.count(systemOf(oid)) || ownObjects.count(oid) ||
+            object->second.className == "PxVQRecoveryInfo")
+            continue;
+        held[oid] = "#" + std::to_string(oid) + " " + object->second.className;
+    }
+    return held;
+}
+
+std::string LockPathSweepTest::HeldOutsideUnexplained(const Outcome& free)
+{
+    std::map<std::int64_t, std::string> held = HeldOutsideWhileStanding(free);
+    std::string text;
+    if (const auto heldOutside = GetParam().row.heldOutside) {
+        PxVQLink probe;
+        probe.AttachSession(OriginalOfRow().repository.c_str(), "probe/dev", nullptr);
+        for (const PxVQObjectPtr& object : heldOutside(probe))
+            if (!held.erase(OidOf(object)))
+                text += "not held: #" + std::to_string(OidOf(object)) + "\n";
+    }
+    for (const auto& [oid, line] : held)
+        text += line + "\n";
+    return text;
+}
+
 std::string LockPathSweepTest::StoredWithoutHeldAction(const Outcome& free, const Outcome& cancelled)
 {
     if (cancelled.cancelledActionAgain)
@@ -773,6 +817,12 @@ TEST_P(LockPathSweepTest, EachObjectOfTheLockPathHeldByAnotherSessionIsWaitedFor
     const Outcome free = Play(Mode::Free);
     ASSERT_FALSE(HasFailure()) << "the step uncontended";
     EXPECT_EQ(WrittenUnlocked(free), "") << "objects the step wrote without its write lock";
+    // A host's step inside its pending transaction is no page: the transaction holds what its
+    // Prepare locked until it closes.
+    if (!GetParam().row.declinesWaits)
+        EXPECT_EQ(HeldOutsideUnexplained(free), "")
+        << "what the page held outside its system as it waited for its user, beside what the row says it holds"
+        << (GetParam().row.heldOutsideBecause ? std::string(" because ") + GetParam().row.heldOutsideBecause : "");
     const std::vector<Grant> held = HeldInTurn(free, GetParam().store == Store::Server, UnderPersistentLock(free));
     ASSERT_FALSE(held.empty()) << "the step locks nothing that was there before it";
     {

@@ -7,6 +7,7 @@
 #include "model/VqsSyncResult.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
+#include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQSystem.h"
 
 namespace {
@@ -32,6 +33,14 @@ void SynchronizeFromTheStart(LockPathSweepTest& test, SweepUser&, bool)
     test.Command(ID_SYNCHRONIZE);
 }
 
+std::vector<PxVQObjectPtr> TheEnterprise(PxVQLink& link) { return {link.GetLVQEnterprise()}; }
+
+// The questions about what to delete are dialogs of the synchronisation's one step, which reads
+// the enterprise from its start to its end.
+constexpr char kQuestionInsideTheStep[] =
+    "the synchronisation asks which items to delete inside its one step, which keeps the enterprise read from its "
+    "start to its end";
+
 const SweepRow kRows[] = {
     // Every link that matches nothing is chosen in the question: the deletion's wait is the one
     // cancelled, which stops the synchronisation as a Cancel of the question does.
@@ -42,7 +51,9 @@ const SweepRow kRows[] = {
                 user.ExpectDialog(IDD_DELETE_CONFIGURATION_ITEMS).Click(kSelectAll).Run(test.HoldLate()).OK();
                 test.Command(ID_SYNCHRONIZE);
             },
-        .description = kChangedDesign},
+        .description = kChangedDesign,
+        .heldOutside = TheEnterprise,
+        .heldOutsideBecause = kQuestionInsideTheStep},
     {.name = "SynchronizeChangedDesignFullAuto",
         .open = Sys1InMode<VqsSyncFullAuto>,
         .play = SynchronizeFromTheStart,
@@ -61,7 +72,9 @@ const SweepRow kRows[] = {
                 user.ExpectDialog(IDD_DELETE_CONFIGURATION_ITEMS).Click(kSelectAll).Run(test.HoldLate()).OK();
                 test.Command(ID_SYNCHRONIZE);
             },
-        .description = kSegmentGone},
+        .description = kSegmentGone,
+        .heldOutside = TheEnterprise,
+        .heldOutsideBecause = kQuestionInsideTheStep},
     {.name = "SynchronizeSegmentGoneDefaultAuto",
         .open = Sys1InMode<VqsSyncDefaultAuto>,
         .play = SynchronizeFromTheStart,

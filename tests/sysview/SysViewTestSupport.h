@@ -312,6 +312,19 @@ inline vqtest::ScriptedUiDriver::WindowScript& NewSystemToGenSetPage(
         .OnPage(VqsSysGSPage::IDD);
 }
 
+// The Add Business Segment wizard from its first page to its target-host page: the segment it
+// offers first, with the first generate set Nightly.
+inline vqtest::ScriptedUiDriver::WindowScript& AddSegmentToTargetHostPage(vqtest::ScriptedUiDriver& ui)
+{
+    return ui.ExpectWizard()
+        .OnPage(VqsBSGenPage::IDD)
+        .Next()
+        .OnPage(VqsBSGSPage::IDD)
+        .Type(VqsBSGSPage::IDC_NAME, "Nightly")
+        .Next()
+        .OnPage(VqsBSGSHostPage::IDD);
+}
+
 // The Add Business Segment wizard from its first page to its Finish: the first generate set
 // Nightly on the OS Tarsk host. `onFirstPage` runs before the first Next, `beforeFinish`
 // before Finish.

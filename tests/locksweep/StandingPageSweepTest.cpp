@@ -1,0 +1,487 @@
+// Every dialog, property page and wizard page a menu opens, left standing while its user thinks:
+// another session then takes a write lock, without waiting, on every object outside the system
+// the page works in (the enterprise, its hosts, packs and their data, the other systems with
+// everything in them). None is refused, or the row names why the page holds it. The rows act only
+// to bring the page up (each key, choice and Next a page's user would make), then cancel it.
+#include "LockPathSweep.h"
+
+#include "config/VqsHostFTPPage.h"
+#include "config/VqsHostWizardPages.h"
+#include "config/VqsNewBSLinkPages.h"
+#include "config/VqsNewGenSetPages.h"
+#include "config/VqsNewSystemPages.h"
+#include "hosts/VqsHostListFrame.h"
+#include "hosts/VqsHostNewSheet.h"
+#include "proxy/PxRepositoryDump.h"
+#include "proxy/PxTesting.h"
+#include "proxy/PxTypedList.h"
+#include "proxy/PxVQEnterprise.h"
+#include "proxy/PxVQHostInformation.h"
+#include "proxy/PxVQLink.h"
+#include "repo/RepoFile.h"
+#include "repo/RepoSample.h"
+#include "support/PgTestServer.h"
+#include "proxy/PxVQSystem.h"
+#include "sysview/VqsOptionSetView.h"
+#include "win/Messages.h"
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
+constexpr UINT ID_NEW_SYSTEM = 32785;
+constexpr UINT ID_ADD_GENERATE_SET = 32789;
+constexpr UINT kNewHostPage = 235;
+constexpr UINT kHostFtpPage = 102;
+constexpr UINT kLockProgressDialog = 105;
+
+using Script = vqtest::ScriptedUiDriver::WindowScript;
+
+// An object outside the page's system that the page may hold while it stands, and why.
+struct HeldWhileStanding {
+    PxVQObjectPtr object;
+    const char* reason;
+};
+
+class StandingPageSweepTest;
+
+struct StandingRow {
+    const char* name;
+    // Brings the views to where the page opens.
+    void (*open)(StandingPageSweepTest& test);
+    // Opens the page; the script runs the test's Standing() where the page waits for its user,
+    // then cancels it.
+    void (*play)(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user);
+    // The system the page works in, by its name; none: the page works on the enterprise's own
+    // objects (`own`).
+    const char* system = nullptr;
+    // The enterprise's objects the page works on, which it may hold.
+    std::vector<PxVQObjectPtr> (*own)(PxVQLink& link) = nullptr;
+    // What the page holds outside its system while it stands, each with its reason.
+    std::vector<HeldWhileStanding> (*held)(PxVQLink& link) = nullptr;
+    // What the page needs of the sample besides NEWSYS, a system without links, and no Unix or
+    // QSR host (so that the creating wizards offer to make one), in one transaction.
+    void (*prepare)(PxVQLink& link) = nullptr;
+};
+
+struct StandingCase {
+    StandingRow row;
+    Store store;
+    const char* name;
+};
+
+std::int64_t OidOf(const PxObjectPtr& object)
+{
+    return object ? static_cast<std::int64_t>(object->GetHandle().MapKey()) : 0;
+}
+
+// An object's name as its dump shows it; empty when it has none.
+std::string NameOf(const DumpedObject& object)
+{
+    for (const std::string& attribute : object.attributes)
+        if (attribute.rfind("name = ", 0) == 0 || attribute.rfind("Name = ", 0) == 0)
+            return attribute.substr(7);
+    return {};
+}
+
+class StandingPageSweepTest : public SysViewTest, public ::testing::WithParamInterface<StandingCase> {
+public:
+    void SetUp() override
+    {
+        SysViewTest::SetUp();
+        app.CloseSession();
+        m_repository = CopyOf(Original());
+        StartGatedSession(m_repository, {});
+    }
+
+    // Run where the page waits for its user: another session tries each object outside the
+    // page's system for write.
+    std::function<void()> Standing()
+    {
+        return [this] {
+            ++m_standings;
+            m_refused = RefusedOutside();
+        };
+    }
+
+    void Play()
+    {
+        vqtest::ScriptedUiDriver user;
+        user.WheneverDialog(kLockProgressDialog);
+        GetParam().row.open(*this);
+        GetParam().row.play(*this, user);
+        user.Verify();
+    }
+
+    // The objects outside the page's system another session could not take, each as "#oid class
+    // name" and a line.
+    std::map<std::int64_t, std::string> RefusedOutside()
+    {
+        PxVQLink other;
+        other.AttachSession(m_repository.c_str(), "other/dev", nullptr);
+        std::ostringstream dump;
+        PxRepositoryDump::Write(other, dump);
+        const std::map<std::int64_t, DumpedObject> objects = DumpedObjects(dump.str());
+        std::set<std::int64_t> inside;
+        if (const char* system = GetParam().row.system)
+            inside.insert(OidOf(other.GetLVQEnterprise()->GetSystem(system)));
+        if (GetParam().row.own)
+            for (const PxVQObjectPtr& object : GetParam().row.own(other))
+                inside.insert(OidOf(object));
+        const auto isInside = [&](std::int64_t oid) {
+            for (; oid; oid = objects.at(oid).owner)
+                if (inside.count(oid))
+                    return true;
+            return false;
+        };
+        // The design side is read-only to the module, and the steps pass over a recovery session
+        // in use rather than wait for it.
+        PxTypedList<PxVQObjectPtr> outside;
+        for (const auto& [oid, object] : objects)
+            if (IsGenerationSide(object.className) && !isInside(oid))
+                outside.AddTail(PxVQObjectPtr(PxTesting::ObjectOf(other, oid)));
+        EXPECT_GT(outside.GetCount(), 10) << "the objects outside the page's system";
+        std::map<std::int64_t, std::string> refused;
+        for (const PxVQObjectPtr& object : Untaken(other, outside)) {
+            const std::int64_t oid = OidOf(object);
+            refused[oid] = "#" + std::to_string(oid) + " " + objects.at(oid).className + " " + NameOf(objects.at(oid));
+        }
+        return refused;
+    }
+
+    static bool IsGenerationSide(const std::string& className)
+    {
+        return className != "PxVQRecoveryInfo" &&
+            (className.rfind("PxVQ", 0) == 0 ||
+             (className.size() > 7 && className.compare(className.size() - 7, 7, "Options") == 0));
+    }
+
+    // Those of the objects the link's session cannot take for write without waiting: all together
+    // first, then halves of those refused, and so on; each take is given back at once.
+    static std::vector<PxVQObjectPtr> Untaken(PxVQLink& link, PxTypedList<PxVQObjectPtr>& objects)
+    {
+        const bool taken = link.WriteLock(objects, 0).Succeeded();
+        link.UnLock(objects);
+        if (taken)
+            return {};
+        if (objects.GetCount() == 1)
+            return {objects.GetHead()};
+        PxTypedList<PxVQObjectPtr> halves[2];
+        INT_PTR index = 0;
+        const INT_PTR half = objects.GetCount() / 2;
+        for (POSITION pos = objects.GetHeadPosition(); pos; ++index)
+            halves[index < half ? 0 : 1].AddTail(objects.GetNext(pos));
+        std::vector<PxVQObjectPtr> untaken = Untaken(link, halves[0]);
+        for (const PxVQObjectPtr& object : Untaken(link, halves[1]))
+            untaken.push_back(object);
+        return untaken;
+    }
+
+    // The sample as the row needs it, made once for the program for each preparation.
+    std::string Original()
+    {
+        static vqtest::TempDir folder;
+        static std::map<std::pair<Store, void (*)(PxVQLink&)>, std::string> originals;
+        std::string& original = originals[{GetParam().store, GetParam().row.prepare}];
+        if (!original.empty())
+            return original;
+        original = GetParam().store == Store::Server ? vqtest::PgTestServer::Instance().NewDatabase()
+                                                     : folder.File("original" + std::to_string(originals.size()) + ".vqr");
+        vqrepo::CreateRepositoryFile(original, vqrepo::SampleDescription());
+        EXPECT_TRUE(app.OpenSession(original.c_str(), "ABC", nullptr));
+        VqsModel model;
+        PxVQSystemPtr created;
+        EXPECT_TRUE(model.CreateSystem(created, "New system", "NEWSYS", "No links yet", "RT9", 0, 0));
+        PxVQLink* link = app.GetLink();
+        link->BeginTransaction();
+        link->GetLVQEnterprise()->GetHostInformation("UNIXHOST")->RecursiveDeleteObject();
+        link->GetLVQEnterprise()->GetHostInformation("QSRHOST")->RecursiveDeleteObject();
+        if (GetParam().row.prepare)
+            GetParam().row.prepare(*link);
+        link->CommitTransaction();
+        app.CloseSession();
+        return original;
+    }
+
+    // A file is copied; a server copies a database nobody uses.
+    std::string CopyOf(const std::string& original)
+    {
+        static int copies = 0;
+        const std::string copy = "standing" + std::to_string(++copies);
+        if (GetParam().store == Store::File) {
+            const std::string repository = dir.File(copy + ".vqr");
+            std::filesystem::copy_file(original, repository);
+            return repository;
+        }
+        vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
+        server.Run("postgres", "CREATE DATABASE " + copy + " TEMPLATE " + vqtest::PgTestServer::DatabaseOf(original) +
+                                   " STRATEGY FILE_COPY");
+        return server.Uri(copy);
+    }
+
+    // The host list frame, opened as the host opens it.
+    VqsHostListFrame* HostFrame()
+    {
+        if (!m_hostFrame) {
+            m_hostFrame = OpenHostFrame();
+            vqwin::PumpPending();
+        }
+        return m_hostFrame;
+    }
+
+    void TearDown() override
+    {
+        if (hostWindow && hostWindow->m_hWnd)
+            hostWindow->DestroyWindow();
+        hostWindow.reset();
+        SysViewTest::TearDown();
+        RetryGate::step = nullptr;
+    }
+
+    const std::string& Repository() const { return m_repository; }
+    int Standings() const { return m_standings; }
+    const std::map<std::int64_t, std::string>& Refused() const { return m_refused; }
+
+private:
+    std::string m_repository;
+    VqsHostListFrame* m_hostFrame = nullptr;
+    int m_standings = 0;
+    std::map<std::int64_t, std::string> m_refused;
+};
+
+TEST_P(StandingPageSweepTest, AnotherSessionTakesEveryObjectOutsideThePageSystemUnlessTheRowSaysWhyNot)
+{
+    Play();
+    ASSERT_FALSE(HasFailure()) << "the page shown";
+    ASSERT_EQ(Standings(), 1) << "the page stood once";
+    std::map<std::int64_t, std::string> unexplained = Refused();
+    std::string stale;
+    if (GetParam().row.held) {
+        PxVQLink link;
+        link.AttachSession(Repository().c_str(), "reader/dev", nullptr);
+        for (const HeldWhileStanding& held : GetParam().row.held(link))
+            if (!unexplained.erase(OidOf(held.object)))
+                stale += std::string(held.reason) + "\n";
+    }
+    std::string text;
+    for (const auto& [oid, line] : unexplained)
+        text += line + "\n";
+    EXPECT_EQ(text, "") << "objects outside the page's system that it holds while it waits for its user";
+    EXPECT_EQ(stale, "") << "reasons the row gives for holds the page no longer takes";
+}
+
+// ---------------------------------------------------------------- the rows
+
+void Sales(StandingPageSweepTest& test)
+{
+    test.Expand("Sample system 1");
+    test.Select({"SALES business segment"});
+}
+
+void AddGenerateSet(StandingPageSweepTest& test)
+{
+    test.frame->GetOptionSetView()->SendMessage(WM_COMMAND, ID_ADD_GENERATE_SET, 0);
+    vqwin::PumpPending();
+}
+
+// The New Generate Set wizard's first page, named and NTGEN chosen to copy from.
+Script& NewGenSetNamed(vqtest::ScriptedUiDriver& user)
+{
+    return user.ExpectWizard()
+        .OnPage(VqsGenSetOptPage::IDD)
+        .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+        .SelectText(VqsGenSetOptPage::IDC_SOURCE, "NTGEN");
+}
+
+void NewSystem(StandingPageSweepTest& test) { test.Select({"New system"}); }
+
+void Enterprise(StandingPageSweepTest& test) { test.Select({"Sample enterprise"}); }
+
+void Send(CWnd* window, UINT command)
+{
+    window->SendMessage(WM_COMMAND, command, 0);
+    vqwin::PumpPending();
+}
+
+// The New System wizard's generate set, named, on its target-host page.
+Script& NewSystemTargetHost(vqtest::ScriptedUiDriver& user)
+{
+    return NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next().OnPage(VqsSysGSHostPage::IDD);
+}
+
+const StandingRow kRows[] = {
+    {.name = "NewGenerateSetFirstPage",
+        .open = Sales,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewGenSetNamed(user).Run(test.Standing()).Cancel();
+                AddGenerateSet(test);
+            },
+        .system = "SYS1"},
+    {.name = "NewGenerateSetTypePage",
+        .open = Sales,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewGenSetNamed(user).Next().OnPage(VqsGenSetTypePage::IDD).Run(test.Standing()).Cancel();
+                AddGenerateSet(test);
+            },
+        .system = "SYS1"},
+    // The page of the new QSR host: page 1's Next read the packs that NTGEN's options name.
+    {.name = "NewGenerateSetHostPage",
+        .open = Sales,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewGenSetNamed(user)
+                    .Next()
+                    .OnPage(VqsGenSetTypePage::IDD)
+                    .Click(VqsGenSetTypePage::IDC_QSR)
+                    .Next()
+                    .OnPage(VqsGenSetHostPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                AddGenerateSet(test);
+            },
+        .system = "SYS1"},
+    // Its FTP page: the host page's Next checked the new host's name under the enterprise.
+    {.name = "NewGenerateSetFtpPage",
+        .open = Sales,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewGenSetFirstPageToFtpPage(NewGenSetNamed(user)).Run(test.Standing()).Cancel();
+                AddGenerateSet(test);
+            },
+        .system = "SYS1"},
+    {.name = "AddSegmentFirstPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard().OnPage(VqsBSGenPage::IDD).Run(test.Standing()).Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    {.name = "AddSegmentGenerateSetPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(VqsBSGenPage::IDD)
+                    .Next()
+                    .OnPage(VqsBSGSPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    {.name = "AddSegmentTargetHostPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                AddSegmentToTargetHostPage(user).Run(test.Standing()).Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    {.name = "AddSegmentHostPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                AddSegmentToTargetHostPage(user)
+                    .Click(VqsBSGSHostPage::IDC_UNIX)
+                    .Next()
+                    .OnPage(VqsBSHostPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    {.name = "AddSegmentFtpPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                ThroughNewUnixHost<VqsBSGSHostPage, VqsBSHostPage, VqsBSHostFTPPage>(AddSegmentToTargetHostPage(user))
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS"},
+    // The New System wizard's pages: the system is not there yet, so everything is outside it.
+    {.name = "NewSystemFirstPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard("New System Wizard").OnPage(VqsSysOptPage::IDD).Run(test.Standing()).Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    {.name = "NewSystemSegmentPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewSystemToGenSetPage(user).Back().OnPage(VqsSysBSPage::IDD).Run(test.Standing()).Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    {.name = "NewSystemGenerateSetPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewSystemToGenSetPage(user).Run(test.Standing()).Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    {.name = "NewSystemTargetHostPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewSystemTargetHost(user).Run(test.Standing()).Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    {.name = "NewSystemFtpPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                ThroughNewUnixHost<VqsSysGSHostPage, VqsSysHostPage, VqsSysHostFTPPage>(
+                    NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next())
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            }},
+    // The host list frame's Add Host: a host not there yet.
+    {.name = "AddHostFirstPage",
+        .open = [](StandingPageSweepTest& test) { test.HostFrame(); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard().OnPage(kNewHostPage).Run(test.Standing()).Cancel();
+                Send(test.HostFrame(), VqsHostListFrame::ID_ADD_HOST);
+            }},
+    {.name = "AddHostFtpPage",
+        .open = [](StandingPageSweepTest& test) { test.HostFrame(); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(kNewHostPage)
+                    .Type(VqsHostNewGeneralPage::IDC_NAME, "WHNEW")
+                    .Type(VqsHostNewGeneralPage::IDC_ADDRESS, "wh.example")
+                    .Click(VqsHostNewGeneralPage::IDC_WINDOWS)
+                    .Next()
+                    .OnPage(kHostFtpPage)
+                    .Run(test.Standing())
+                    .Cancel();
+                Send(test.HostFrame(), VqsHostListFrame::ID_ADD_HOST);
+            }},
+};
+
+std::vector<StandingCase> StandingCases()
+{
+    std::vector<StandingCase> cases;
+    for (Store store : {Store::File, Store::Server})
+        for (const StandingRow& row : kRows)
+            cases.push_back({row, store, row.name});
+    return cases;
+}
+
+void PrintTo(const StandingCase& each, std::ostream* out) { *out << StoreName(each.store) << each.name; }
+
+INSTANTIATE_TEST_SUITE_P(Pages, StandingPageSweepTest, ::testing::ValuesIn(StandingCases()),
+                         StoreCaseName<StandingCase>);
+
+} // namespace
