@@ -75,6 +75,20 @@ void ExpectOnlyTheHoldersRows(const std::string& repository, const std::string& 
     EXPECT_EQ(CountInLockStore(repository, "SELECT count(*) FROM px_lock_wait WHERE session NOT IN " + others), 0);
 }
 
+// Another host of the same repository holds SALES in a prepared transaction of its own.
+bool HoldsSales(RunningHost& holder)
+{
+    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
+    return holder.ReadUntil("say: holding");
+}
+
+void ExpectTheHolderAloneLeftThenEndIt(RunningHost& holder, const std::string& repository)
+{
+    ExpectOnlyTheHoldersRows(repository, "HOLDER");
+    holder.Send("transaction-closed\nclose-session\n");
+    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+}
+
 const char* WaitingHost()
 {
     const char* program = std::getenv("WAITING_CONTROLLER_HOST");
@@ -103,8 +117,7 @@ TEST_P(HostEndsDuringLockWaitTest, TheWaitingCallIsCancelledAndTheSessionGoesWit
     ASSERT_FALSE(repository.empty());
 
     RunningHost holder(folder.Path(), repository, "HOLDER");
-    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
-    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
 
     RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {how, repository});
     ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
@@ -118,9 +131,7 @@ TEST_P(HostEndsDuringLockWaitTest, TheWaitingCallIsCancelledAndTheSessionGoesWit
     EXPECT_EQ(vqtest::ReadWholeFile(folder.File("WAITER.stderr")).find("still ran in the module"), std::string::npos)
         << vqtest::ReadWholeFile(folder.File("WAITER.stderr"));
 
-    ExpectOnlyTheHoldersRows(repository, "HOLDER");
-    holder.Send("transaction-closed\nclose-session\n");
-    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+    ExpectTheHolderAloneLeftThenEndIt(holder, repository);
 }
 
 // Under the leak sanitizer: the text of the generation's first progress event, which no message
@@ -161,8 +172,7 @@ TEST_P(HostEndsDuringWorkersCallTest, TheCallAnswersAbortedAndTheEndWaitsForNoth
     ASSERT_FALSE(repository.empty());
 
     RunningHost holder(folder.Path(), repository, "HOLDER");
-    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
-    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
 
     const std::string moment = row.moment;
     RunningHost waiter(folder.Path(), "WAITER", WaitingHost(),
@@ -179,9 +189,7 @@ TEST_P(HostEndsDuringWorkersCallTest, TheCallAnswersAbortedAndTheEndWaitsForNoth
     EXPECT_EQ(waiter.Finish(), 0) << errors();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
 
-    ExpectOnlyTheHoldersRows(repository, "HOLDER");
-    holder.Send("transaction-closed\nclose-session\n");
-    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+    ExpectTheHolderAloneLeftThenEndIt(holder, repository);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,8 +237,7 @@ TEST(HostStepsBesideWorkersCallTest, TheHostsTransactionWaitsForTheWorkersCallAn
     ASSERT_EQ(vqtest::CountOf(vqtest::DumpOf(repository), "DAILY2"), 0u);
 
     RunningHost holder(folder.Path(), repository, "HOLDER");
-    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
-    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
 
     RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {"host-steps", repository, "host", "lock-wait"});
     const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
@@ -266,8 +273,7 @@ TEST_P(HostExitsBesideMainThreadsCallTest, TheEndWaitsForTheMainThreadsCallAndCl
     ASSERT_FALSE(repository.empty());
 
     RunningHost holder(folder.Path(), repository, "HOLDER");
-    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
-    ASSERT_TRUE(holder.ReadUntil("say: holding")) << holder.Printed();
+    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
 
     RunningHost waiter(folder.Path(), "WAITER", WaitingHost(),
                        {"exit-beside-main", repository, "host", workerWaiting ? "waiting" : "alone"});
@@ -281,9 +287,7 @@ TEST_P(HostExitsBesideMainThreadsCallTest, TheEndWaitsForTheMainThreadsCallAndCl
     EXPECT_EQ(waiter.Finish(), 0) << errors();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
 
-    ExpectOnlyTheHoldersRows(repository, "HOLDER");
-    holder.Send("transaction-closed\nclose-session\n");
-    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
+    ExpectTheHolderAloneLeftThenEndIt(holder, repository);
 }
 
 INSTANTIATE_TEST_SUITE_P(HostEnds, HostExitsBesideMainThreadsCallTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
