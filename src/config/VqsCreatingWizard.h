@@ -47,6 +47,10 @@ public:
     // made nothing because another user deleted its target meanwhile has told the user what
     // went (once), and the wizard ends as when a page finds its target gone.
     BOOL RunCreation();
+    // What a page found changed while the creation ran (a host picked that another user renamed
+    // or deleted) and shows once the creation has stored nothing and given back its locks: its
+    // list filled again with what is there. Only the last one asked for is shown.
+    void ShowAfterRefusal(std::function<void()> show) { m_showAfterRefusal = std::move(show); }
     // The bags of the locks the pages took on the way, the page anchor among them, which
     // the creation gives up before it waits for its own.
     virtual std::vector<VqsLockBag*> GetPageLocks() = 0;
@@ -65,6 +69,7 @@ protected:
 
 private:
     Creation m_creation;
+    std::function<void()> m_showAfterRefusal;
     int m_nStepDepth = 0;
     int m_bStepTaken = 0;
 };

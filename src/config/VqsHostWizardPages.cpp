@@ -5,6 +5,8 @@
 #include "model/VqsModel.h"
 #include "model/VqsModelNodeEnterprise.h"
 #include "model/VqsModelNodeHost.h"
+#include "model/VqsModelNodeLocks.h"
+#include "model/VqsPickedName.h"
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/VqException.h"
@@ -16,6 +18,7 @@
 #include "win/MbString.h"
 #include "win/UiDriver.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -119,21 +122,28 @@ void VqsTargetHostPage::ShowHostType()
 BOOL VqsTargetHostPage::OnInitDialog()
 {
     VqsWizardPage::OnInitDialog();
-    if (m_traits.readHostsOnce) {
-        try {
-            m_hosts.RemoveAll();
-            if (VqsSysApp* app = VqsGetApp())
-                app->GetEnterprise()->GetListOfHostInformations(m_hosts);
-        } catch (const VqException& error) {
-            ShowErrorById(IDS_CANNOT_COLLECT_HOSTS, error);
-            if (m_pWizard)
-                m_pWizard->GetWizardSheet()->CancelSheet();
-            return TRUE;
-        }
-    }
+    if (m_traits.readHostsOnce && !ReadHosts())
+        return TRUE;
     ShowHostType();
     FillHostCombo();
     return TRUE;
+}
+
+BOOL VqsTargetHostPage::ReadHosts()
+{
+    try {
+        m_hosts.RemoveAll();
+        if (VqsSysApp* app = VqsGetApp()) {
+            app->GetEnterprise()->GetListOfHostInformations(m_hosts);
+            PxObject::RefreshChanged(m_hosts.Objects());
+        }
+        return TRUE;
+    } catch (const VqException& error) {
+        ShowErrorById(IDS_CANNOT_COLLECT_HOSTS, error);
+        if (m_pWizard)
+            m_pWizard->GetWizardSheet()->CancelSheet();
+        return FALSE;
+    }
 }
 
 void VqsTargetHostPage::CollectHosts(PxTypedList<PxVQHostInformationPtr>& hosts) const
@@ -172,7 +182,9 @@ void VqsTargetHostPage::FillHostCombo()
             if (list.GetNext(pos)->GetHostType() == m_nHostType)
                 m_bHostsOfTypeExist = 1;
         }
-        if (!m_hostCombo.Fill(hosts, PxVQHostInformationPtr())) {
+        // The host picked stays selected while it is listed: what the list shows is what
+        // Finish stores.
+        if (!m_hostCombo.Fill(hosts, m_pickedHost)) {
             if (m_pWizard)
                 m_pWizard->GetWizardSheet()->CancelSheet();
             return;
@@ -273,9 +285,42 @@ BOOL VqsTargetHostPage::CreatesHost(const VqsHostPage& hostPage) const
     return m_strHostName.IsEmpty() && !m_bHostsOfTypeExist && !hostPage.m_doNotCreate.m_bValue;
 }
 
-int VqsTargetHostPage::LockPickedHost(VqsModel& model, VqsLockBag& readBag) const
+int VqsTargetHostPage::LockPickedHost(VqsModel& model, VqsLockBag& readBag)
 {
-    return !m_pickedHost || model.LockHostNode(readBag, m_pickedHost) ? 1 : 0;
+    if (!m_pickedHost || model.LockHostNode(readBag, m_pickedHost))
+        return 1;
+    if (VqsKnownGone(PxVQObjectPtr(m_pickedHost)))
+        ShowHostsAgainAfterRefusal();
+    return 0;
+}
+
+VqsNameTaken VqsTargetHostPage::FindPickChanged()
+{
+    auto picked = std::make_shared<VqsPickedNames>();
+    const VqsPickCheck check = VqsCheckPickedNames(*picked, {VqsPickByName(m_strHostName, m_pickedHost)});
+    if (check == VqsPickCheck::There)
+        return {};
+    ShowHostsAgainAfterRefusal();
+    return [picked, check] { picked->Tell(check); };
+}
+
+void VqsTargetHostPage::ShowHostsAgainAfterRefusal()
+{
+    if (VqsCreatingWizard* wizard = CreatingWizard())
+        wizard->ShowAfterRefusal([this] { ShowHostsAgain(); });
+}
+
+void VqsTargetHostPage::ShowHostsAgain()
+{
+    if (CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(GetParent()))
+        sheet->SetActivePage(this);
+    if (m_traits.readHostsOnce && !ReadHosts())
+        return;
+    FillHostCombo();
+    const PxVQHostInformationPtr listed = m_hostCombo.GetSelected();
+    if (!listed)
+        m_hostCombo.Select(PxVQHostInformationPtr());
+    OnHostChanged();
 }
 
 CString VqsTargetHostPage::PickedHostName() const { return m_pickedHost ? m_pickedHost->GetName() : CString(); }

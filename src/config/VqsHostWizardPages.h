@@ -67,9 +67,15 @@ public:
     // makes one, whether a host was picked or not.
     BOOL CreatesHost(const VqsHostPage& hostPage) const;
     // The picked host read-locked for the creation of the generate set that names it, so that
-    // no other user deletes it before the set is stored; 1 when none is picked. 0 when the
-    // lock is refused or the host is gone (told with the host's "item has been deleted").
-    int LockPickedHost(VqsModel& model, VqsLockBag& readBag) const;
+    // no other user renames or deletes it before the set is stored; 1 when none is picked. 0
+    // when the lock is refused or the host is gone (told with the host's "item has been
+    // deleted"; the list is filled again once the creation has ended).
+    int LockPickedHost(VqsModel& model, VqsLockBag& readBag);
+    // Under the creation's locks, the picked host held by LockPickedHost: how to tell that
+    // another user renamed or deleted it since the list showed it (61747, or the host's "item
+    // has been deleted"), the list then filled again with what is there; empty when it still
+    // has the name picked, or none is picked.
+    VqsNameTaken FindPickChanged();
     // The picked host's name as the store holds it now, for a creation that holds the host;
     // empty when none is picked.
     CString PickedHostName() const;
@@ -91,7 +97,14 @@ protected:
 
 private:
     void ShowHostType();
+    // Reads the enterprise's hosts for a page that reads them once; FALSE (shown, the sheet
+    // cancelled) when the repository fails.
+    BOOL ReadHosts();
     void CollectHosts(PxTypedList<PxVQHostInformationPtr>& hosts) const;
+    // Once the creation has ended: this page shown, the hosts read again, the host picked kept
+    // when it is still listed (under its present name) and dropped otherwise.
+    void ShowHostsAgainAfterRefusal();
+    void ShowHostsAgain();
     // The host type of the radio button with that id, -1 for any other id.
     int HostTypeOfButton(UINT id) const;
 

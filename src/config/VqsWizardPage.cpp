@@ -15,6 +15,7 @@
 #include "win/ListView.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -69,11 +70,17 @@ BOOL VqsCreatingWizard::RunCreation()
     if (!m_creation)
         return TRUE;
     const unsigned toldBefore = VqsDeletionsTold();
-    if (m_creation())
+    m_showAfterRefusal = nullptr;
+    const BOOL stored = m_creation();
+    const std::function<void()> show = std::exchange(m_showAfterRefusal, nullptr);
+    if (stored)
         return TRUE;
     VqsModelNode* target = GetTargetNode();
-    if (!target || !VqsKnownGone(target->GetObject()))
+    if (!target || !VqsKnownGone(target->GetObject())) {
+        if (show)
+            show();
         return FALSE;
+    }
     if (VqsDeletionsTold() == toldBefore) {
         VqsLockBag::TellDeleted(IDS_ITEM_DELETED, target->GetObject());
         target->NotifyViews();

@@ -198,7 +198,10 @@ BOOL VqsDirectoryView::CreateNewSystem(VqsModel& model, VqsNewSystemSheet& sheet
         VqsNameTaken taken = sheet.m_optPage.FindNameTaken();
         if (!taken && createsHost)
             taken = sheet.m_hostPage.FindNameTaken();
-        return taken || !wantsGenSet ? taken : sheet.m_gsPage.FindChangedMeanwhile();
+        if (taken || !wantsGenSet)
+            return taken;
+        taken = sheet.m_gsPage.FindChangedMeanwhile();
+        return taken ? taken : sheet.m_targetHostPage.FindPickChanged();
     };
     creation.steps = [&]() -> int {
         {
@@ -326,7 +329,10 @@ BOOL VqsDirectoryView::CreateSegmentEntry(VqsModel& model, VqsNewBSLinkSheet& sh
         VqsNameTaken taken = sheet.m_genPage.FindNameTaken();
         if (!taken && createsHost)
             taken = sheet.m_hostPage.FindNameTaken();
-        return taken || !wantsGenSet ? taken : sheet.m_gsPage.FindChangedMeanwhile();
+        if (taken || !wantsGenSet)
+            return taken;
+        taken = sheet.m_gsPage.FindChangedMeanwhile();
+        return taken ? taken : sheet.m_targetHostPage.FindPickChanged();
     };
     creation.steps = [&]() -> int {
         {

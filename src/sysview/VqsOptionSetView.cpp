@@ -1035,7 +1035,9 @@ BOOL VqsOptionSetView::CreateGenerateSet(VqsModel& model, VqsNewGenSetSheet& she
         VqsNameTaken taken = sheet.m_optPage.FindNameTaken();
         if (!taken && createsHost)
             taken = sheet.m_hostPage.FindNameTaken();
-        return taken ? taken : sheet.m_optPage.FindChangedMeanwhile();
+        if (!taken)
+            taken = sheet.m_optPage.FindChangedMeanwhile();
+        return taken ? taken : sheet.m_typePage.FindPickChanged();
     };
     creation.steps = [&]() -> int {
         CString hostName = sheet.m_typePage.PickedHostName();

@@ -1,8 +1,9 @@
-// Every list a dialog fills when it opens (the generate sets, the hosts, the bundles, the
-// systems) offers names that another user may rename or delete while the dialog stands open: the
-// step that acts on the pick (OK, or the picker's Options) reads the object picked again under its
-// read lock and starts or opens nothing on a name no object has then. It tells it once, fills the
-// list again with what is there and stays open; an object left alone is acted on as before.
+// Every list a dialog or wizard fills when it opens (the generate sets, the hosts, the bundles,
+// the systems) offers names that another user may rename or delete while it stands open: the step
+// that acts on the pick (OK, the picker's Options, a creating wizard's Finish) reads the object
+// picked again under its read lock and starts, opens or stores nothing on a name no object has
+// then. It tells it once, fills the list again with what is there and stays open; an object left
+// alone is acted on as before.
 #include "GenerationStartTest.h"
 
 #include "config/VqsOpenPickers.h"
@@ -20,6 +21,7 @@
 #include "vqclient/VqcTesting.h"
 #include "win/Activation.h"
 #include "win/CComboBox.h"
+#include "win/CPropertySheet.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +94,50 @@ PxVQReportGroupPtr MonthEnd(PxVQEnterprise& enterprise)
 
 void RenameMonthEnd(PxVQEnterprise& enterprise) { Rename(MonthEnd(enterprise), "MONTHEND2", "MONTHEND2"); }
 
+PxVQHostInformationPtr TarskHost(PxVQEnterprise& enterprise) { return enterprise.GetHostInformation("TARSKHOST"); }
+void RenameTarskHost(PxVQEnterprise& enterprise) { TarskHost(enterprise)->SetName("TARSKHOST2"); }
+void DeleteTarskHost(PxVQEnterprise& enterprise) { TarskHost(enterprise)->RecursiveDeleteObject(); }
+
 void RenameNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->SetName("NTHOST2"); }
 void DeleteNtHost(PxVQEnterprise& enterprise) { NtHost(enterprise)->RecursiveDeleteObject(); }
 void DeleteNtGen(PxVQEnterprise& enterprise) { NtGen(enterprise)->RecursiveDeleteObject(); }
 
 struct PickedNameTest;
+
+using Script = vqtest::ScriptedUiDriver::WindowScript;
+
+// A creating wizard whose target-host page lists the hosts: the system it starts on (made with
+// the SALES segment when the wizard asks for it, none for New System), the user's way to the
+// page, and the system whose generate set Nightly its Finish makes.
+struct WizardOpening {
+    SysViewTest::Wizard wizard;
+    const char* systemText;
+    bool linkSales;
+    Script& (*toHostPage)(vqtest::ScriptedUiDriver& ui);
+    const char* systemName;
+};
+
+constexpr char kWizardSystemText[] = "Host test system";
+
+const WizardOpening kNewSystem = {SysViewTest::Wizard::NewSystem, nullptr, false,
+                                  [](vqtest::ScriptedUiDriver& ui) -> Script& {
+                                      return NewSystemToGenSetPage(ui)
+                                          .Type(VqsSysGSPage::IDC_NAME, "Nightly")
+                                          .Next()
+                                          .OnPage(VqsSysGSHostPage::IDD);
+                                  },
+                                  "ORDERS"};
+const WizardOpening kAddSegment = {SysViewTest::Wizard::AddSegment, kWizardSystemText, false,
+                                   AddSegmentToTargetHostPage, "T1H"};
+const WizardOpening kNewGenSet = {SysViewTest::Wizard::NewGenSet, kWizardSystemText, true,
+                                  [](vqtest::ScriptedUiDriver& ui) -> Script& {
+                                      return ui.ExpectWizard()
+                                          .OnPage(VqsGenSetOptPage::IDD)
+                                          .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+                                          .Next()
+                                          .OnPage(VqsGenSetTypePage::IDD);
+                                  },
+                                  "T1H"};
 
 // A list of a dialog and the object picked in it.
 struct PickedList {
@@ -122,7 +163,20 @@ struct PickedList {
     UINT opened;
     // The entry the user picks first, when it is not the one the list shows at first.
     bool pickFirst = false;
+    // A creating wizard's list, `dialog` its page: Finish stores the name picked.
+    const WizardOpening* wizard = nullptr;
 };
+
+// The rows of a creating wizard's target-host page. New Generate Set's page reads its hosts again
+// at Finish, before the creation: a host type left without hosts is told as the list's change.
+PickedList WizardRow(const char* name, const WizardOpening& wizard, UINT page, int list, const char* deletedText)
+{
+    return {name,          0,     false,   page,    list, "TARSKHOST", RenameTarskHost, "TARSKHOST2", DeleteTarskHost,
+            deletedText, ID_WIZFINISH, nullptr, 0, true, &wizard};
+}
+
+constexpr char kHostDeleted[] = "Host item has been deleted.";
+constexpr char kListChanged[] = "Contents have changed and was updated.\nPlease review your selection before proceeding.";
 
 const PickedList kLists[] = {
     {"GenerateSystemHost", ID_GENERATE_SYSTEM, false, IDD_GENERATE, kHostCombo, "NTHOST", RenameNtHost, "NTHOST2",
@@ -150,6 +204,9 @@ const PickedList kLists[] = {
     {"OpenSystem", ID_OPEN_SELECTED, false, IDD_OPEN_SYSTEM, kSystemCombo, "Sample system 1", RenameSys1,
         "Sample system 9", [](PxVQEnterprise& enterprise) { Sys1(enterprise)->RecursiveDeleteObject(); },
         "System item has been deleted.", VqsOpenPickerDlg::IDC_OPTIONS, nullptr, IDD_SYSTEM_OPTIONS},
+    WizardRow("NewSystemHost", kNewSystem, VqsSysGSHostPage::IDD, VqsSysGSHostPage::IDC_HOST, kHostDeleted),
+    WizardRow("AddSegmentHost", kAddSegment, VqsBSGSHostPage::IDD, VqsBSGSHostPage::IDC_HOST, kHostDeleted),
+    WizardRow("NewGenSetHost", kNewGenSet, VqsGenSetTypePage::IDD, VqsGenSetTypePage::IDC_HOST, kListChanged),
 };
 
 struct PickedCase {
@@ -180,6 +237,11 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
     {
         GenerationStartTest::SetUp();
         repository = NewSharedSample(GetParam().store, dir);
+        if (const WizardOpening* wizard = GetParam().list.wizard; wizard && wizard->systemText) {
+            ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+            MakeSystem(wizard->systemText, wizard->systemName, wizard->linkSales);
+            app.CloseSession();
+        }
         other.AttachSession(repository.c_str(), "other/dev", nullptr);
         if (GetParam().list.command == ID_GENERATE_BUNDLE) {
             other.BeginTransaction();
@@ -187,6 +249,8 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
             other.CommitTransaction();
         }
         StartGatedSession(repository, {});
+        if (GetParam().list.wizard)
+            return;
         if (GetParam().list.command == ID_GENERATE_BUNDLE) {
             Expand("Sample system 1");
             Select({"SALES business segment"});
@@ -207,6 +271,26 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
         other.BeginTransaction();
         change(*other.GetLVQEnterprise());
         other.CommitTransaction();
+    }
+
+    // The window of the open dialog, or of the page a sheet shows, that holds the lists.
+    static HWND ListsWindow()
+    {
+        const HWND active = GetActiveWindow();
+        auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(active));
+        CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
+        return page ? page->GetSafeHwnd() : active;
+    }
+
+    // The host named in the generate set Nightly that the wizard's Finish made, as another
+    // session reads it; empty when it made none.
+    std::string StoredHost(const WizardOpening& wizard) const
+    {
+        PxVQLink checker;
+        checker.AttachSession(repository.c_str(), "checker/dev", nullptr);
+        const PxVQSystemPtr system = checker.GetLVQEnterprise()->GetSystem(wizard.systemName);
+        const PxVQGenSetPtr genSet(system ? system->GetCurConfig()->GetOptionSet("NIGHTLY") : PxVQOptionSetPtr());
+        return genSet ? genSet->GetHostName().str() : std::string();
     }
 
     // The entries of a combo box of the open dialog, and the one it shows.
@@ -245,11 +329,11 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
     Strings refilled;
     std::string shown;
     bool enabled = false;
-    vqtest::ScriptedUiDriver::WindowScript& script = ui.ExpectDialog(list.dialog);
+    Script& script = list.wizard ? list.wizard->toHostPage(ui) : ui.ExpectDialog(list.dialog);
     if (list.pickFirst)
         script.SelectText(list.list, list.picked);
     script.Run([&] {
-        offered = Entries(GetActiveWindow(), list.list);
+        offered = Entries(ListsWindow(), list.list);
         if (each.change == Change::Renamed)
             AsOther(list.rename);
         else if (each.change == Change::Deleted)
@@ -257,9 +341,11 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
     });
     script.Press(list.press);
     if (each.change != Change::None) {
+        if (list.wizard)
+            script.OnPage(list.dialog);
         script
             .Run([&] {
-                const HWND dialog = GetActiveWindow();
+                const HWND dialog = ListsWindow();
                 refilled = Entries(dialog, list.list);
                 shown = Shown(dialog, list.list);
                 enabled = IsWindowEnabled(GetDlgItem(dialog, list.list)) != FALSE;
@@ -270,9 +356,15 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
         ui.ExpectDialog(list.opened).Cancel();
     }
 
-    Command(list.command);
+    if (list.wizard)
+        StartWizard(list.wizard->wizard, list.wizard->systemText ? list.wizard->systemText : "");
+    else
+        Command(list.command);
 
     ui.Verify();
+    if (list.wizard) {
+        EXPECT_EQ(StoredHost(*list.wizard), each.change == Change::None ? list.picked : "") << "what Finish stored";
+    }
     EXPECT_NE(std::find(offered.begin(), offered.end(), list.picked), offered.end()) << "offered at first";
     const Strings requests = vqclient::Requests();
     if (each.change == Change::None) {
