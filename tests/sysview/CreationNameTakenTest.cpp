@@ -17,6 +17,8 @@
 #include "proxy/PxVQTypes.h"
 #include "support/ScriptedUiDriver.h"
 #include "sysview/VqsOptionSetView.h"
+#include "win/Activation.h"
+#include "win/CPropertySheet.h"
 
 #include <functional>
 #include <sstream>
@@ -141,4 +143,47 @@ TEST_F(CreationNameTakenTest, AGenerateSetOrHostNameTakenBeforeFinishRefusesTheN
         EXPECT_EQ(focusAfterRefusal, nameCase.field);
         EXPECT_TRUE(Dump() == beforeFinish) << "the refused Finish made nothing";
     }
+}
+
+// The host picked on the type page stays what the list shows after a Finish refused on another
+// page: the page's hosts, read again at Finish, keep it selected, so the next Finish stores the
+// host the user sees.
+TEST_F(CreationNameTakenTest, AHostPickedStaysShownAfterAFinishRefusedForTheSetsName)
+{
+    std::string shown;
+    Expand("Sample system 1");
+    Select({"SALES business segment"});
+    ui.ExpectWizard()
+        .OnPage(VqsGenSetOptPage::IDD)
+        .Type(VqsGenSetOptPage::IDC_NAME, "Weekly")
+        .Next()
+        .OnPage(VqsGenSetTypePage::IDD)
+        .SelectText(VqsGenSetTypePage::IDC_HOST, "TARSKHOST")
+        .Run([this] {
+            AsAnotherUser([](const PxVQEnterprisePtr& enterprise) {
+                enterprise->GetSystem("SYS1")->GetCurConfig()->CreateOptionSet("OTHER", VQHostQSR)->SetLongName("Weekly");
+            });
+        })
+        .Finish()
+        .OnPage(VqsGenSetOptPage::IDD)
+        .Replace(VqsGenSetOptPage::IDC_NAME, "Weekly2")
+        .Next()
+        .OnPage(VqsGenSetTypePage::IDD)
+        .Run([&shown] {
+            auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+            const HWND combo = GetDlgItem(sheet->GetActivePage()->GetSafeHwnd(), VqsGenSetTypePage::IDC_HOST);
+            const LRESULT selected = SendMessage(combo, CB_GETCURSEL, 0, 0);
+            char text[64] = {};
+            if (selected >= 0)
+                SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text));
+            shown = text;
+        })
+        .Cancel();
+    ui.ExpectMessageBox(kNameTaken, IDOK);
+
+    frame->GetOptionSetView()->SendMessage(WM_COMMAND, ID_ADD_GENERATE_SET, 0);
+    vqwin::PumpPending();
+
+    ui.Verify();
+    EXPECT_EQ(shown, "TARSKHOST");
 }
