@@ -3,6 +3,7 @@
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQBundle.h"
+#include "proxy/VqException.h"
 #include "shell/VqsMsgBox.h"
 #include "win/CDataExchange.h"
 #include "win/CommonDialogs.h"
@@ -41,6 +42,7 @@ constexpr int IDC_OUTPUT_DIRECTORY = 1230;
 constexpr int IDC_BATCH_FILE = 1827;
 constexpr int IDC_GENERATE_ALL_BUNDLES = 1825;
 constexpr int IDC_BUNDLES = 1831;
+constexpr UINT IDS_CANNOT_ACCESS_OPTIONS = 61502;
 constexpr int IDC_BROWSE_OUTPUT_DIRECTORY = 1829;
 constexpr int IDC_BROWSE_BATCH_FILE = 1830;
 
@@ -260,18 +262,80 @@ void VqsOptionPageBSegActiveKESH::AdjustLoadedValues()
         UpdateData(FALSE);
     while (m_bundles.GetCount() > 0)
         m_bundles.DeleteString(0);
-    const PxBSegOptionsPtr& options = m_pTypedSheet->GetTypedOptions();
-    const CString chosen = options->GetBundlestoGenerate();
-    const PxVQBSSoftLinkPtr segment(options->GetSoftLink());
+    const CString chosen = m_pTypedSheet->GetTypedOptions()->GetBundlestoGenerate();
+    FillBundles([&chosen](const PxVQBundlePtr&, const CString& name) { return IsBundleChosen(chosen, name); });
+}
+
+void VqsOptionPageBSegActiveKESH::FillBundles(const std::function<BOOL(const PxVQBundlePtr&, const CString&)>& checked)
+{
+    while (m_bundles.GetCount() > 0)
+        m_bundles.DeleteString(0);
+    m_listedBundles.Clear();
+    const PxVQBSSoftLinkPtr segment(m_pTypedSheet->GetTypedOptions()->GetSoftLink());
     if (!segment)
         return;
     PxTypedList<PxVQBundlePtr> bundles;
     segment->GetListOfBundles(bundles);
     for (POSITION pos = bundles.GetHeadPosition(); pos;) {
-        const CString name = bundles.GetNext(pos)->GetName();
+        const PxVQBundlePtr bundle = bundles.GetNext(pos);
+        const CString name = bundle->GetName();
         const int item = m_bundles.AddString(name);
-        m_bundles.SetCheck(item, IsBundleChosen(chosen, name) ? 1 : 0);
+        m_bundles.SetCheck(item, checked(bundle, name) ? 1 : 0);
+        m_listedBundles.Add(name, PxVQObjectPtr(bundle));
     }
+}
+
+std::vector<VqsPick> VqsOptionPageBSegActiveKESH::CheckedBundles()
+{
+    std::vector<VqsPick> picks;
+    for (int item = 0; item < m_bundles.GetCount(); ++item) {
+        if (m_bundles.GetCheck(item) != 1)
+            continue;
+        CString name;
+        m_bundles.GetText(item, name);
+        picks.push_back(VqsPickByName(name, PxVQBundlePtr(m_listedBundles.Find(name))));
+    }
+    return picks;
+}
+
+void VqsOptionPageBSegActiveKESH::ShowBundlesAgain()
+{
+    const std::vector<VqsPick> checked = CheckedBundles();
+    try {
+        if (const PxVQBSSoftLinkPtr segment{m_pTypedSheet->GetTypedOptions()->GetSoftLink()})
+            segment->Refresh();
+        FillBundles([&checked](const PxVQBundlePtr& bundle, const CString&) {
+            for (const VqsPick& pick : checked)
+                if (pick.object && pick.object->IsSameOid(bundle))
+                    return TRUE;
+            return FALSE;
+        });
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_OPTIONS, error);
+    }
+}
+
+BOOL VqsOptionPageBSegActiveKESH::ApplyPage(BOOL isActivePage, BOOL clearUpdatedMarkWhenDefault)
+{
+    const std::vector<VqsPick> picks = m_bModified && !m_bAtDefaults ? CheckedBundles() : std::vector<VqsPick>();
+    if (picks.empty())
+        return VqsTableOptionPage::ApplyPage(isActivePage, clearUpdatedMarkWhenDefault);
+    // Bundles rank between the segment's link and the option set: taken with the apply's
+    // locks, after the link, and held until the apply has committed.
+    VqsPickedNames picked;
+    VqsPickCheck check = VqsPickCheck::There;
+    const BOOL locked = m_pSheet->LockForApplyAgainAfterLink([&] {
+        check = VqsLockPickedNames(picked, picks);
+        return check == VqsPickCheck::There ? TRUE : FALSE;
+    });
+    if (!locked) {
+        if (check == VqsPickCheck::Renamed || check == VqsPickCheck::Deleted) {
+            picked.Tell(check);
+            ShowBundlesAgain();
+        }
+        return FALSE;
+    }
+    return VqsTableOptionPage::ApplyPage(isActivePage, clearUpdatedMarkWhenDefault);
 }
 
 void VqsOptionPageBSegActiveKESH::EnableDependentControls()

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "options/VqsOptionsSheet.h"
+#include "model/VqsPickedName.h"
 #include "options/VqsTableOptionPage.h"
+#include "proxy/PxVQBundle.h"
 #include "win/CCheckListBox.h"
+
+#include <functional>
+#include <vector>
 
 // No option of its own: the platform pages add theirs.
 class VqsOptionPageBSegEnv : public VqsTableOptionPage {
@@ -81,6 +86,10 @@ public:
     BOOL IsNotUpdated() override;
     void ClearOptions() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // The bundles checked are stored by name: the apply read-locks them in its lock order and
+    // stores them only while each still has the name the list shows (renamed or deleted
+    // meanwhile: told once, nothing stored, the list shown again as the segment has it now).
+    BOOL ApplyPage(BOOL isActivePage, BOOL clearUpdatedMarkWhenDefault) override;
 
     // The text an output directory is stored as: without a last backslash, except a root's.
     static CString StoredOutputDirectory(CString directory);
@@ -96,6 +105,12 @@ protected:
     void OnBrowseOutputDirectory();
     DECLARE_MESSAGE_MAP()
 
+    // The segment's bundles listed again, each checked as the user left it (by the bundle, under
+    // its present name).
+    void ShowBundlesAgain();
+    void FillBundles(const std::function<BOOL(const PxVQBundlePtr&, const CString&)>& checked);
+    std::vector<VqsPick> CheckedBundles();
+
     VqsOptions_BSeg_Sheet* m_pTypedSheet;
     VqsOptCtrlFlag& m_capable;
     VqsOptCtrlString& m_applicationName;
@@ -104,4 +119,5 @@ protected:
     VqsOptCtrlString& m_batchFile;
     VqsOptCtrlFlag& m_generateAllBundles;
     CCheckListBox m_bundles;
+    VqsListedNames m_listedBundles;
 };

@@ -122,7 +122,12 @@ BOOL VqsOptionsSheet::ApplyNow() { return m_pOwnerDialog->Apply(TRUE); }
 
 BOOL VqsOptionsSheet::LockForApplyAgain(const std::function<BOOL()>& lockWithRecord)
 {
-    return m_pOwnerDialog && m_pOwnerDialog->LockForApplyAgain(lockWithRecord);
+    return m_pOwnerDialog && m_pOwnerDialog->LockForApplyAgain({}, lockWithRecord);
+}
+
+BOOL VqsOptionsSheet::LockForApplyAgainAfterLink(const std::function<BOOL()>& lockAfterLink)
+{
+    return m_pOwnerDialog && m_pOwnerDialog->LockForApplyAgain(lockAfterLink, {});
 }
 
 void VqsOptionsSheet::ReportError(const VqException& error)

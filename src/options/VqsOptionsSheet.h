@@ -44,6 +44,9 @@ public:
     // element link down, `lockWithRecord` taking the other records it writes with the record;
     // FALSE after the dialog told why or showed the record another user stored.
     BOOL LockForApplyAgain(const std::function<BOOL()>& lockWithRecord);
+    // The same, `lockAfterLink` taking what ranks between the element link and its option set
+    // (what the record names) once the link is held.
+    BOOL LockForApplyAgainAfterLink(const std::function<BOOL()>& lockAfterLink);
     void ReportError(const VqException& error);
     void RefreshViews();
     VqsModelNodeLink* GetOptionNode() const;

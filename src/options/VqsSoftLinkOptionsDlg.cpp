@@ -490,9 +490,10 @@ BOOL VqsSoftLinkOptionsDlg::Apply(BOOL onlyActivePage)
 
 BOOL VqsSoftLinkOptionsDlg::LockForApply() { return AfterApplyLock(m_pEnvironment->LockForApply()); }
 
-BOOL VqsSoftLinkOptionsDlg::LockForApplyAgain(const std::function<BOOL()>& lockWithRecord)
+BOOL VqsSoftLinkOptionsDlg::LockForApplyAgain(const std::function<BOOL()>& lockAfterLink,
+                                              const std::function<BOOL()>& lockWithRecord)
 {
-    return AfterApplyLock(m_pEnvironment->LockForApplyAgain({}, lockWithRecord));
+    return AfterApplyLock(m_pEnvironment->LockForApplyAgain(lockAfterLink, lockWithRecord));
 }
 
 BOOL VqsSoftLinkOptionsDlg::AfterApplyLock(VqsApplyLock result)

@@ -45,7 +45,7 @@ public:
     void NoteCommitted();
     BOOL Apply(BOOL onlyActivePage);
     // The environment's LockForApplyAgain, its outcome handled as LockForApply's.
-    BOOL LockForApplyAgain(const std::function<BOOL()>& lockWithRecord);
+    BOOL LockForApplyAgain(const std::function<BOOL()>& lockAfterLink, const std::function<BOOL()>& lockWithRecord);
     void ReportError(const VqException& error);
     void RefreshViews();
     VqsModelNodeLink* GetOptionNode() const;

@@ -8,6 +8,9 @@
 
 #include "config/VqsOpenPickers.h"
 #include "generate/VqsGenerateReportDlg.h"
+#include "options/VqsSoftLinkOptionsDlg.h"
+#include "options/VqsOptionsSheet.h"
+#include "proxy/PxBSegOptions.h"
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQBundle.h"
 #include "proxy/PxVQConfig.h"
@@ -20,6 +23,7 @@
 #include "support/NtGenBundles.h"
 #include "vqclient/VqcTesting.h"
 #include "win/Activation.h"
+#include "win/CCheckListBox.h"
 #include "win/CComboBox.h"
 #include "win/CPropertySheet.h"
 
@@ -42,6 +46,11 @@ constexpr UINT ID_OPEN_SELECTED = 32775;
 constexpr UINT ID_GENERATE_SYSTEM = 32792;
 constexpr UINT ID_GENERATE_REPORTS = 32808;
 constexpr UINT ID_GENERATE_BUNDLE = 32828;
+constexpr UINT ID_OPTIONS = 32772;
+constexpr UINT IDD_OPTIONS = 144;
+constexpr int kSheetTabs = 12320;
+constexpr int kQuorbitPage = 5;
+constexpr int kBundlesToGenerate = 1831;
 constexpr int kGenSetCombo = 1021;
 constexpr int kHostCombo = 1790;
 constexpr int kSystemCombo = 1494;
@@ -165,7 +174,18 @@ struct PickedList {
     bool pickFirst = false;
     // A creating wizard's list, `dialog` its page: Finish stores the name picked.
     const WizardOpening* wizard = nullptr;
+    // An options page's check list, on the tab of that index: the user checks the entry, OK
+    // stores the names checked, read back here.
+    int tab = -1;
+    std::string (*stored)(PxVQEnterprise& enterprise) = nullptr;
 };
+
+// The bundles to generate of SALES in NTGEN, as stored.
+std::string SalesBundlesToGenerate(PxVQEnterprise& enterprise)
+{
+    const PxVQBSSoftLinkPtr sales = enterprise.GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
+    return PxBSegOptionsPtr(sales->GetOptions(NtGen(enterprise)))->GetBundlestoGenerate().str();
+}
 
 // The rows of a creating wizard's target-host page. New Generate Set's page reads its hosts again
 // at Finish, before the creation: a host type left without hosts is told as the list's change.
@@ -204,6 +224,11 @@ const PickedList kLists[] = {
     {"OpenSystem", ID_OPEN_SELECTED, false, IDD_OPEN_SYSTEM, kSystemCombo, "Sample system 1", RenameSys1,
         "Sample system 9", [](PxVQEnterprise& enterprise) { Sys1(enterprise)->RecursiveDeleteObject(); },
         "System item has been deleted.", VqsOpenPickerDlg::IDC_OPTIONS, nullptr, IDD_SYSTEM_OPTIONS},
+    {.name = "SegmentOptionsBundle", .command = ID_OPTIONS, .withReports = false, .dialog = IDD_OPTIONS,
+        .list = kBundlesToGenerate, .picked = "WEBALL", .rename = RenameWebAll, .renamedTo = "WEBALL2",
+        .remove = [](PxVQEnterprise& enterprise) { WebAll(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = "Quorbit Bundle item has been deleted.", .press = IDOK, .started = nullptr, .opened = 0,
+        .pickFirst = true, .tab = kQuorbitPage, .stored = SalesBundlesToGenerate},
     WizardRow("NewSystemHost", kNewSystem, VqsSysGSHostPage::IDD, VqsSysGSHostPage::IDC_HOST, kHostDeleted),
     WizardRow("AddSegmentHost", kAddSegment, VqsBSGSHostPage::IDD, VqsBSGSHostPage::IDC_HOST, kHostDeleted),
     WizardRow("NewGenSetHost", kNewGenSet, VqsGenSetTypePage::IDD, VqsGenSetTypePage::IDC_HOST, kListChanged),
@@ -243,15 +268,22 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
             app.CloseSession();
         }
         other.AttachSession(repository.c_str(), "other/dev", nullptr);
-        if (GetParam().list.command == ID_GENERATE_BUNDLE) {
+        if (GetParam().list.command == ID_GENERATE_BUNDLE || GetParam().list.stored) {
             other.BeginTransaction();
-            vqtest::AllowNtGenBundles(other, "SALESAPP");
+            vqtest::AllowNtGenBundles(other, "SALESAPP", "com.sample");
+            if (GetParam().list.stored) {
+                const PxVQEnterprisePtr enterprise = other.GetLVQEnterprise();
+                const PxBSegOptionsPtr sales(enterprise->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetOptions(
+                    NtGen(*enterprise)));
+                sales->SetOutputDirectory("out");
+                sales->SetBatchFiletoRun("run.bat");
+            }
             other.CommitTransaction();
         }
         StartGatedSession(repository, {});
         if (GetParam().list.wizard)
             return;
-        if (GetParam().list.command == ID_GENERATE_BUNDLE) {
+        if (GetParam().list.command == ID_GENERATE_BUNDLE || GetParam().list.stored) {
             Expand("Sample system 1");
             Select({"SALES business segment"});
         } else {
@@ -273,11 +305,15 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
         other.CommitTransaction();
     }
 
-    // The window of the open dialog, or of the page a sheet shows, that holds the lists.
+    // The window of the open dialog, or of the page a sheet (of its own or of an options dialog)
+    // shows, that holds the lists.
     static HWND ListsWindow()
     {
         const HWND active = GetActiveWindow();
-        auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(active));
+        CWnd* window = CWnd::FromHandlePermanent(active);
+        CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(window);
+        if (auto* options = dynamic_cast<VqsSoftLinkOptionsDlg*>(window))
+            sheet = options->GetSheet();
         CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
         return page ? page->GetSafeHwnd() : active;
     }
@@ -293,11 +329,20 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
         return genSet ? genSet->GetHostName().str() : std::string();
     }
 
-    // The entries of a combo box of the open dialog, and the one it shows.
+    // The entries of a combo box or check list of the open dialog, and the one it shows (the
+    // one checked).
     static Strings Entries(HWND dialog, int id)
     {
         Strings entries;
         HWND combo = GetDlgItem(dialog, id);
+        if (auto* list = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(combo))) {
+            for (int index = 0; index < list->GetCount(); ++index) {
+                CString text;
+                list->GetText(index, text);
+                entries.push_back(text.str());
+            }
+            return entries;
+        }
         const LRESULT count = SendMessage(combo, CB_GETCOUNT, 0, 0);
         for (LRESULT index = 0; index < count; ++index)
             entries.push_back(Entry(combo, index));
@@ -306,6 +351,13 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
     static std::string Shown(HWND dialog, int id)
     {
         HWND combo = GetDlgItem(dialog, id);
+        if (auto* list = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(combo))) {
+            const Strings entries = Entries(dialog, id);
+            for (int index = 0; index < list->GetCount(); ++index)
+                if (list->GetCheck(index) == 1)
+                    return entries[static_cast<std::size_t>(index)];
+            return std::string();
+        }
         return Entry(combo, SendMessage(combo, CB_GETCURSEL, 0, 0));
     }
     static std::string Entry(HWND combo, LRESULT index)
@@ -330,7 +382,9 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
     std::string shown;
     bool enabled = false;
     Script& script = list.wizard ? list.wizard->toHostPage(ui) : ui.ExpectDialog(list.dialog);
-    if (list.pickFirst)
+    if (list.tab >= 0)
+        script.Select(kSheetTabs, list.tab).CheckItem(list.list, 0);
+    else if (list.pickFirst)
         script.SelectText(list.list, list.picked);
     script.Run([&] {
         offered = Entries(ListsWindow(), list.list);
@@ -364,6 +418,13 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
     ui.Verify();
     if (list.wizard) {
         EXPECT_EQ(StoredHost(*list.wizard), each.change == Change::None ? list.picked : "") << "what Finish stored";
+    }
+    if (list.stored) {
+        PxVQLink checker;
+        checker.AttachSession(repository.c_str(), "checker/dev", nullptr);
+        EXPECT_EQ(list.stored(*checker.GetLVQEnterprise()),
+                  each.change == Change::None ? std::string(list.picked) + "," : std::string())
+            << "what OK stored";
     }
     EXPECT_NE(std::find(offered.begin(), offered.end(), list.picked), offered.end()) << "offered at first";
     const Strings requests = vqclient::Requests();

@@ -15,6 +15,7 @@
 #include "proxy/PxUnixCompOptions.h"
 #include "proxy/PxUnixProfileOptions.h"
 #include "proxy/PxVQBSSoftLink.h"
+#include "proxy/PxVQBundle.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
 #include "support/DesignColours.h"
@@ -48,6 +49,8 @@ constexpr int kComponentPartitionPage = 3;
 constexpr int kPartitionName = 1924;
 constexpr int kAddPartition = 1920;
 constexpr int kLessThan = 1923;
+constexpr int kQuorbitPage = 5;
+constexpr int kBundlesToGenerate = 1831;
 
 using Script = SweepScript;
 
@@ -127,6 +130,25 @@ PxBSegOptionsPtr NtRecordOf(PxVQLink& link)
 {
     const PxVQCurConfigPtr config = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig();
     return PxBSegOptionsPtr(SalesOf(link)->GetOptions(config->GetOptionSet("NTGEN")));
+}
+
+// SALES's record in NTGEN generates bundles: its Quorbit page lists the segment's bundles to
+// check, the first WEBALL.
+void SalesGeneratesBundles(PxVQLink& link)
+{
+    const PxBSegOptionsPtr record = NtRecordOf(link);
+    record->SetActiveKESHCapable(1);
+    record->SetApplicationName("SALESAPP");
+    record->SetPackagePrefix("com.sample");
+    record->SetOutputDirectory("out");
+    record->SetBatchFiletoRun("run.bat");
+}
+
+PxVQObjectPtr WebAllBundle(PxVQLink& link)
+{
+    PxTypedList<PxVQBundlePtr> bundles;
+    SalesOf(link)->GetListOfBundles(bundles);
+    return bundles.IsEmpty() ? PxVQObjectPtr() : PxVQObjectPtr(bundles.GetHead());
 }
 
 // CUSTOMER's options in the Unix generate set.
@@ -310,6 +332,22 @@ const SweepRow kRows[] = {
             OKUnlessCancelled(user.ExpectDialog(IDD_OPTIONS).Run(test.HoldLate()).Click(kLogActivities), cancelled);
             test.Command(ID_OPTIONS);
         }},
+    // The bundle checked is stored by name: OK read-locks it after the link, with the apply's
+    // locks; that wait is the one cancelled, and the dialog stays open for OK again.
+    {.name = "SegmentBundlesToGenerate",
+        .open = SalesOptions,
+        .play =
+            [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
+                LeaveIfCancelled(user.ExpectDialog(IDD_OPTIONS)
+                                     .Select(kSheetTabs, kQuorbitPage)
+                                     .CheckItem(kBundlesToGenerate, 0)
+                                     .Run(test.HoldLate())
+                                     .OK(),
+                    cancelled);
+                test.Command(ID_OPTIONS);
+            },
+        .prepare = SalesGeneratesBundles,
+        .lateHeld = WebAllBundle},
     {"BulkApply", SalesOptions,
         [](LockPathSweepTest& test, SweepUser& user, bool cancelled) {
             Script& script = user.ExpectDialog(IDD_OPTIONS)
