@@ -6,7 +6,11 @@
 #   SHARED makes a shared library whose symbols are all visible, for a layer that a
 #   program and the module it loads must share (one window system per process).
 # vq_test(NAME DIR <dir> DEPS ...)
-#   One GoogleTest program of every .cpp in <dir>, registered with ctest.
+#   One GoogleTest program of every .cpp in <dir>, registered with ctest; the sources of a
+#   vq_test_support library are left to it.
+# vq_test_support(NAME SOURCES ... DEPS ...)
+#   Test helpers shared by several test programs, compiled once (an object library that a
+#   program links).
 # vq_bench(NAME SOURCES ... DEPS ... [RESOURCES])
 #   One Google Benchmark program; its sources include the shared ones as "support/...".
 #   RESOURCES tells the program where the resource libraries are (VQ_RESOURCE_ROOT).
@@ -27,9 +31,22 @@ function(vq_library name)
   endif()
 endfunction()
 
+function(vq_test_support name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM A_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  add_library(${name} OBJECT ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PUBLIC ${A_DEPS} vq_testsupport GTest::gtest GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY VQ_TEST_SUPPORT_SOURCES ${A_SOURCES})
+endfunction()
+
 function(vq_test name)
   cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${A_DIR}/*.cpp")
+  get_property(shared_sources GLOBAL PROPERTY VQ_TEST_SUPPORT_SOURCES)
+  if(sources AND shared_sources)
+    list(REMOVE_ITEM sources ${shared_sources})
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -57,6 +57,58 @@ std::vector<fs::path> ResourceFiles(const fs::path& directory)
     return files;
 }
 
+// The files of a library as read from its directory, in their order.
+struct LibraryFiles {
+    std::vector<fs::path> paths;
+    std::vector<std::string> texts;
+
+    bool operator==(const LibraryFiles&) const = default;
+};
+
+LibraryFiles ReadLibraryFiles(const std::vector<fs::path>& paths)
+{
+    LibraryFiles files;
+    files.paths = paths;
+    for (const fs::path& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            throw ResourceError(path.string() + ": cannot be read");
+        std::ostringstream text;
+        text << in.rdbuf();
+        files.texts.push_back(std::move(text).str());
+    }
+    return files;
+}
+
+// The last library read from each directory: reading the same files again gives the same
+// library, and parsing them is most of a load. A library is never changed once read.
+struct ReadLibrary {
+    std::string name;
+    LibraryFiles files;
+    std::shared_ptr<const ResourceLibrary> library;
+};
+std::mutex g_readMutex;
+std::vector<ReadLibrary> g_readLibraries;
+
+std::shared_ptr<const ResourceLibrary> FindReadLibrary(const std::string& name, const LibraryFiles& files)
+{
+    std::lock_guard<std::mutex> lock(g_readMutex);
+    for (const ReadLibrary& read : g_readLibraries) {
+        if (read.name == name && read.files == files)
+            return read.library;
+    }
+    return nullptr;
+}
+
+void KeepReadLibrary(const std::string& name, LibraryFiles files, std::shared_ptr<const ResourceLibrary> library)
+{
+    std::lock_guard<std::mutex> lock(g_readMutex);
+    std::erase_if(g_readLibraries, [&](const ReadLibrary& read) {
+        return read.library->Directory() == library->Directory();
+    });
+    g_readLibraries.push_back({name, std::move(files), std::move(library)});
+}
+
 } // namespace
 
 // Reads the files of one library, checking every entry; the first fault throws.
@@ -64,10 +116,10 @@ class LibraryReader {
 public:
     explicit LibraryReader(ResourceLibrary& library) : m_library(library) {}
 
-    void Read(const fs::path& file)
+    void Read(const fs::path& file, const std::string& text)
     {
         m_file = file.string();
-        json document = Parse();
+        json document = Parse(text);
         if (!document.is_object())
             Fail("the file must hold one JSON object");
         try {
@@ -81,14 +133,9 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& what) const { throw ResourceError(m_file + ": " + what); }
 
-    json Parse()
+    json Parse(const std::string& text)
     {
-        std::ifstream in(m_file, std::ios::binary);
-        if (!in)
-            Fail("cannot be read");
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (text.str().empty())
+        if (text.empty())
             Fail("the file is empty");
         // Within one object a key may appear once; the parser would silently keep the last.
         std::vector<std::set<std::string>> keys;
@@ -102,7 +149,7 @@ private:
             return true;
         };
         try {
-            return json::parse(text.str(), checkKeys);
+            return json::parse(text, checkKeys);
         } catch (const json::exception& error) {
             Fail(std::string("malformed JSON: ") + error.what());
         }
@@ -407,20 +454,25 @@ std::shared_ptr<const ResourceLibrary> ResourceLibrary::Load(const std::string& 
     if (!fs::is_directory(directory, error))
         throw ResourceError(directory.string() + ": resource library \"" + name + "\" is not found");
 
-    auto library = std::make_shared<ResourceLibrary>();
-    library->m_name = name;
-    library->m_directory = directory.string();
-    std::vector<fs::path> files;
+    std::vector<fs::path> paths;
     try {
-        files = ResourceFiles(directory);
+        paths = ResourceFiles(directory);
     } catch (const fs::filesystem_error& failure) {
         throw ResourceError(directory.string() + ": " + failure.what());
     }
-    if (files.empty())
+    if (paths.empty())
         throw ResourceError(directory.string() + ": resource library \"" + name + "\" holds no .json files");
+    LibraryFiles files = ReadLibraryFiles(paths);
+    if (auto read = FindReadLibrary(name, files))
+        return read;
+
+    auto library = std::make_shared<ResourceLibrary>();
+    library->m_name = name;
+    library->m_directory = directory.string();
     LibraryReader reader(*library);
-    for (const fs::path& file : files)
-        reader.Read(file);
+    for (std::size_t i = 0; i < files.paths.size(); ++i)
+        reader.Read(files.paths[i], files.texts[i]);
+    KeepReadLibrary(name, std::move(files), library);
     return library;
 }
 

@@ -195,6 +195,29 @@ TEST_F(ResourceLibraryTest, FaultsInAFileNameTheFileAndTheResource)
     }
 }
 
+// A library read before is not read again; one whose files changed since, or one that has a file
+// more or less, is, and a library that fails to read keeps nothing of its last reading.
+TEST_F(ResourceLibraryTest, ALibraryIsReadAgainOnlyWhenItsFilesChanged)
+{
+    WriteFixture();
+    auto first = ResourceLibrary::Load("testres", root.Path());
+    EXPECT_EQ(ResourceLibrary::Load("testres", root.Path()), first);
+
+    root.Write("testres/strings/shell.json", R"({"strings": {"61776": "Wrenfield Failure"}})");
+    auto changed = ResourceLibrary::Load("testres", root.Path());
+    ASSERT_NE(changed, first);
+    EXPECT_EQ(*changed->FindString(61776), "Wrenfield Failure");
+    EXPECT_EQ(*first->FindString(61776), "Wrenfield Error");
+
+    root.Write("testres/more.json", R"({"strings": {"7": "Seven"}})");
+    auto grown = ResourceLibrary::Load("testres", root.Path());
+    ASSERT_NE(grown->FindString(7), nullptr);
+
+    root.Write("testres/more.json", R"({"strings": )");
+    EXPECT_NE(LoadError().find("more.json: malformed JSON"), std::string::npos);
+    EXPECT_NE(LoadError().find("more.json: malformed JSON"), std::string::npos);
+}
+
 TEST_F(ResourceLibraryTest, AResourceDefinedInTwoFilesNamesBoth)
 {
     root.Write("dup/a.json", R"({"strings": {"61776": "Wrenfield Error"}})");
