@@ -139,6 +139,9 @@ void RemoveObsoleteOptions(LockPathSweepTest& test, SweepUser& user, bool cancel
 // generation hold and whether a generation of it runs.
 void SalesWithNtGen(LockPathSweepTest& test);
 void AllowBundles(PxVQLink& link);
+// NEWSYS gets an NT option set, and SALES's initial packs are there as packs of the other kind:
+// Add Business Segment of SALES to NEWSYS offers their replacements.
+void GiveNewSystemClashingPacks(PxVQLink& link);
 std::string NtGenHeld(PxVQLink& link);
 
 // The rows of each part of the module.

@@ -406,6 +406,31 @@ const StandingRow kRows[] = {
                 test.Command(ID_ADD_BUSINESS_SEGMENT);
             },
         .system = "NEWSYS"},
+    // NEWSYS with a generate set whose packs the segment's initial packs clash with: the first
+    // page read the packs, the pack page offers replacements for them.
+    {.name = "AddSegmentReplacingFirstPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard().OnPage(VqsBSGenPage::IDD).Run(test.Standing()).Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS",
+        .prepare = GiveNewSystemClashingPacks},
+    {.name = "AddSegmentPackPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(VqsBSGenPage::IDD)
+                    .Next()
+                    .OnPage(VqsBSPackPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS",
+        .prepare = GiveNewSystemClashingPacks},
     // The New System wizard's pages: the system is not there yet, so everything is outside it.
     {.name = "NewSystemFirstPage",
         .open = Enterprise,

@@ -35,6 +35,8 @@ struct Case {
     std::string (*told)();
     UINT reviewPage;
     Store store = Store::File;
+    // What the test system has besides its name, in one transaction.
+    void (*prepare)(PxVQLink& link) = nullptr;
 };
 
 void WriteLocked(const PxVQObjectPtr& object)
@@ -55,6 +57,39 @@ void SwapSalesPackKinds(PxVQLink& link)
     link.BeginTransaction();
     path->SetPackType(VQPackTablespace);
     filegroup->SetPackType(VQPackPath);
+    link.CommitTransaction();
+}
+
+// The test system gets a Windows generate set, and SALES's packs are made of the other kind.
+void ClashInTestSystem(PxVQLink& link)
+{
+    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
+    enterprise->GetSystem("T1C")->GetCurConfig()->CreateOptionSet("NTGEN", 0);
+    enterprise->GetPackInformation("SALESPATH")->SetPackType(VQPackTablespace);
+    enterprise->GetPackInformation("SALESFG")->SetPackType(VQPackPath);
+}
+
+// SALES's packs made of their own kinds again: the segment's initial packs clash with none.
+void RestoreSalesPackKinds(PxVQLink& link)
+{
+    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
+    const PxVQPackInformationPtr path = enterprise->GetPackInformation("SALESPATH");
+    const PxVQPackInformationPtr filegroup = enterprise->GetPackInformation("SALESFG");
+    WriteLocked(path);
+    WriteLocked(filegroup);
+    link.BeginTransaction();
+    path->SetPackType(VQPackPath);
+    filegroup->SetPackType(VQPackTablespace);
+    link.CommitTransaction();
+}
+
+// The Tablespace/Filegroup pack chosen as a replacement made a path pack.
+void MakeStockTablespaceAPath(PxVQLink& link)
+{
+    const PxVQPackInformationPtr pack = link.GetLVQEnterprise()->GetPackInformation("STOCKTS");
+    WriteLocked(pack);
+    link.BeginTransaction();
+    pack->SetPackType(VQPackPath);
     link.CommitTransaction();
 }
 
@@ -116,6 +151,17 @@ Script& NewSystemOnWindows(vqtest::ScriptedUiDriver& user)
         .Click(VqsSysGSHostPage::IDC_WINDOWS);
 }
 
+// SALES added to the test system, its packs replaced in NTGEN by STOCKTS and STOCKPATH.
+Script& AddSegmentReplacingPacks(vqtest::ScriptedUiDriver& user)
+{
+    return user.ExpectWizard()
+        .OnPage(VqsBSGenPage::IDD)
+        .Next()
+        .OnPage(VqsBSPackPage::IDD)
+        .Replace(VqsBSPackPage::IDC_TABLESPACE, "STOCKTS")
+        .Replace(VqsBSPackPage::IDC_PATH, "STOCKPATH");
+}
+
 using Wizard = SysViewTest::Wizard;
 
 const Case kCases[] = {
@@ -127,6 +173,14 @@ const Case kCases[] = {
         VqsBSGSHostPage::IDD},
     {"NewSystemPacksClashNow", Wizard::NewSystem, NewSystemOnWindows, SwapSalesPackKinds, ContentsChanged,
         VqsSysGSHostPage::IDD},
+    // The pack page of a system with generate sets: a replacement chosen serves no more, or the
+    // segment's packs clash no more, so its first page offers Finish.
+    {.name = "AddSegmentReplacementServesNoMore", .wizard = Wizard::AddSegment, .toTarget = AddSegmentReplacingPacks,
+        .change = MakeStockTablespaceAPath, .told = ContentsChanged, .reviewPage = VqsBSPackPage::IDD,
+        .prepare = ClashInTestSystem},
+    {.name = "AddSegmentPacksClashNoMore", .wizard = Wizard::AddSegment, .toTarget = AddSegmentReplacingPacks,
+        .change = RestoreSalesPackKinds, .told = ContentsChanged, .reviewPage = VqsBSGenPage::IDD,
+        .prepare = ClashInTestSystem},
 };
 
 std::vector<Case> Cases()
@@ -151,6 +205,12 @@ struct CreationChangedMeanwhileTest : SysViewTest, ::testing::WithParamInterface
         if (GetParam().wizard == Wizard::AddSegment) {
             ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
             MakeSystem(kSystemText, "T1C", false);
+            if (GetParam().prepare) {
+                PxVQLink* link = app.GetLink();
+                link->BeginTransaction();
+                GetParam().prepare(*link);
+                link->CommitTransaction();
+            }
             app.CloseSession();
         }
         StartGatedSession(repository, {});
