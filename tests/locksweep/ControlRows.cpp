@@ -104,8 +104,6 @@ void AddSparePack(PxVQLink& link)
     link.GetLVQEnterprise()->CreatePackInformation("SPAREPATH")->SetPackType(VQPackPath);
 }
 
-// NEWSYS with an NT generate set, and SALES's packs each of the other kind than its name
-// gives it.
 void Orders(LockPathSweepTest& test) { SelectSalesEntry(test, "ORDERS"); }
 
 void NewSystem(LockPathSweepTest& test) { test.Select({"New system"}); }
@@ -379,6 +377,8 @@ const SweepRow kRows[] = {
 
 } // namespace
 
+// NEWSYS with an NT generate set, and SALES's packs each of the other kind than its name
+// gives it.
 void GiveNewSystemClashingPacks(PxVQLink& link)
 {
     const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();

@@ -1,8 +1,11 @@
 // Every dialog, property page and wizard page a menu opens, left standing while its user thinks:
 // another session then takes a write lock, without waiting, on every object outside the system
 // the page works in (the enterprise, its hosts, packs and their data, the other systems with
-// everything in them). None is refused, or the row names why the page holds it. The rows act only
-// to bring the page up (each key, choice and Next a page's user would make), then cancel it.
+// everything in them). None is refused, or the row names why the page holds it. Then another
+// user, in a process of its own whose lock calls give up rather than wait, does the steps that
+// write such objects: a pack dialog's OK, a host's rename, a report group's OK of another system.
+// Each goes through, or the row names why it waits. The rows act only to bring the page up (each
+// key, choice and Next a page's user would make), then cancel it.
 #include "LockPathSweep.h"
 
 #include "config/VqsHostFTPPage.h"
@@ -12,6 +15,11 @@
 #include "config/VqsNewSystemPages.h"
 #include "hosts/VqsHostListFrame.h"
 #include "hosts/VqsHostNewSheet.h"
+#include "hosts/VqsHostSpecDlg.h"
+#include "hosts/VqsPackSpecDlg.h"
+#include "config/VqsOptRepGroupDlg.h"
+#include "model/VqsLockRetryCallback.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxRepositoryDump.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxTypedList.h"
@@ -20,14 +28,17 @@
 #include "proxy/PxVQLink.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "support/ChildProcess.h"
 #include "support/PgTestServer.h"
 #include "proxy/PxVQSystem.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/Messages.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -37,6 +48,13 @@ constexpr UINT ID_ADD_GENERATE_SET = 32789;
 constexpr UINT kNewHostPage = 235;
 constexpr UINT kHostFtpPage = 102;
 constexpr UINT kLockProgressDialog = 105;
+constexpr UINT ID_OPTIONS = 32772;
+constexpr UINT ID_OPEN_SELECTED = 32775;
+constexpr UINT kHideAllFolders = 32844;
+constexpr UINT IDD_HOST_SPEC = 140;
+constexpr UINT IDD_PACK_SPEC = 240;
+constexpr UINT IDD_REPORT_GROUP = 223;
+constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
 
 using Script = vqtest::ScriptedUiDriver::WindowScript;
 
@@ -47,6 +65,12 @@ struct HeldWhileStanding {
 };
 
 class StandingPageSweepTest;
+
+// One of the other user's steps the page's row says waits for the page, and why.
+struct WaitsForThePage {
+    const char* step;
+    const char* reason;
+};
 
 struct StandingRow {
     const char* name;
@@ -65,6 +89,30 @@ struct StandingRow {
     // What the page needs of the sample besides NEWSYS, a system without links, and no Unix or
     // QSR host (so that the creating wizards offer to make one), in one transaction.
     void (*prepare)(PxVQLink& link) = nullptr;
+    // The other user's steps that wait for the page while it stands.
+    std::vector<WaitsForThePage> othersWait = {};
+};
+
+// The other user's lock calls: one that meets another session's lock, or a busy store, gives up
+// at once and is counted.
+struct GiveUpRatherThanWait {
+    static inline int waits = 0;
+
+    static int Ask(PxLockErrorInfo& info)
+    {
+        const int code = info.GetErrorCode();
+        if (code != PxLockHeldByOther && code != PxLockStoreBusy)
+            return VqsLockRetryCallback(info);
+        ++waits;
+        info.SetErrorCode(PxLockGivenUp);
+        return 0;
+    }
+};
+
+// A step of the other user, played through its own frames; it ends by its OK.
+struct OthersStep {
+    const char* name;
+    void (*play)(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user);
 };
 
 struct StandingCase {
@@ -94,7 +142,55 @@ public:
         SysViewTest::SetUp();
         app.CloseSession();
         m_repository = CopyOf(Original());
+        if (OtherUserPlays())
+            StartOtherUser();
         StartGatedSession(m_repository, {});
+    }
+
+    // The other user's process, its session open on the copy and its frames up, each of its steps
+    // to come on the test's word. It is started before this process opens its own session.
+    void StartOtherUser()
+    {
+        std::vector<std::function<void()>> steps{[this] {
+            if (!app.OpenSession(m_repository.c_str(), "OTH", nullptr))
+                throw std::runtime_error("no session for the other user");
+            app.GetLink()->PxSetRetryFunction(&GiveUpRatherThanWait::Ask);
+            OpenFrame();
+            HostFrame();
+        }};
+        for (const OthersStep& step : OthersSteps())
+            steps.push_back([this, &step] {
+                const int failures = FailuresSoFar();
+                GiveUpRatherThanWait::waits = 0;
+                {
+                    vqtest::ScriptedUiDriver user;
+                    step.play(*this, user);
+                    user.Verify();
+                }
+                if (FailuresSoFar() != failures || GiveUpRatherThanWait::waits != 0)
+                    throw std::runtime_error(std::string(step.name) + " waited or failed");
+            });
+        m_other = std::make_unique<vqtest::ChildProcess>(steps);
+        ASSERT_TRUE(m_other->WaitReady()) << "the other user's session";
+    }
+
+    static const std::vector<OthersStep>& OthersSteps();
+
+    // The other user's steps play on a file, and on the server too in the long form.
+    bool OtherUserPlays() const
+    {
+        const char* form = std::getenv("VQ_LOCKSWEEP");
+        return GetParam().store == Store::File || (form && std::string(form) == "long");
+    }
+
+    // The test's failures so far: each of the other user's steps is judged by its own.
+    static int FailuresSoFar()
+    {
+        const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failures = 0;
+        for (int part = 0; part < result->total_part_count(); ++part)
+            failures += result->GetTestPartResult(part).failed() ? 1 : 0;
+        return failures;
     }
 
     // Run where the page waits for its user: another session tries each object outside the
@@ -104,6 +200,11 @@ public:
         return [this] {
             ++m_standings;
             m_refused = RefusedOutside();
+            if (!m_other)
+                return;
+            for (const OthersStep& step : OthersSteps())
+                if (!m_other->RunNextStep())
+                    m_othersWaited.insert(step.name);
         };
     }
 
@@ -222,7 +323,7 @@ public:
         return server.Uri(copy);
     }
 
-    // The host list frame, opened as the host opens it.
+    // The host list frame, opened as the host opens it, and its two lists.
     VqsHostListFrame* HostFrame()
     {
         if (!m_hostFrame) {
@@ -231,9 +332,12 @@ public:
         }
         return m_hostFrame;
     }
+    VqsKeshPackView* Packs() { return dynamic_cast<VqsKeshPackView*>(HostFrame()->GetNextPane(nullptr)); }
+    VqsHostView* Hosts() { return dynamic_cast<VqsHostView*>(HostFrame()->GetNextPane(Packs())); }
 
     void TearDown() override
     {
+        m_other.reset();
         if (hostWindow && hostWindow->m_hWnd)
             hostWindow->DestroyWindow();
         hostWindow.reset();
@@ -244,13 +348,59 @@ public:
     const std::string& Repository() const { return m_repository; }
     int Standings() const { return m_standings; }
     const std::map<std::int64_t, std::string>& Refused() const { return m_refused; }
+    const std::set<std::string>& OthersWaited() const { return m_othersWaited; }
 
 private:
     std::string m_repository;
     VqsHostListFrame* m_hostFrame = nullptr;
     int m_standings = 0;
     std::map<std::int64_t, std::string> m_refused;
+    std::unique_ptr<vqtest::ChildProcess> m_other;
+    std::set<std::string> m_othersWaited;
 };
+
+void Send(CWnd* window, UINT command)
+{
+    window->SendMessage(WM_COMMAND, command, 0);
+    vqwin::PumpPending();
+}
+
+// PAYROLLPATH's path on NTHOST: a pack the generate sets' options name, which the pages that
+// look for clashing packs read.
+void PackOK(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    ClickRow(test.Hosts(), "NTHOST");
+    ClickRow(test.Packs(), "PAYROLLPATH");
+    user.ExpectDialog(IDD_PACK_SPEC).Replace(VqsPackAssociationPagePath::IDC_PATH, "Z").OK();
+    Send(test.Packs(), ID_OPEN_SELECTED);
+}
+
+// NTHOST, which the sample's generate sets name: OK rewrites them.
+void HostRename(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    ClickRow(test.Hosts(), "NTHOST");
+    user.ExpectDialog(IDD_HOST_SPEC).Replace(VqsHostSpecDlg::IDC_NAME, "RENAMED").OK();
+    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    Send(test.Hosts(), ID_OPEN_SELECTED);
+}
+
+// MONTHEND of SYS2's SALES, a system no row's page works in.
+void ReportGroupOK(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    test.Command(kHideAllFolders);
+    test.Expand("Sample system 2");
+    test.Expand("SALES business segment");
+    test.Select({"MONTHEND"});
+    user.ExpectDialog(IDD_REPORT_GROUP).Replace(VqsRepGroupDlgBase::IDC_DESCRIPTION, "C").OK();
+    test.Command(ID_OPTIONS);
+}
+
+const std::vector<OthersStep>& StandingPageSweepTest::OthersSteps()
+{
+    static const std::vector<OthersStep> steps{
+        {"pack OK", PackOK}, {"host rename", HostRename}, {"report group OK", ReportGroupOK}};
+    return steps;
+}
 
 TEST_P(StandingPageSweepTest, AnotherSessionTakesEveryObjectOutsideThePageSystemUnlessTheRowSaysWhyNot)
 {
@@ -271,6 +421,18 @@ TEST_P(StandingPageSweepTest, AnotherSessionTakesEveryObjectOutsideThePageSystem
         text += line + "\n";
     EXPECT_EQ(text, "") << "objects outside the page's system that it holds while it waits for its user";
     EXPECT_EQ(stale, "") << "reasons the row gives for holds the page no longer takes";
+    if (!OtherUserPlays())
+        return;
+    std::set<std::string> waited = OthersWaited();
+    std::string staleWaits;
+    for (const WaitsForThePage& waits : GetParam().row.othersWait)
+        if (!waited.erase(waits.step))
+            staleWaits += std::string(waits.step) + ": " + waits.reason + "\n";
+    std::string unexplainedWaits;
+    for (const std::string& step : waited)
+        unexplainedWaits += step + "\n";
+    EXPECT_EQ(unexplainedWaits, "") << "the other user's steps that waited for the page";
+    EXPECT_EQ(staleWaits, "") << "reasons the row gives for waits the other user's steps no longer make";
 }
 
 // ---------------------------------------------------------------- the rows
@@ -299,12 +461,6 @@ Script& NewGenSetNamed(vqtest::ScriptedUiDriver& user)
 void NewSystem(StandingPageSweepTest& test) { test.Select({"New system"}); }
 
 void Enterprise(StandingPageSweepTest& test) { test.Select({"Sample enterprise"}); }
-
-void Send(CWnd* window, UINT command)
-{
-    window->SendMessage(WM_COMMAND, command, 0);
-    vqwin::PumpPending();
-}
 
 // The New System wizard's generate set, named, on its target-host page.
 Script& NewSystemTargetHost(vqtest::ScriptedUiDriver& user)
