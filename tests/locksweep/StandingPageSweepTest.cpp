@@ -55,6 +55,26 @@ constexpr UINT IDD_HOST_SPEC = 140;
 constexpr UINT IDD_PACK_SPEC = 240;
 constexpr UINT IDD_REPORT_GROUP = 223;
 constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
+constexpr UINT ID_GENERATE_SYSTEM = 32792;
+constexpr UINT ID_GENERATE_REPORTS = 32808;
+constexpr UINT ID_GENERATE_BUNDLE = 32828;
+constexpr UINT IDD_GENSET_OPTIONS = 141;
+constexpr UINT IDD_SYSTEM_OPTIONS = 142;
+constexpr UINT IDD_SEGMENT_OPTIONS = 144;
+constexpr UINT IDD_GENERATE = 160;
+constexpr UINT IDD_GENERATE_REPORTS = 222;
+constexpr UINT IDD_REPORT_ALIAS = 224;
+constexpr UINT IDD_NEW_PACK = 241;
+constexpr UINT IDD_OPEN_SYSTEM = 248;
+constexpr UINT IDD_OPEN_REPORT_GROUP = 249;
+constexpr UINT IDD_OPEN_GENSET = 263;
+constexpr UINT IDD_BUNDLE_PICKER = 301;
+constexpr UINT IDD_OPEN_BUNDLE = 830;
+constexpr UINT IDD_BUNDLE_OPTIONS = 831;
+constexpr UINT IDD_ISPEC_BUNDLE = 832;
+constexpr UINT ID_NEW_REPORT_GROUP = 32788;
+constexpr UINT ID_NEW_BUNDLE = 32829;
+constexpr UINT ID_ADD_ISPEC = 32830;
 
 using Script = vqtest::ScriptedUiDriver::WindowScript;
 
@@ -468,6 +488,58 @@ Script& NewSystemTargetHost(vqtest::ScriptedUiDriver& user)
     return NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next().OnPage(VqsSysGSHostPage::IDD);
 }
 
+// SYS1's SALES with its entries listed under it, without folders, the one of that name selected.
+void SalesEntry(StandingPageSweepTest& test, const std::string& name)
+{
+    test.Command(kHideAllFolders);
+    test.Expand("Sample system 1");
+    test.Expand("SALES business segment");
+    test.Select({name});
+}
+
+PxVQOptionSetPtr NtGenOf(PxVQLink& link)
+{
+    return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
+}
+
+// SYS1 selected, its NTGEN the frame's generate set.
+void Sys1WithNtGen(StandingPageSweepTest& test)
+{
+    test.Select({"Sample system 1"});
+    test.frame->SetCurrentOptionSet(NtGenOf(*test.app.GetLink()));
+}
+
+// A dialog the command opens, left standing, then cancelled.
+template <UINT dialog, UINT command>
+void StandingDialog(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    user.ExpectDialog(dialog).Run(test.Standing()).Cancel();
+    test.Command(command);
+}
+
+// An Open picker left standing, then cancelled.
+template <UINT picker>
+void StandingPicker(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    user.ExpectDialog(picker).Run(test.Standing()).Cancel();
+    test.Command(ID_OPEN_SELECTED);
+}
+
+// A dialog of the host list frame, opened on the row selected in the list, left standing.
+template <UINT dialog>
+void StandingOnSelected(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user, CWnd* list)
+{
+    user.ExpectDialog(dialog).Run(test.Standing()).Cancel();
+    Send(list, ID_OPEN_SELECTED);
+}
+
+std::vector<PxVQObjectPtr> TarskHost(PxVQLink& link) { return {link.GetLVQEnterprise()->GetHostInformation("TARSKHOST")}; }
+
+std::vector<PxVQObjectPtr> SalesTablespace(PxVQLink& link)
+{
+    return {link.GetLVQEnterprise()->GetPackInformation("SALESTS")};
+}
+
 const StandingRow kRows[] = {
     {.name = "NewGenerateSetFirstPage",
         .open = Sales,
@@ -625,6 +697,123 @@ const StandingRow kRows[] = {
                     .Run(test.Standing())
                     .Cancel();
                 test.Command(ID_NEW_SYSTEM);
+            }},
+    // The dialogs and property sheets the directory view's commands open on SYS1 and what is in it.
+    {.name = "SystemOptionsDialog",
+        .open = [](StandingPageSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play = StandingDialog<IDD_SYSTEM_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "GenerateSetOptionsDialog",
+        .open = [](StandingPageSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        .play = StandingDialog<IDD_GENSET_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "SegmentOptionsSheet",
+        .open = Sales,
+        .play = StandingDialog<IDD_SEGMENT_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "ReportGroupDialog",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "MONTHEND"); },
+        .play = StandingDialog<IDD_REPORT_GROUP, ID_OPTIONS>,
+        .system = "SYS1"},
+    // MONTHEND's entry of MONTHLY, the second row under it.
+    {.name = "ReportEntryDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                SalesEntry(test, "MONTHEND");
+                test.Expand("MONTHEND");
+                CListCtrl& list = test.view->GetListCtrl();
+                list.SetItemState(-1, 0, LVIS_SELECTED);
+                list.SetItemState(test.RowOf("MONTHEND") + 2, LVIS_SELECTED, LVIS_SELECTED);
+                vqwin::PumpPending();
+            },
+        .play = StandingDialog<IDD_REPORT_ALIAS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "ReportOptionsSheet",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "DAILY of SALES"); },
+        .play = StandingDialog<IDD_SEGMENT_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "NewReportGroupDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                test.Command(kHideAllFolders);
+                Sales(test);
+            },
+        .play = StandingDialog<IDD_REPORT_GROUP, ID_NEW_REPORT_GROUP>,
+        .system = "SYS1"},
+    {.name = "NewBundleDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                test.Command(kHideAllFolders);
+                Sales(test);
+            },
+        .play = StandingDialog<IDD_BUNDLE_OPTIONS, ID_NEW_BUNDLE>,
+        .system = "SYS1"},
+    {.name = "IspecBundleDialog",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "ORDERS"); },
+        .play = StandingDialog<IDD_ISPEC_BUNDLE, ID_ADD_ISPEC>,
+        .system = "SYS1"},
+    {.name = "BundleDialog",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "ORDERS"); },
+        .play = StandingDialog<IDD_BUNDLE_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "GenerateSystemDialog",
+        .open = Sys1WithNtGen,
+        .play = StandingDialog<IDD_GENERATE, ID_GENERATE_SYSTEM>,
+        .system = "SYS1"},
+    {.name = "GenerateReportsDialog",
+        .open = Sys1WithNtGen,
+        .play = StandingDialog<IDD_GENERATE_REPORTS, ID_GENERATE_REPORTS>,
+        .system = "SYS1"},
+    {.name = "GenerateBundlePicker",
+        .open =
+            [](StandingPageSweepTest& test) {
+                Sales(test);
+                test.frame->SetCurrentOptionSet(NtGenOf(*test.app.GetLink()));
+            },
+        .play = StandingDialog<IDD_BUNDLE_PICKER, ID_GENERATE_BUNDLE>,
+        .system = "SYS1",
+        .prepare = AllowBundles},
+    {.name = "OpenSystemPicker",
+        .open = [](StandingPageSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play = StandingPicker<IDD_OPEN_SYSTEM>,
+        .system = "SYS1"},
+    {.name = "OpenReportGroupPicker",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "MONTHEND"); },
+        .play = StandingPicker<IDD_OPEN_REPORT_GROUP>,
+        .system = "SYS1"},
+    {.name = "OpenGenerateSetPicker",
+        .open = [](StandingPageSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        .play = StandingPicker<IDD_OPEN_GENSET>,
+        .system = "SYS1"},
+    {.name = "OpenBundlePicker",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "ORDERS"); },
+        .play = StandingPicker<IDD_OPEN_BUNDLE>,
+        .system = "SYS1"},
+    // The host list frame's dialogs: a host's and a pack's work on that object alone.
+    {.name = "HostDialog",
+        .open = [](StandingPageSweepTest& test) { ClickRow(test.Hosts(), "TARSKHOST"); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                StandingOnSelected<IDD_HOST_SPEC>(test, user, test.Hosts());
+            },
+        .own = TarskHost},
+    {.name = "PackDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                ClickRow(test.Hosts(), "NTHOST");
+                ClickRow(test.Packs(), "SALESTS");
+            },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                StandingOnSelected<IDD_PACK_SPEC>(test, user, test.Packs());
+            },
+        .own = SalesTablespace},
+    {.name = "NewPackDialog",
+        .open = [](StandingPageSweepTest& test) { test.HostFrame(); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectDialog(IDD_NEW_PACK).Run(test.Standing()).Cancel();
+                Send(test.HostFrame(), VqsHostListFrame::ID_ADD_PACK);
             }},
     // The host list frame's Add Host: a host not there yet.
     {.name = "AddHostFirstPage",
