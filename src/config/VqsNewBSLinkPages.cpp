@@ -980,5 +980,6 @@ VqsNameTaken VqsBSGSPage::FindChangedMeanwhile()
     if (!m_pSheet || !m_pSheet->m_genPage.m_selectedSegment)
         return {};
     return FindClashesChanged(*m_pSheet, m_pSheet->m_genPage.m_selectedSegment->GetName(), m_pSheet->m_bNTPackConflict,
-                              m_pSheet->m_bUnixPackConflict, &m_pSheet->m_targetHostPage);
+                              m_pSheet->m_bUnixPackConflict, &m_pSheet->m_targetHostPage,
+                              &m_pSheet->m_gsPackPage);
 }

@@ -26,6 +26,8 @@
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQLink.h"
+#include "proxy/PxVQPackInformation.h"
+#include "proxy/PxVQTypes.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
@@ -488,6 +490,15 @@ Script& NewSystemTargetHost(vqtest::ScriptedUiDriver& user)
     return NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next().OnPage(VqsSysGSHostPage::IDD);
 }
 
+// SALES's packs of the other kinds than their names give them: the segment's first generate set
+// needs other packs.
+void SalesPacksOfOtherKinds(PxVQLink& link)
+{
+    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
+    enterprise->GetPackInformation("SALESPATH")->SetPackType(VQPackTablespace);
+    enterprise->GetPackInformation("SALESFG")->SetPackType(VQPackPath);
+}
+
 // SYS1's SALES with its entries listed under it, without folders, the one of that name selected.
 void SalesEntry(StandingPageSweepTest& test, const std::string& name)
 {
@@ -659,6 +670,34 @@ const StandingRow kRows[] = {
             },
         .system = "NEWSYS",
         .prepare = GiveNewSystemClashingPacks},
+    // The first generate set's pack-override page, SALES's packs being of the other kinds.
+    {.name = "AddSegmentGenerateSetPackPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                AddSegmentToTargetHostPage(user)
+                    .Click(VqsBSGSHostPage::IDC_WINDOWS)
+                    .Next()
+                    .OnPage(VqsBSGSPackPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS",
+        .prepare = SalesPacksOfOtherKinds},
+    {.name = "NewSystemPackPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewSystemTargetHost(user)
+                    .Click(VqsSysGSHostPage::IDC_WINDOWS)
+                    .Next()
+                    .OnPage(VqsSysPackPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            },
+        .prepare = SalesPacksOfOtherKinds},
     // The New System wizard's pages: the system is not there yet, so everything is outside it.
     {.name = "NewSystemFirstPage",
         .open = Enterprise,

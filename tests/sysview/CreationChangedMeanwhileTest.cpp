@@ -35,7 +35,7 @@ struct Case {
     std::string (*told)();
     UINT reviewPage;
     Store store = Store::File;
-    // What the test system has besides its name, in one transaction.
+    // What the sample has besides the test system, in one transaction.
     void (*prepare)(PxVQLink& link) = nullptr;
 };
 
@@ -60,13 +60,19 @@ void SwapSalesPackKinds(PxVQLink& link)
     link.CommitTransaction();
 }
 
-// The test system gets a Windows generate set, and SALES's packs are made of the other kind.
-void ClashInTestSystem(PxVQLink& link)
+// SALES's packs made of the other kind than their names give them.
+void SalesPacksOfOtherKinds(PxVQLink& link)
 {
     const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
-    enterprise->GetSystem("T1C")->GetCurConfig()->CreateOptionSet("NTGEN", 0);
     enterprise->GetPackInformation("SALESPATH")->SetPackType(VQPackTablespace);
     enterprise->GetPackInformation("SALESFG")->SetPackType(VQPackPath);
+}
+
+// The test system gets a Windows generate set, and SALES's packs clash with its initial packs.
+void ClashInTestSystem(PxVQLink& link)
+{
+    link.GetLVQEnterprise()->GetSystem("T1C")->GetCurConfig()->CreateOptionSet("NTGEN", 0);
+    SalesPacksOfOtherKinds(link);
 }
 
 // SALES's packs made of their own kinds again: the segment's initial packs clash with none.
@@ -162,6 +168,29 @@ Script& AddSegmentReplacingPacks(vqtest::ScriptedUiDriver& user)
         .Replace(VqsBSPackPage::IDC_PATH, "STOCKPATH");
 }
 
+// The first generate set's Windows packs replaced by STOCKTS and STOCKPATH on the pack-override
+// page after the target-host page.
+template <class TargetPage, class PackPage>
+Script& ReplacingPacksOfFirstSet(Script& target)
+{
+    return target.Click(TargetPage::IDC_WINDOWS)
+        .Next()
+        .OnPage(PackPage::IDD)
+        .Replace(PackPage::IDC_TABLESPACE, "STOCKTS")
+        .Replace(PackPage::IDC_PATH, "STOCKPATH");
+}
+
+Script& AddSegmentWithSetReplacingPacks(vqtest::ScriptedUiDriver& user)
+{
+    return ReplacingPacksOfFirstSet<VqsBSGSHostPage, VqsBSGSPackPage>(AddSegmentToTargetHostPage(user));
+}
+
+Script& NewSystemWithSetReplacingPacks(vqtest::ScriptedUiDriver& user)
+{
+    return ReplacingPacksOfFirstSet<VqsSysGSHostPage, VqsSysPackPage>(
+        NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next().OnPage(VqsSysGSHostPage::IDD));
+}
+
 using Wizard = SysViewTest::Wizard;
 
 const Case kCases[] = {
@@ -181,6 +210,13 @@ const Case kCases[] = {
     {.name = "AddSegmentPacksClashNoMore", .wizard = Wizard::AddSegment, .toTarget = AddSegmentReplacingPacks,
         .change = RestoreSalesPackKinds, .told = ContentsChanged, .reviewPage = VqsBSGenPage::IDD,
         .prepare = ClashInTestSystem},
+    // The first generate set's pack-override page: a replacement chosen serves no more.
+    {.name = "AddSegmentSetReplacementServesNoMore", .wizard = Wizard::AddSegment,
+        .toTarget = AddSegmentWithSetReplacingPacks, .change = MakeStockTablespaceAPath, .told = ContentsChanged,
+        .reviewPage = VqsBSGSPackPage::IDD, .prepare = SalesPacksOfOtherKinds},
+    {.name = "NewSystemSetReplacementServesNoMore", .wizard = Wizard::NewSystem,
+        .toTarget = NewSystemWithSetReplacingPacks, .change = MakeStockTablespaceAPath, .told = ContentsChanged,
+        .reviewPage = VqsSysPackPage::IDD, .prepare = SalesPacksOfOtherKinds},
 };
 
 std::vector<Case> Cases()
@@ -202,17 +238,16 @@ struct CreationChangedMeanwhileTest : SysViewTest, ::testing::WithParamInterface
         SysViewTest::SetUp();
         app.CloseSession();
         repository = NewSharedSample(GetParam().store, dir);
-        if (GetParam().wizard == Wizard::AddSegment) {
-            ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        if (GetParam().wizard == Wizard::AddSegment)
             MakeSystem(kSystemText, "T1C", false);
-            if (GetParam().prepare) {
-                PxVQLink* link = app.GetLink();
-                link->BeginTransaction();
-                GetParam().prepare(*link);
-                link->CommitTransaction();
-            }
-            app.CloseSession();
+        if (GetParam().prepare) {
+            PxVQLink* link = app.GetLink();
+            link->BeginTransaction();
+            GetParam().prepare(*link);
+            link->CommitTransaction();
         }
+        app.CloseSession();
         StartGatedSession(repository, {});
     }
 
