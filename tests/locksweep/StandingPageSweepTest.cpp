@@ -593,6 +593,25 @@ const StandingRow kRows[] = {
                 AddGenerateSet(test);
             },
         .system = "SYS1"},
+    // Its pack page, SALES's packs being of the other kinds than a set made without a source takes.
+    {.name = "NewGenerateSetPackPage",
+        .open = Sales,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(VqsGenSetOptPage::IDD)
+                    .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+                    .Next()
+                    .OnPage(VqsGenSetTypePage::IDD)
+                    .Click(VqsGenSetTypePage::IDC_WINDOWS)
+                    .Next()
+                    .OnPage(VqsGenSetPackPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                AddGenerateSet(test);
+            },
+        .system = "SYS1",
+        .prepare = SalesPacksOfOtherKinds},
     {.name = "AddSegmentFirstPage",
         .open = NewSystem,
         .play =

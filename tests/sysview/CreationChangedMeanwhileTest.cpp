@@ -180,6 +180,18 @@ Script& ReplacingPacksOfFirstSet(Script& target)
         .Replace(PackPage::IDC_PATH, "STOCKPATH");
 }
 
+// Nightly on NTHOST, made without a source, SALES's packs replaced by STOCKTS and STOCKPATH.
+Script& NewGenSetReplacingPacks(vqtest::ScriptedUiDriver& user)
+{
+    return NewGenSetOnWindows(user)
+        .Next()
+        .OnPage(VqsGenSetPackPage::IDD)
+        .Select(VqsGenSetPackPage::IDC_ROWS, 0)
+        .Replace(VqsGenSetPackPage::IDC_REPLACEMENT, "STOCKPATH")
+        .Select(VqsGenSetPackPage::IDC_ROWS, 1)
+        .Replace(VqsGenSetPackPage::IDC_REPLACEMENT, "STOCKTS");
+}
+
 Script& AddSegmentWithSetReplacingPacks(vqtest::ScriptedUiDriver& user)
 {
     return ReplacingPacksOfFirstSet<VqsBSGSHostPage, VqsBSGSPackPage>(AddSegmentToTargetHostPage(user));
@@ -210,6 +222,9 @@ const Case kCases[] = {
     {.name = "AddSegmentPacksClashNoMore", .wizard = Wizard::AddSegment, .toTarget = AddSegmentReplacingPacks,
         .change = RestoreSalesPackKinds, .told = ContentsChanged, .reviewPage = VqsBSGenPage::IDD,
         .prepare = ClashInTestSystem},
+    {.name = "NewGenSetReplacementServesNoMore", .wizard = Wizard::NewGenSet, .toTarget = NewGenSetReplacingPacks,
+        .change = MakeStockTablespaceAPath, .told = ContentsChanged, .reviewPage = VqsGenSetPackPage::IDD,
+        .prepare = SalesPacksOfOtherKinds},
     // The first generate set's pack-override page: a replacement chosen serves no more.
     {.name = "AddSegmentSetReplacementServesNoMore", .wizard = Wizard::AddSegment,
         .toTarget = AddSegmentWithSetReplacingPacks, .change = MakeStockTablespaceAPath, .told = ContentsChanged,
