@@ -45,9 +45,8 @@ void WriteLocked(const PxVQObjectPtr& object)
         throw std::runtime_error("the other user had to wait: the wizard holds what it changes");
 }
 
-// SALES's initial packs each made of the other kind than its name gives it: a Windows set made
-// without a source now clashes with both.
-void SwapSalesPackKinds(PxVQLink& link)
+// Another user's change of SALESPATH's and SALESFG's kinds.
+void SetSalesPackKinds(PxVQLink& link, int pathKind, int filegroupKind)
 {
     const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
     const PxVQPackInformationPtr path = enterprise->GetPackInformation("SALESPATH");
@@ -55,10 +54,14 @@ void SwapSalesPackKinds(PxVQLink& link)
     WriteLocked(path);
     WriteLocked(filegroup);
     link.BeginTransaction();
-    path->SetPackType(VQPackTablespace);
-    filegroup->SetPackType(VQPackPath);
+    path->SetPackType(pathKind);
+    filegroup->SetPackType(filegroupKind);
     link.CommitTransaction();
 }
+
+// SALES's initial packs each made of the other kind than its name gives it: a Windows set made
+// without a source now clashes with both.
+void SwapSalesPackKinds(PxVQLink& link) { SetSalesPackKinds(link, VQPackTablespace, VQPackPath); }
 
 // SALES's packs made of the other kind than their names give them.
 void SalesPacksOfOtherKinds(PxVQLink& link)
@@ -76,18 +79,7 @@ void ClashInTestSystem(PxVQLink& link)
 }
 
 // SALES's packs made of their own kinds again: the segment's initial packs clash with none.
-void RestoreSalesPackKinds(PxVQLink& link)
-{
-    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
-    const PxVQPackInformationPtr path = enterprise->GetPackInformation("SALESPATH");
-    const PxVQPackInformationPtr filegroup = enterprise->GetPackInformation("SALESFG");
-    WriteLocked(path);
-    WriteLocked(filegroup);
-    link.BeginTransaction();
-    path->SetPackType(VQPackPath);
-    filegroup->SetPackType(VQPackTablespace);
-    link.CommitTransaction();
-}
+void RestoreSalesPackKinds(PxVQLink& link) { SetSalesPackKinds(link, VQPackPath, VQPackTablespace); }
 
 // The Tablespace/Filegroup pack chosen as a replacement made a path pack.
 void MakeStockTablespaceAPath(PxVQLink& link)
