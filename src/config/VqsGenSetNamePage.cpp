@@ -74,7 +74,8 @@ void VqsGenSetNamePage::OnNoGenSetClicked()
 }
 
 VqsNameTaken VqsGenSetNamePage::FindClashesChanged(VqsHostWizard& wizard, const CString& segment, int& ntConflict,
-                                                   int& unixConflict, CPropertyPage* reviewPage)
+                                                   int& unixConflict, CPropertyPage* reviewPage,
+                                                   CPropertyPage* packPage)
 {
     VqsModelNodeEnterprise* enterprise = wizard.GetEnterpriseNode();
     if (!m_bPacksAnalysed || !enterprise)
@@ -90,8 +91,15 @@ VqsNameTaken VqsGenSetNamePage::FindClashesChanged(VqsHostWizard& wizard, const 
     int unix = 0;
     FindPackClashes(wizard, packs, segment, nt, unix);
     const int hostType = wizard.GetWizardHostType();
-    if ((hostType != VQHostNT || nt == ntConflict) && (hostType != VQHostUnix || unix == unixConflict))
-        return {};
+    if ((hostType != VQHostNT || nt == ntConflict) && (hostType != VQHostUnix || unix == unixConflict)) {
+        if (!wizard.IsPackOverrideNeeded(hostType) || ReplacementsServe(wizard, hostType))
+            return {};
+        return [&wizard, packPage] {
+            if (CPropertySheet* sheet = wizard.GetWizardSheet())
+                sheet->SetActivePage(packPage);
+            VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+        };
+    }
     return [&wizard, &ntConflict, &unixConflict, nt, unix, reviewPage] {
         ntConflict = nt;
         unixConflict = unix;
@@ -99,6 +107,18 @@ VqsNameTaken VqsGenSetNamePage::FindClashesChanged(VqsHostWizard& wizard, const 
             sheet->SetActivePage(reviewPage);
         VqsMessageBoxId(IDS_CONTENTS_CHANGED);
     };
+}
+
+// The packs the pack-override page chose for the host type (each the initial pack where none
+// replaces it) may still serve with their usage.
+BOOL VqsGenSetNamePage::ReplacementsServe(VqsHostWizard& wizard, int hostType)
+{
+    const VqsPlatformPacks& packs = wizard.GetPlatformPacks(hostType);
+    const CString tablespace = packs.replacementTablespace.IsEmpty() ? packs.initialTablespace
+                                                                     : packs.replacementTablespace;
+    const CString path = packs.replacementPath.IsEmpty() ? packs.initialPath : packs.replacementPath;
+    VqsModelNodeEnterprise* enterprise = wizard.GetEnterpriseNode();
+    return VqsIsPackUsableAs(enterprise, VQPackTablespace, tablespace) && VqsIsPackUsableAs(enterprise, VQPackPath, path);
 }
 
 // A derived second name is checked like a typed one while a generate set is to be added.

@@ -39,9 +39,12 @@ protected:
     void ForgetPackAnalysis() { m_bPacksAnalysed = 0; }
     // Under the Finish's locks: the enterprise's packs read again, and how to tell the user that
     // they clash on the chosen host type otherwise than Next found (the flags then hold what
-    // they do now), showing the wizard's target-host page; empty when they clash as found.
+    // they do now), showing the wizard's target-host page, or that a pack the pack-override page
+    // chose may serve no more, showing that page; empty when nothing changed.
     VqsNameTaken FindClashesChanged(VqsHostWizard& wizard, const CString& segment, int& ntConflict, int& unixConflict,
-                                    CPropertyPage* reviewPage);
+                                    CPropertyPage* reviewPage, CPropertyPage* packPage);
+    // Whether the packs chosen for the host type may still serve with their usage.
+    static BOOL ReplacementsServe(VqsHostWizard& wizard, int hostType);
     // The segment's initial packs on both platforms, into the wizard, and whether a pack of
     // `packNodes` clashes with them on each.
     static void FindPackClashes(VqsHostWizard& wizard, const CObList& packNodes, const CString& segment,

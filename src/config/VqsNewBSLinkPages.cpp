@@ -20,6 +20,9 @@
 #include "win/ListView.h"
 #include "win/MbString.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr UINT IDS_NAME_NOT_UNIQUE = 61464;
@@ -62,6 +65,15 @@ BOOL Contains(const Segments& segments, const PxLSEBusinessSegmentPtr& segment)
             return TRUE;
     }
     return FALSE;
+}
+
+void RemoveSegment(PxTypedList<PxLSEBusinessSegmentPtr>& segments, const PxLSEBusinessSegmentPtr& segment)
+{
+    for (POSITION pos = segments.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        if (segments.GetNext(pos)->IsSameOid(segment))
+            segments.RemoveAt(at);
+    }
 }
 
 void CopySegments(PxTypedList<PxLSEBusinessSegmentPtr>& to, const Segments& from)
@@ -256,7 +268,11 @@ BOOL VqsBSGenPage::PacksClash(const CString& segmentName) const
 
 void VqsBSGenPage::RebuildPackReplacements(const CString& segmentName)
 {
-    VqsGSetPackReplacementList& records = m_pSheet->m_genSetPackReplacements;
+    GatherPackReplacements(segmentName, m_pSheet->m_genSetPackReplacements);
+}
+
+void VqsBSGenPage::GatherPackReplacements(const CString& segmentName, VqsGSetPackReplacementList& records) const
+{
     records.RemoveAll();
     if (m_bNoOptionSets)
         return;
@@ -448,7 +464,9 @@ LRESULT VqsBSGenPage::OnWizardNext()
     try {
         if (!GoOn(PSWIZB_NEXT))
             return kWizardStay;
-        return TakeNextLocks();
+        const LRESULT next = TakeNextLocks();
+        GiveBackPacks();
+        return next;
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_NEXT_OR_FINISH_FAILED, error);
         return kWizardStay;
@@ -477,22 +495,95 @@ LRESULT VqsBSGenPage::TakeNextLocks()
         }
         return static_cast<LRESULT>(VqsBSSynchPage::IDD);
     }
-    if (replacementsNeeded) {
-        if (!LockBagObjects(m_pSheet->m_enterpriseBag, VqsFutureUpdateLock)) {
-            ReleaseLocks();
-            return kWizardStay;
-        }
-        // The packs' long read goes before their update is asked: a read raised waits for
-        // another user's read while holding its own.
-        m_pSheet->m_packBag.Release();
-        if (!LockBagObjects(m_pSheet->m_packBag, VqsFutureUpdateLock)) {
-            m_pSheet->m_enterpriseBag.Release();
-            ReleaseLocks();
-            return kWizardStay;
-        }
+    if (replacementsNeeded)
         return static_cast<LRESULT>(VqsBSPackPage::IDD);
-    }
     return static_cast<LRESULT>(VqsBSGSPage::IDD);
+}
+
+// The packs are the enterprise's: the step that read them gives them back, and Finish reads
+// them again under its own locks (FindReplacementsChanged).
+void VqsBSGenPage::GiveBackPacks()
+{
+    m_pSheet->m_packBag.Release();
+    m_pSheet->m_packBag.Release();
+    m_pSheet->m_packBag.UnlockAll();
+}
+
+// Under the Finish's locks: the configuration's generate sets and the enterprise's packs read
+// again, and the replacements the segment needs found again. What the pages showed stands when
+// the same generate sets need the same initial packs replaced and every replacement chosen may
+// still serve; otherwise the list takes what is needed now, each record keeping the choice made
+// for it, and the page that asks for it shows again.
+VqsNameTaken VqsBSGenPage::FindReplacementsChanged()
+{
+    // Without option sets no generate set takes the segment's packs, and the Finish locks none.
+    if (!m_pSheet || !m_selectedSegment || m_bNoOptionSets)
+        return {};
+    VqsModelNodeEnterprise* enterprise = m_pSheet->GetEnterpriseNode();
+    enterprise->LoadPacks(VqsLoadDropVanished);
+    CObList packs;
+    enterprise->GetPackNodes(packs);
+    std::vector<VqsModelNode*> nodes;
+    ForEachNode(packs, [&](CObject* node) { nodes.push_back(static_cast<VqsModelNode*>(node)); });
+    VqsModelNode::RefreshTogether(nodes);
+    CollectGenSets();
+    auto now = std::make_shared<VqsGSetPackReplacementList>(10);
+    GatherPackReplacements(m_selectedSegment->GetName(), *now);
+    VqsGSetPackReplacementList& shown = m_pSheet->m_genSetPackReplacements;
+    if (SameReplacementsUsable(*now, shown))
+        return {};
+    return [this, now] {
+        VqsGSetPackReplacementList& records = m_pSheet->m_genSetPackReplacements;
+        KeepChosenReplacements(*now, records);
+        const BOOL asked = !records.IsEmpty();
+        if (asked && !Contains(m_clashingSegments, m_selectedSegment))
+            m_clashingSegments.AddTail(m_selectedSegment);
+        else if (!asked)
+            RemoveSegment(m_clashingSegments, m_selectedSegment);
+        m_pSheet->SetActivePage(asked ? static_cast<CPropertyPage*>(&m_pSheet->m_packPage) : this);
+        VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+    };
+}
+
+BOOL VqsBSGenPage::SameReplacementsUsable(const VqsGSetPackReplacementList& now,
+                                          const VqsGSetPackReplacementList& shown) const
+{
+    if (now.GetCount() != shown.GetCount())
+        return FALSE;
+    VqsModelNodeEnterprise* enterprise = m_pSheet->GetEnterpriseNode();
+    for (POSITION at = now.GetHeadPosition(), was = shown.GetHeadPosition(); at && was;) {
+        const VqsGSetPackReplacement& record = now.GetNext(at);
+        const VqsGSetPackReplacement& before = shown.GetNext(was);
+        if (!record.genSet->IsSameOid(before.genSet) || record.defaultTablespacePack != before.defaultTablespacePack ||
+            record.defaultPathPack != before.defaultPathPack)
+            return FALSE;
+        if ((!before.replacementTablespacePack.IsEmpty() &&
+             !VqsIsPackUsableAs(enterprise, VQPackTablespace, before.replacementTablespacePack)) ||
+            (!before.replacementPathPack.IsEmpty() &&
+             !VqsIsPackUsableAs(enterprise, VQPackPath, before.replacementPathPack)))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// The list becomes `now`, each record keeping the replacements chosen for its generate set.
+void VqsBSGenPage::KeepChosenReplacements(VqsGSetPackReplacementList& now, VqsGSetPackReplacementList& list)
+{
+    for (POSITION at = now.GetHeadPosition(); at;) {
+        VqsGSetPackReplacement& record = now.GetNext(at);
+        for (POSITION was = list.GetHeadPosition(); was;) {
+            const VqsGSetPackReplacement& before = list.GetNext(was);
+            if (!record.genSet->IsSameOid(before.genSet))
+                continue;
+            if (record.defaultTablespacePack == before.defaultTablespacePack)
+                record.replacementTablespacePack = before.replacementTablespacePack;
+            if (record.defaultPathPack == before.defaultPathPack)
+                record.replacementPathPack = before.replacementPathPack;
+        }
+    }
+    list.RemoveAll();
+    for (POSITION at = now.GetHeadPosition(); at;)
+        list.AddTail(now.GetNext(at));
 }
 
 // ---------------------------------------------------------------- page 2
@@ -889,5 +980,6 @@ VqsNameTaken VqsBSGSPage::FindChangedMeanwhile()
     if (!m_pSheet || !m_pSheet->m_genPage.m_selectedSegment)
         return {};
     return FindClashesChanged(*m_pSheet, m_pSheet->m_genPage.m_selectedSegment->GetName(), m_pSheet->m_bNTPackConflict,
-                              m_pSheet->m_bUnixPackConflict, &m_pSheet->m_targetHostPage);
+                              m_pSheet->m_bUnixPackConflict, &m_pSheet->m_targetHostPage,
+                              &m_pSheet->m_gsPackPage);
 }

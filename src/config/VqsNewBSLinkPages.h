@@ -10,6 +10,7 @@
 #include "config/VqsHostWizardPages.h"
 #include "config/VqsPackOverridePage.h"
 #include "config/VqsWizardPage.h"
+#include "model/VqsGSetPackReplacement.h"
 #include "proxy/PxLSEBusinessSegment.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQOptionSet.h"
@@ -51,6 +52,9 @@ public:
     void ReleaseLocks();
     // The configuration's entries read again: one in use already takes the segment's place.
     VqsNameTaken FindNameTaken();
+    // The replacements the segment's initial packs need, found again under the Finish's locks;
+    // empty when they are as the pages showed them.
+    VqsNameTaken FindReplacementsChanged();
 
     BOOL HasObsoleteEntry() const { return m_pObsoleteEntry != nullptr; }
 
@@ -79,6 +83,10 @@ private:
     BOOL PacksClash(const CString& segmentName) const;
     void CollectGenSets();
     void RebuildPackReplacements(const CString& segmentName);
+    void GatherPackReplacements(const CString& segmentName, VqsGSetPackReplacementList& records) const;
+    void GiveBackPacks();
+    BOOL SameReplacementsUsable(const VqsGSetPackReplacementList& now, const VqsGSetPackReplacementList& shown) const;
+    static void KeepChosenReplacements(VqsGSetPackReplacementList& now, VqsGSetPackReplacementList& list);
 };
 
 // Page 2, "Synchronize the System".

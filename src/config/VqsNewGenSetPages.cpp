@@ -525,8 +525,15 @@ VqsNameTaken VqsGenSetOptPage::FindChangedMeanwhile()
     auto nt = std::make_shared<VqsBSPackReplacementList>(10);
     auto unix = std::make_shared<VqsBSPackReplacementList>(10);
     GatherPackConflicts(links, packs, *nt, *unix);
-    if (SameReplacements(*nt, sheet.m_ntReplacements) && SameReplacements(*unix, sheet.m_unixReplacements))
-        return {};
+    if (SameReplacements(*nt, sheet.m_ntReplacements) && SameReplacements(*unix, sheet.m_unixReplacements)) {
+        if (ChosenPacksServe(sheet.m_ntReplacements) && ChosenPacksServe(sheet.m_unixReplacements))
+            return {};
+        return [this] {
+            if (CPropertySheet* parent = dynamic_cast<CPropertySheet*>(GetParent()))
+                parent->SetActivePage(&m_pSheet->m_packPage);
+            VqsMessageBoxId(IDS_CONTENTS_CHANGED);
+        };
+    }
     return [this, nt, unix] {
         VqsNewGenSetSheet& wizard = *m_pSheet;
         KeepChosenReplacements(*nt, wizard.m_ntReplacements);
@@ -535,6 +542,18 @@ VqsNameTaken VqsGenSetOptPage::FindChangedMeanwhile()
             parent->SetActivePage(&wizard.m_typePage);
         VqsMessageBoxId(IDS_CONTENTS_CHANGED);
     };
+}
+
+// Every pack chosen on the pack page may still serve with its record's kind.
+BOOL VqsGenSetOptPage::ChosenPacksServe(const VqsBSPackReplacementList& list) const
+{
+    for (POSITION at = list.GetHeadPosition(); at;) {
+        const VqsBSPackReplacement& record = list.GetNext(at);
+        if (!record.newPackName.IsEmpty() &&
+            !VqsIsPackUsableAs(m_pSheet->GetEnterpriseNode(), record.packKind, record.newPackName))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 // The same records, in the same order: the link, the kind, the origin and the pack.

@@ -75,8 +75,9 @@ public:
 
     // The names checked again against the configuration's option sets, read afresh.
     VqsNameTaken FindNameTaken();
-    // What the pages judged, read again under the Finish's locks: the source set gone, or
-    // other packs clashing now; empty when nothing changed.
+    // What the pages judged, read again under the Finish's locks: the source set gone, other
+    // packs clashing now, or a pack chosen on the pack page that may serve no more; empty when
+    // nothing changed.
     VqsNameTaken FindChangedMeanwhile();
 
 protected:
@@ -88,6 +89,7 @@ private:
     void GatherPackConflicts(const CObList& links, const CObList& packs, VqsBSPackReplacementList& nt,
                              VqsBSPackReplacementList& unix) const;
     static BOOL SameReplacements(const VqsBSPackReplacementList& now, const VqsBSPackReplacementList& shown);
+    BOOL ChosenPacksServe(const VqsBSPackReplacementList& list) const;
     static void KeepChosenReplacements(VqsBSPackReplacementList& now, VqsBSPackReplacementList& list);
     int CheckNameUnique();
     // The field whose name an option set has, 0 when neither is taken; -1 when the

@@ -483,5 +483,6 @@ VqsNameTaken VqsSysGSPage::FindChangedMeanwhile()
     if (!m_pSheet || m_pSheet->m_bsPage.m_noSegment.m_bValue || !m_pSheet->m_bsPage.m_selectedSegment)
         return {};
     return FindClashesChanged(*m_pSheet, m_pSheet->m_bsPage.m_selectedSegment->GetName(), m_pSheet->m_bNTPackConflict,
-                              m_pSheet->m_bUnixPackConflict, &m_pSheet->m_targetHostPage);
+                              m_pSheet->m_bUnixPackConflict, &m_pSheet->m_targetHostPage,
+                              &m_pSheet->m_packPage);
 }

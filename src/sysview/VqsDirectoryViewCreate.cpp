@@ -329,6 +329,8 @@ BOOL VqsDirectoryView::CreateSegmentEntry(VqsModel& model, VqsNewBSLinkSheet& sh
         VqsNameTaken taken = sheet.m_genPage.FindNameTaken();
         if (!taken && createsHost)
             taken = sheet.m_hostPage.FindNameTaken();
+        if (!taken && !wantsGenSet)
+            taken = sheet.m_genPage.FindReplacementsChanged();
         if (taken || !wantsGenSet)
             return taken;
         taken = sheet.m_gsPage.FindChangedMeanwhile();

@@ -104,16 +104,6 @@ void AddSparePack(PxVQLink& link)
     link.GetLVQEnterprise()->CreatePackInformation("SPAREPATH")->SetPackType(VQPackPath);
 }
 
-// NEWSYS with an NT generate set, and SALES's packs each of the other kind than its name
-// gives it.
-void GiveNewSystemClashingPacks(PxVQLink& link)
-{
-    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
-    enterprise->GetSystem("NEWSYS")->GetCurConfig()->CreateOptionSet("NTGEN", 0);
-    enterprise->GetPackInformation("SALESFG")->SetPackType(VQPackPath);
-    enterprise->GetPackInformation("SALESPATH")->SetPackType(VQPackTablespace);
-}
-
 void Orders(LockPathSweepTest& test) { SelectSalesEntry(test, "ORDERS"); }
 
 void NewSystem(LockPathSweepTest& test) { test.Select({"New system"}); }
@@ -386,5 +376,15 @@ const SweepRow kRows[] = {
 };
 
 } // namespace
+
+// NEWSYS with an NT generate set, and SALES's packs each of the other kind than its name
+// gives it.
+void GiveNewSystemClashingPacks(PxVQLink& link)
+{
+    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
+    enterprise->GetSystem("NEWSYS")->GetCurConfig()->CreateOptionSet("NTGEN", 0);
+    enterprise->GetPackInformation("SALESFG")->SetPackType(VQPackPath);
+    enterprise->GetPackInformation("SALESPATH")->SetPackType(VQPackTablespace);
+}
 
 std::vector<SweepRow> ControlRows() { return {std::begin(kRows), std::end(kRows)}; }

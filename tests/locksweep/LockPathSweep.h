@@ -139,7 +139,12 @@ void RemoveObsoleteOptions(LockPathSweepTest& test, SweepUser& user, bool cancel
 // generation hold and whether a generation of it runs.
 void SalesWithNtGen(LockPathSweepTest& test);
 void AllowBundles(PxVQLink& link);
+// Add Business Segment of SALES to NEWSYS offers replacements for its packs.
+void GiveNewSystemClashingPacks(PxVQLink& link);
 std::string NtGenHeld(PxVQLink& link);
+
+// Selects the row of that name as a click does.
+void ClickRow(VqsListView* view, const std::string& name);
 
 // The rows of each part of the module.
 std::vector<SweepRow> DirectoryViewRows();

@@ -373,7 +373,9 @@ VqsKeshPackView* LockPathSweepTest::Packs()
 
 VqsHostView* LockPathSweepTest::Hosts() { return dynamic_cast<VqsHostView*>(HostFrame()->GetNextPane(Packs())); }
 
-void LockPathSweepTest::Click(VqsListView* listView, const std::string& name)
+void LockPathSweepTest::Click(VqsListView* listView, const std::string& name) { ClickRow(listView, name); }
+
+void ClickRow(VqsListView* listView, const std::string& name)
 {
     CListCtrl& list = listView->GetListCtrl();
     for (int row = 0; row < list.GetItemCount(); ++row)

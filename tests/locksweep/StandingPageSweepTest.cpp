@@ -1,8 +1,11 @@
 // Every dialog, property page and wizard page a menu opens, left standing while its user thinks:
 // another session then takes a write lock, without waiting, on every object outside the system
 // the page works in (the enterprise, its hosts, packs and their data, the other systems with
-// everything in them). None is refused, or the row names why the page holds it. The rows act only
-// to bring the page up (each key, choice and Next a page's user would make), then cancel it.
+// everything in them). None is refused, or the row names why the page holds it. Then another
+// user, in a process of its own whose lock calls give up rather than wait, does the steps that
+// write such objects: a pack dialog's OK, a host's rename, a report group's OK of another system.
+// Each goes through, or the row names why it waits. The rows act only to bring the page up (each
+// key, choice and Next a page's user would make), then cancel it.
 #include "LockPathSweep.h"
 
 #include "config/VqsHostFTPPage.h"
@@ -12,22 +15,32 @@
 #include "config/VqsNewSystemPages.h"
 #include "hosts/VqsHostListFrame.h"
 #include "hosts/VqsHostNewSheet.h"
+#include "hosts/VqsHostSpecDlg.h"
+#include "hosts/VqsPackSpecDlg.h"
+#include "config/VqsOptRepGroupDlg.h"
+#include "model/VqsLockRetryCallback.h"
+#include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxRepositoryDump.h"
 #include "proxy/PxTesting.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQLink.h"
+#include "proxy/PxVQPackInformation.h"
+#include "proxy/PxVQTypes.h"
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
+#include "support/ChildProcess.h"
 #include "support/PgTestServer.h"
 #include "proxy/PxVQSystem.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/Messages.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -37,6 +50,33 @@ constexpr UINT ID_ADD_GENERATE_SET = 32789;
 constexpr UINT kNewHostPage = 235;
 constexpr UINT kHostFtpPage = 102;
 constexpr UINT kLockProgressDialog = 105;
+constexpr UINT ID_OPTIONS = 32772;
+constexpr UINT ID_OPEN_SELECTED = 32775;
+constexpr UINT kHideAllFolders = 32844;
+constexpr UINT IDD_HOST_SPEC = 140;
+constexpr UINT IDD_PACK_SPEC = 240;
+constexpr UINT IDD_REPORT_GROUP = 223;
+constexpr UINT IDS_CHECK_CHANGED_OPTIONS = 61908;
+constexpr UINT ID_GENERATE_SYSTEM = 32792;
+constexpr UINT ID_GENERATE_REPORTS = 32808;
+constexpr UINT ID_GENERATE_BUNDLE = 32828;
+constexpr UINT IDD_GENSET_OPTIONS = 141;
+constexpr UINT IDD_SYSTEM_OPTIONS = 142;
+constexpr UINT IDD_SEGMENT_OPTIONS = 144;
+constexpr UINT IDD_GENERATE = 160;
+constexpr UINT IDD_GENERATE_REPORTS = 222;
+constexpr UINT IDD_REPORT_ALIAS = 224;
+constexpr UINT IDD_NEW_PACK = 241;
+constexpr UINT IDD_OPEN_SYSTEM = 248;
+constexpr UINT IDD_OPEN_REPORT_GROUP = 249;
+constexpr UINT IDD_OPEN_GENSET = 263;
+constexpr UINT IDD_BUNDLE_PICKER = 301;
+constexpr UINT IDD_OPEN_BUNDLE = 830;
+constexpr UINT IDD_BUNDLE_OPTIONS = 831;
+constexpr UINT IDD_ISPEC_BUNDLE = 832;
+constexpr UINT ID_NEW_REPORT_GROUP = 32788;
+constexpr UINT ID_NEW_BUNDLE = 32829;
+constexpr UINT ID_ADD_ISPEC = 32830;
 
 using Script = vqtest::ScriptedUiDriver::WindowScript;
 
@@ -47,6 +87,12 @@ struct HeldWhileStanding {
 };
 
 class StandingPageSweepTest;
+
+// One of the other user's steps the page's row says waits for the page, and why.
+struct WaitsForThePage {
+    const char* step;
+    const char* reason;
+};
 
 struct StandingRow {
     const char* name;
@@ -65,6 +111,30 @@ struct StandingRow {
     // What the page needs of the sample besides NEWSYS, a system without links, and no Unix or
     // QSR host (so that the creating wizards offer to make one), in one transaction.
     void (*prepare)(PxVQLink& link) = nullptr;
+    // The other user's steps that wait for the page while it stands.
+    std::vector<WaitsForThePage> othersWait = {};
+};
+
+// The other user's lock calls: one that meets another session's lock, or a busy store, gives up
+// at once and is counted.
+struct GiveUpRatherThanWait {
+    static inline int waits = 0;
+
+    static int Ask(PxLockErrorInfo& info)
+    {
+        const int code = info.GetErrorCode();
+        if (code != PxLockHeldByOther && code != PxLockStoreBusy)
+            return VqsLockRetryCallback(info);
+        ++waits;
+        info.SetErrorCode(PxLockGivenUp);
+        return 0;
+    }
+};
+
+// A step of the other user, played through its own frames; it ends by its OK.
+struct OthersStep {
+    const char* name;
+    void (*play)(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user);
 };
 
 struct StandingCase {
@@ -94,7 +164,55 @@ public:
         SysViewTest::SetUp();
         app.CloseSession();
         m_repository = CopyOf(Original());
+        if (OtherUserPlays())
+            StartOtherUser();
         StartGatedSession(m_repository, {});
+    }
+
+    // The other user's process, its session open on the copy and its frames up, each of its steps
+    // to come on the test's word. It is started before this process opens its own session.
+    void StartOtherUser()
+    {
+        std::vector<std::function<void()>> steps{[this] {
+            if (!app.OpenSession(m_repository.c_str(), "OTH", nullptr))
+                throw std::runtime_error("no session for the other user");
+            app.GetLink()->PxSetRetryFunction(&GiveUpRatherThanWait::Ask);
+            OpenFrame();
+            HostFrame();
+        }};
+        for (const OthersStep& step : OthersSteps())
+            steps.push_back([this, &step] {
+                const int failures = FailuresSoFar();
+                GiveUpRatherThanWait::waits = 0;
+                {
+                    vqtest::ScriptedUiDriver user;
+                    step.play(*this, user);
+                    user.Verify();
+                }
+                if (FailuresSoFar() != failures || GiveUpRatherThanWait::waits != 0)
+                    throw std::runtime_error(std::string(step.name) + " waited or failed");
+            });
+        m_other = std::make_unique<vqtest::ChildProcess>(steps);
+        ASSERT_TRUE(m_other->WaitReady()) << "the other user's session";
+    }
+
+    static const std::vector<OthersStep>& OthersSteps();
+
+    // The other user's steps play on a file, and on the server too in the long form.
+    bool OtherUserPlays() const
+    {
+        const char* form = std::getenv("VQ_LOCKSWEEP");
+        return GetParam().store == Store::File || (form && std::string(form) == "long");
+    }
+
+    // The test's failures so far: each of the other user's steps is judged by its own.
+    static int FailuresSoFar()
+    {
+        const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failures = 0;
+        for (int part = 0; part < result->total_part_count(); ++part)
+            failures += result->GetTestPartResult(part).failed() ? 1 : 0;
+        return failures;
     }
 
     // Run where the page waits for its user: another session tries each object outside the
@@ -104,6 +222,11 @@ public:
         return [this] {
             ++m_standings;
             m_refused = RefusedOutside();
+            if (!m_other)
+                return;
+            for (const OthersStep& step : OthersSteps())
+                if (!m_other->RunNextStep())
+                    m_othersWaited.insert(step.name);
         };
     }
 
@@ -222,7 +345,7 @@ public:
         return server.Uri(copy);
     }
 
-    // The host list frame, opened as the host opens it.
+    // The host list frame, opened as the host opens it, and its two lists.
     VqsHostListFrame* HostFrame()
     {
         if (!m_hostFrame) {
@@ -231,9 +354,12 @@ public:
         }
         return m_hostFrame;
     }
+    VqsKeshPackView* Packs() { return dynamic_cast<VqsKeshPackView*>(HostFrame()->GetNextPane(nullptr)); }
+    VqsHostView* Hosts() { return dynamic_cast<VqsHostView*>(HostFrame()->GetNextPane(Packs())); }
 
     void TearDown() override
     {
+        m_other.reset();
         if (hostWindow && hostWindow->m_hWnd)
             hostWindow->DestroyWindow();
         hostWindow.reset();
@@ -244,13 +370,59 @@ public:
     const std::string& Repository() const { return m_repository; }
     int Standings() const { return m_standings; }
     const std::map<std::int64_t, std::string>& Refused() const { return m_refused; }
+    const std::set<std::string>& OthersWaited() const { return m_othersWaited; }
 
 private:
     std::string m_repository;
     VqsHostListFrame* m_hostFrame = nullptr;
     int m_standings = 0;
     std::map<std::int64_t, std::string> m_refused;
+    std::unique_ptr<vqtest::ChildProcess> m_other;
+    std::set<std::string> m_othersWaited;
 };
+
+void Send(CWnd* window, UINT command)
+{
+    window->SendMessage(WM_COMMAND, command, 0);
+    vqwin::PumpPending();
+}
+
+// PAYROLLPATH's path on NTHOST: a pack the generate sets' options name, which the pages that
+// look for clashing packs read.
+void PackOK(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    ClickRow(test.Hosts(), "NTHOST");
+    ClickRow(test.Packs(), "PAYROLLPATH");
+    user.ExpectDialog(IDD_PACK_SPEC).Replace(VqsPackAssociationPagePath::IDC_PATH, "Z").OK();
+    Send(test.Packs(), ID_OPEN_SELECTED);
+}
+
+// NTHOST, which the sample's generate sets name: OK rewrites them.
+void HostRename(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    ClickRow(test.Hosts(), "NTHOST");
+    user.ExpectDialog(IDD_HOST_SPEC).Replace(VqsHostSpecDlg::IDC_NAME, "RENAMED").OK();
+    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    Send(test.Hosts(), ID_OPEN_SELECTED);
+}
+
+// MONTHEND of SYS2's SALES, a system no row's page works in.
+void ReportGroupOK(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    test.Command(kHideAllFolders);
+    test.Expand("Sample system 2");
+    test.Expand("SALES business segment");
+    test.Select({"MONTHEND"});
+    user.ExpectDialog(IDD_REPORT_GROUP).Replace(VqsRepGroupDlgBase::IDC_DESCRIPTION, "C").OK();
+    test.Command(ID_OPTIONS);
+}
+
+const std::vector<OthersStep>& StandingPageSweepTest::OthersSteps()
+{
+    static const std::vector<OthersStep> steps{
+        {"pack OK", PackOK}, {"host rename", HostRename}, {"report group OK", ReportGroupOK}};
+    return steps;
+}
 
 TEST_P(StandingPageSweepTest, AnotherSessionTakesEveryObjectOutsideThePageSystemUnlessTheRowSaysWhyNot)
 {
@@ -271,6 +443,18 @@ TEST_P(StandingPageSweepTest, AnotherSessionTakesEveryObjectOutsideThePageSystem
         text += line + "\n";
     EXPECT_EQ(text, "") << "objects outside the page's system that it holds while it waits for its user";
     EXPECT_EQ(stale, "") << "reasons the row gives for holds the page no longer takes";
+    if (!OtherUserPlays())
+        return;
+    std::set<std::string> waited = OthersWaited();
+    std::string staleWaits;
+    for (const WaitsForThePage& waits : GetParam().row.othersWait)
+        if (!waited.erase(waits.step))
+            staleWaits += std::string(waits.step) + ": " + waits.reason + "\n";
+    std::string unexplainedWaits;
+    for (const std::string& step : waited)
+        unexplainedWaits += step + "\n";
+    EXPECT_EQ(unexplainedWaits, "") << "the other user's steps that waited for the page";
+    EXPECT_EQ(staleWaits, "") << "reasons the row gives for waits the other user's steps no longer make";
 }
 
 // ---------------------------------------------------------------- the rows
@@ -300,16 +484,71 @@ void NewSystem(StandingPageSweepTest& test) { test.Select({"New system"}); }
 
 void Enterprise(StandingPageSweepTest& test) { test.Select({"Sample enterprise"}); }
 
-void Send(CWnd* window, UINT command)
-{
-    window->SendMessage(WM_COMMAND, command, 0);
-    vqwin::PumpPending();
-}
-
 // The New System wizard's generate set, named, on its target-host page.
 Script& NewSystemTargetHost(vqtest::ScriptedUiDriver& user)
 {
     return NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next().OnPage(VqsSysGSHostPage::IDD);
+}
+
+// SALES's packs of the other kinds than their names give them: the segment's first generate set
+// needs other packs.
+void SalesPacksOfOtherKinds(PxVQLink& link)
+{
+    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
+    enterprise->GetPackInformation("SALESPATH")->SetPackType(VQPackTablespace);
+    enterprise->GetPackInformation("SALESFG")->SetPackType(VQPackPath);
+}
+
+// SYS1's SALES with its entries listed under it, without folders, the one of that name selected.
+void SalesEntry(StandingPageSweepTest& test, const std::string& name)
+{
+    test.Command(kHideAllFolders);
+    test.Expand("Sample system 1");
+    test.Expand("SALES business segment");
+    test.Select({name});
+}
+
+PxVQOptionSetPtr NtGenOf(PxVQLink& link)
+{
+    return link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTGEN");
+}
+
+// SYS1 selected, its NTGEN the frame's generate set.
+void Sys1WithNtGen(StandingPageSweepTest& test)
+{
+    test.Select({"Sample system 1"});
+    test.frame->SetCurrentOptionSet(NtGenOf(*test.app.GetLink()));
+}
+
+// A dialog the command opens, left standing, then cancelled.
+template <UINT dialog, UINT command>
+void StandingDialog(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    user.ExpectDialog(dialog).Run(test.Standing()).Cancel();
+    test.Command(command);
+}
+
+// An Open picker left standing, then cancelled.
+template <UINT picker>
+void StandingPicker(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    user.ExpectDialog(picker).Run(test.Standing()).Cancel();
+    test.Command(ID_OPEN_SELECTED);
+}
+
+// A dialog of the host list frame, opened on the row selected in the list, left standing.
+template <UINT dialog>
+void StandingOnSelected(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user, CWnd* list)
+{
+    user.ExpectDialog(dialog).Run(test.Standing()).Cancel();
+    Send(list, ID_OPEN_SELECTED);
+}
+
+std::vector<PxVQObjectPtr> TarskHost(PxVQLink& link) { return {link.GetLVQEnterprise()->GetHostInformation("TARSKHOST")}; }
+
+std::vector<PxVQObjectPtr> SalesTablespace(PxVQLink& link)
+{
+    return {link.GetLVQEnterprise()->GetPackInformation("SALESTS")};
 }
 
 const StandingRow kRows[] = {
@@ -354,6 +593,25 @@ const StandingRow kRows[] = {
                 AddGenerateSet(test);
             },
         .system = "SYS1"},
+    // Its pack page, SALES's packs being of the other kinds than a set made without a source takes.
+    {.name = "NewGenerateSetPackPage",
+        .open = Sales,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(VqsGenSetOptPage::IDD)
+                    .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+                    .Next()
+                    .OnPage(VqsGenSetTypePage::IDD)
+                    .Click(VqsGenSetTypePage::IDC_WINDOWS)
+                    .Next()
+                    .OnPage(VqsGenSetPackPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                AddGenerateSet(test);
+            },
+        .system = "SYS1",
+        .prepare = SalesPacksOfOtherKinds},
     {.name = "AddSegmentFirstPage",
         .open = NewSystem,
         .play =
@@ -406,6 +664,59 @@ const StandingRow kRows[] = {
                 test.Command(ID_ADD_BUSINESS_SEGMENT);
             },
         .system = "NEWSYS"},
+    // NEWSYS with a generate set whose packs the segment's initial packs clash with: the first
+    // page read the packs, the pack page offers replacements for them.
+    {.name = "AddSegmentReplacingFirstPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard().OnPage(VqsBSGenPage::IDD).Run(test.Standing()).Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS",
+        .prepare = GiveNewSystemClashingPacks},
+    {.name = "AddSegmentPackPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(VqsBSGenPage::IDD)
+                    .Next()
+                    .OnPage(VqsBSPackPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS",
+        .prepare = GiveNewSystemClashingPacks},
+    // The first generate set's pack-override page, SALES's packs being of the other kinds.
+    {.name = "AddSegmentGenerateSetPackPage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                AddSegmentToTargetHostPage(user)
+                    .Click(VqsBSGSHostPage::IDC_WINDOWS)
+                    .Next()
+                    .OnPage(VqsBSGSPackPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS",
+        .prepare = SalesPacksOfOtherKinds},
+    {.name = "NewSystemPackPage",
+        .open = Enterprise,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                NewSystemTargetHost(user)
+                    .Click(VqsSysGSHostPage::IDC_WINDOWS)
+                    .Next()
+                    .OnPage(VqsSysPackPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_NEW_SYSTEM);
+            },
+        .prepare = SalesPacksOfOtherKinds},
     // The New System wizard's pages: the system is not there yet, so everything is outside it.
     {.name = "NewSystemFirstPage",
         .open = Enterprise,
@@ -444,6 +755,123 @@ const StandingRow kRows[] = {
                     .Run(test.Standing())
                     .Cancel();
                 test.Command(ID_NEW_SYSTEM);
+            }},
+    // The dialogs and property sheets the directory view's commands open on SYS1 and what is in it.
+    {.name = "SystemOptionsDialog",
+        .open = [](StandingPageSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play = StandingDialog<IDD_SYSTEM_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "GenerateSetOptionsDialog",
+        .open = [](StandingPageSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        .play = StandingDialog<IDD_GENSET_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "SegmentOptionsSheet",
+        .open = Sales,
+        .play = StandingDialog<IDD_SEGMENT_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "ReportGroupDialog",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "MONTHEND"); },
+        .play = StandingDialog<IDD_REPORT_GROUP, ID_OPTIONS>,
+        .system = "SYS1"},
+    // MONTHEND's entry of MONTHLY, the second row under it.
+    {.name = "ReportEntryDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                SalesEntry(test, "MONTHEND");
+                test.Expand("MONTHEND");
+                CListCtrl& list = test.view->GetListCtrl();
+                list.SetItemState(-1, 0, LVIS_SELECTED);
+                list.SetItemState(test.RowOf("MONTHEND") + 2, LVIS_SELECTED, LVIS_SELECTED);
+                vqwin::PumpPending();
+            },
+        .play = StandingDialog<IDD_REPORT_ALIAS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "ReportOptionsSheet",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "DAILY of SALES"); },
+        .play = StandingDialog<IDD_SEGMENT_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "NewReportGroupDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                test.Command(kHideAllFolders);
+                Sales(test);
+            },
+        .play = StandingDialog<IDD_REPORT_GROUP, ID_NEW_REPORT_GROUP>,
+        .system = "SYS1"},
+    {.name = "NewBundleDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                test.Command(kHideAllFolders);
+                Sales(test);
+            },
+        .play = StandingDialog<IDD_BUNDLE_OPTIONS, ID_NEW_BUNDLE>,
+        .system = "SYS1"},
+    {.name = "IspecBundleDialog",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "ORDERS"); },
+        .play = StandingDialog<IDD_ISPEC_BUNDLE, ID_ADD_ISPEC>,
+        .system = "SYS1"},
+    {.name = "BundleDialog",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "ORDERS"); },
+        .play = StandingDialog<IDD_BUNDLE_OPTIONS, ID_OPTIONS>,
+        .system = "SYS1"},
+    {.name = "GenerateSystemDialog",
+        .open = Sys1WithNtGen,
+        .play = StandingDialog<IDD_GENERATE, ID_GENERATE_SYSTEM>,
+        .system = "SYS1"},
+    {.name = "GenerateReportsDialog",
+        .open = Sys1WithNtGen,
+        .play = StandingDialog<IDD_GENERATE_REPORTS, ID_GENERATE_REPORTS>,
+        .system = "SYS1"},
+    {.name = "GenerateBundlePicker",
+        .open =
+            [](StandingPageSweepTest& test) {
+                Sales(test);
+                test.frame->SetCurrentOptionSet(NtGenOf(*test.app.GetLink()));
+            },
+        .play = StandingDialog<IDD_BUNDLE_PICKER, ID_GENERATE_BUNDLE>,
+        .system = "SYS1",
+        .prepare = AllowBundles},
+    {.name = "OpenSystemPicker",
+        .open = [](StandingPageSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play = StandingPicker<IDD_OPEN_SYSTEM>,
+        .system = "SYS1"},
+    {.name = "OpenReportGroupPicker",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "MONTHEND"); },
+        .play = StandingPicker<IDD_OPEN_REPORT_GROUP>,
+        .system = "SYS1"},
+    {.name = "OpenGenerateSetPicker",
+        .open = [](StandingPageSweepTest& test) { test.SelectFirstGenerateSet("Sample system 1"); },
+        .play = StandingPicker<IDD_OPEN_GENSET>,
+        .system = "SYS1"},
+    {.name = "OpenBundlePicker",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "ORDERS"); },
+        .play = StandingPicker<IDD_OPEN_BUNDLE>,
+        .system = "SYS1"},
+    // The host list frame's dialogs: a host's and a pack's work on that object alone.
+    {.name = "HostDialog",
+        .open = [](StandingPageSweepTest& test) { ClickRow(test.Hosts(), "TARSKHOST"); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                StandingOnSelected<IDD_HOST_SPEC>(test, user, test.Hosts());
+            },
+        .own = TarskHost},
+    {.name = "PackDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                ClickRow(test.Hosts(), "NTHOST");
+                ClickRow(test.Packs(), "SALESTS");
+            },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                StandingOnSelected<IDD_PACK_SPEC>(test, user, test.Packs());
+            },
+        .own = SalesTablespace},
+    {.name = "NewPackDialog",
+        .open = [](StandingPageSweepTest& test) { test.HostFrame(); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectDialog(IDD_NEW_PACK).Run(test.Standing()).Cancel();
+                Send(test.HostFrame(), VqsHostListFrame::ID_ADD_PACK);
             }},
     // The host list frame's Add Host: a host not there yet.
     {.name = "AddHostFirstPage",

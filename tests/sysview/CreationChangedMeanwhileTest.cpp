@@ -35,6 +35,8 @@ struct Case {
     std::string (*told)();
     UINT reviewPage;
     Store store = Store::File;
+    // What the sample has besides the test system, in one transaction.
+    void (*prepare)(PxVQLink& link) = nullptr;
 };
 
 void WriteLocked(const PxVQObjectPtr& object)
@@ -43,9 +45,8 @@ void WriteLocked(const PxVQObjectPtr& object)
         throw std::runtime_error("the other user had to wait: the wizard holds what it changes");
 }
 
-// SALES's initial packs each made of the other kind than its name gives it: a Windows set made
-// without a source now clashes with both.
-void SwapSalesPackKinds(PxVQLink& link)
+// Another user's change of SALESPATH's and SALESFG's kinds.
+void SetSalesPackKinds(PxVQLink& link, int pathKind, int filegroupKind)
 {
     const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
     const PxVQPackInformationPtr path = enterprise->GetPackInformation("SALESPATH");
@@ -53,8 +54,40 @@ void SwapSalesPackKinds(PxVQLink& link)
     WriteLocked(path);
     WriteLocked(filegroup);
     link.BeginTransaction();
-    path->SetPackType(VQPackTablespace);
-    filegroup->SetPackType(VQPackPath);
+    path->SetPackType(pathKind);
+    filegroup->SetPackType(filegroupKind);
+    link.CommitTransaction();
+}
+
+// SALES's initial packs each made of the other kind than its name gives it: a Windows set made
+// without a source now clashes with both.
+void SwapSalesPackKinds(PxVQLink& link) { SetSalesPackKinds(link, VQPackTablespace, VQPackPath); }
+
+// SALES's packs made of the other kind than their names give them.
+void SalesPacksOfOtherKinds(PxVQLink& link)
+{
+    const PxVQEnterprisePtr enterprise = link.GetLVQEnterprise();
+    enterprise->GetPackInformation("SALESPATH")->SetPackType(VQPackTablespace);
+    enterprise->GetPackInformation("SALESFG")->SetPackType(VQPackPath);
+}
+
+// The test system gets a Windows generate set, and SALES's packs clash with its initial packs.
+void ClashInTestSystem(PxVQLink& link)
+{
+    link.GetLVQEnterprise()->GetSystem("T1C")->GetCurConfig()->CreateOptionSet("NTGEN", 0);
+    SalesPacksOfOtherKinds(link);
+}
+
+// SALES's packs made of their own kinds again: the segment's initial packs clash with none.
+void RestoreSalesPackKinds(PxVQLink& link) { SetSalesPackKinds(link, VQPackPath, VQPackTablespace); }
+
+// The Tablespace/Filegroup pack chosen as a replacement made a path pack.
+void MakeStockTablespaceAPath(PxVQLink& link)
+{
+    const PxVQPackInformationPtr pack = link.GetLVQEnterprise()->GetPackInformation("STOCKTS");
+    WriteLocked(pack);
+    link.BeginTransaction();
+    pack->SetPackType(VQPackPath);
     link.CommitTransaction();
 }
 
@@ -116,6 +149,52 @@ Script& NewSystemOnWindows(vqtest::ScriptedUiDriver& user)
         .Click(VqsSysGSHostPage::IDC_WINDOWS);
 }
 
+// SALES added to the test system, its packs replaced in NTGEN by STOCKTS and STOCKPATH.
+Script& AddSegmentReplacingPacks(vqtest::ScriptedUiDriver& user)
+{
+    return user.ExpectWizard()
+        .OnPage(VqsBSGenPage::IDD)
+        .Next()
+        .OnPage(VqsBSPackPage::IDD)
+        .Replace(VqsBSPackPage::IDC_TABLESPACE, "STOCKTS")
+        .Replace(VqsBSPackPage::IDC_PATH, "STOCKPATH");
+}
+
+// The first generate set's Windows packs replaced by STOCKTS and STOCKPATH on the pack-override
+// page after the target-host page.
+template <class TargetPage, class PackPage>
+Script& ReplacingPacksOfFirstSet(Script& target)
+{
+    return target.Click(TargetPage::IDC_WINDOWS)
+        .Next()
+        .OnPage(PackPage::IDD)
+        .Replace(PackPage::IDC_TABLESPACE, "STOCKTS")
+        .Replace(PackPage::IDC_PATH, "STOCKPATH");
+}
+
+// Nightly on NTHOST, made without a source, SALES's packs replaced by STOCKTS and STOCKPATH.
+Script& NewGenSetReplacingPacks(vqtest::ScriptedUiDriver& user)
+{
+    return NewGenSetOnWindows(user)
+        .Next()
+        .OnPage(VqsGenSetPackPage::IDD)
+        .Select(VqsGenSetPackPage::IDC_ROWS, 0)
+        .Replace(VqsGenSetPackPage::IDC_REPLACEMENT, "STOCKPATH")
+        .Select(VqsGenSetPackPage::IDC_ROWS, 1)
+        .Replace(VqsGenSetPackPage::IDC_REPLACEMENT, "STOCKTS");
+}
+
+Script& AddSegmentWithSetReplacingPacks(vqtest::ScriptedUiDriver& user)
+{
+    return ReplacingPacksOfFirstSet<VqsBSGSHostPage, VqsBSGSPackPage>(AddSegmentToTargetHostPage(user));
+}
+
+Script& NewSystemWithSetReplacingPacks(vqtest::ScriptedUiDriver& user)
+{
+    return ReplacingPacksOfFirstSet<VqsSysGSHostPage, VqsSysPackPage>(
+        NewSystemToGenSetPage(user).Type(VqsSysGSPage::IDC_NAME, "Nightly").Next().OnPage(VqsSysGSHostPage::IDD));
+}
+
 using Wizard = SysViewTest::Wizard;
 
 const Case kCases[] = {
@@ -127,6 +206,24 @@ const Case kCases[] = {
         VqsBSGSHostPage::IDD},
     {"NewSystemPacksClashNow", Wizard::NewSystem, NewSystemOnWindows, SwapSalesPackKinds, ContentsChanged,
         VqsSysGSHostPage::IDD},
+    // The pack page of a system with generate sets: a replacement chosen serves no more, or the
+    // segment's packs clash no more, so its first page offers Finish.
+    {.name = "AddSegmentReplacementServesNoMore", .wizard = Wizard::AddSegment, .toTarget = AddSegmentReplacingPacks,
+        .change = MakeStockTablespaceAPath, .told = ContentsChanged, .reviewPage = VqsBSPackPage::IDD,
+        .prepare = ClashInTestSystem},
+    {.name = "AddSegmentPacksClashNoMore", .wizard = Wizard::AddSegment, .toTarget = AddSegmentReplacingPacks,
+        .change = RestoreSalesPackKinds, .told = ContentsChanged, .reviewPage = VqsBSGenPage::IDD,
+        .prepare = ClashInTestSystem},
+    {.name = "NewGenSetReplacementServesNoMore", .wizard = Wizard::NewGenSet, .toTarget = NewGenSetReplacingPacks,
+        .change = MakeStockTablespaceAPath, .told = ContentsChanged, .reviewPage = VqsGenSetPackPage::IDD,
+        .prepare = SalesPacksOfOtherKinds},
+    // The first generate set's pack-override page: a replacement chosen serves no more.
+    {.name = "AddSegmentSetReplacementServesNoMore", .wizard = Wizard::AddSegment,
+        .toTarget = AddSegmentWithSetReplacingPacks, .change = MakeStockTablespaceAPath, .told = ContentsChanged,
+        .reviewPage = VqsBSGSPackPage::IDD, .prepare = SalesPacksOfOtherKinds},
+    {.name = "NewSystemSetReplacementServesNoMore", .wizard = Wizard::NewSystem,
+        .toTarget = NewSystemWithSetReplacingPacks, .change = MakeStockTablespaceAPath, .told = ContentsChanged,
+        .reviewPage = VqsSysPackPage::IDD, .prepare = SalesPacksOfOtherKinds},
 };
 
 std::vector<Case> Cases()
@@ -148,11 +245,16 @@ struct CreationChangedMeanwhileTest : SysViewTest, ::testing::WithParamInterface
         SysViewTest::SetUp();
         app.CloseSession();
         repository = NewSharedSample(GetParam().store, dir);
-        if (GetParam().wizard == Wizard::AddSegment) {
-            ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        if (GetParam().wizard == Wizard::AddSegment)
             MakeSystem(kSystemText, "T1C", false);
-            app.CloseSession();
+        if (GetParam().prepare) {
+            PxVQLink* link = app.GetLink();
+            link->BeginTransaction();
+            GetParam().prepare(*link);
+            link->CommitTransaction();
         }
+        app.CloseSession();
         StartGatedSession(repository, {});
     }
 
