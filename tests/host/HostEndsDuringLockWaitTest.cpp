@@ -423,3 +423,74 @@ INSTANTIATE_TEST_SUITE_P(HostThreads, HostWorkerBesideMainThreadsStepsTest, ::te
                          [](const auto& info) { return std::string(info.param ? "Server" : "File"); });
 
 } // namespace
+
+namespace {
+
+// One thread's call waits for its user (the lock box, or a dialog of the main thread) while the
+// other thread's call waits for the turn behind it: neither waits for the other for ever; the
+// first ends when its user answers, and the other then runs (its own lock wait cancelled too).
+// The main thread's call in the lock box or in its Find dialog with a worker's call waiting, and
+// a worker's call in the lock box with the main thread's waiting.
+class HostCallWaitsBesideUsersWaitTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostCallWaitsBesideUsersWaitTest, EachEndsWhenItsUserAnswers)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder);
+    ASSERT_FALSE(repository.empty());
+    RunningHost holder(folder.Path(), repository, "HOLDER");
+    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
+
+    const std::string first = GetParam();
+    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {"turn-waits", repository, first});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
+    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
+    waiter.Send("call\n");
+    ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
+    waiter.Send("answer\n");
+    ASSERT_TRUE(waiter.ReadUntil("worker answered")) << waiter.Printed() << errors();
+    // Both lock waits cancelled ("Elements Locked"); the dialog's call has nothing to answer.
+    const std::string mains = first == std::string("main-dialog") ? "0x00000000" : "0x80004005";
+    EXPECT_NE(waiter.Printed().find("main answered " + mains), std::string::npos) << waiter.Printed();
+    EXPECT_NE(waiter.Printed().find("worker answered 0x80004005"), std::string::npos) << waiter.Printed();
+    waiter.Send("end\n");
+    EXPECT_EQ(waiter.Finish(), 0) << errors();
+    ExpectTheHolderAloneLeftThenEndIt(holder, repository);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostThreads, HostCallWaitsBesideUsersWaitTest,
+                         ::testing::Values("main-box", "worker-box", "main-dialog"),
+                         [](const auto& info) {
+                             const std::string first = info.param;
+                             return first == "main-box" ? std::string("MainThreadsLockBox")
+                                    : first == "worker-box" ? std::string("WorkersLockBox")
+                                                            : std::string("MainThreadsDialog");
+                         });
+
+// The module is unloaded while a worker's call waits in the lock box and another worker's call
+// waits for the turn behind it: both answer E_ABORT, and nothing of the session stays.
+TEST(HostUnloadsBesideACallWaitingForTheTurnTest, BothCallsAnswerAborted)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder);
+    ASSERT_FALSE(repository.empty());
+    RunningHost holder(folder.Path(), repository, "HOLDER");
+    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
+
+    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {"unload-beside-waiting", repository});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
+    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
+    waiter.Send("call\n");
+    ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
+    waiter.Send("unload\n");
+    EXPECT_EQ(waiter.Finish(), 0) << errors();
+    EXPECT_EQ(vqtest::CountOf(waiter.Printed(), "answered 0x80004004"), 2u) << waiter.Printed();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    ExpectTheHolderAloneLeftThenEndIt(holder, repository);
+}
+
+} // namespace
