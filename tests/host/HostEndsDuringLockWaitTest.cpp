@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -319,6 +320,23 @@ int CountFromEnvironment(const char* name, int fallback)
     return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
 }
 
+// A sample repository in a folder of its own, SALES held by another host (HOLDER).
+struct SalesHeldElsewhere {
+    explicit SalesHeldElsewhere(bool onServer = false) : repository(SampleIn(folder, onServer))
+    {
+        if (repository.empty())
+            return;
+        holder.emplace(folder.Path(), repository, "HOLDER");
+        held = HoldsSales(*holder);
+    }
+    std::string Printed() const { return holder ? holder->Printed() : "no sample repository"; }
+
+    vqtest::TempDir folder;
+    std::string repository;
+    std::optional<RunningHost> holder;
+    bool held = false;
+};
+
 // The lines of what the busy host printed before its "done" that `expected` does not hold.
 std::string UnexpectedAnswers(const std::string& printed, const std::vector<std::string>& expected)
 {
@@ -367,20 +385,17 @@ TEST_P(HostWorkersGenerateTogetherTest, EveryCallAnswersAsAloneAndTheHostEndsWit
         "GenerateSystem 0x80004005 E1014: Unable to start generate. Elements Locked.",
         "InstallGenerate 0x80004005 E1016: Cannot Install System / Reports. Construct info not found.",
         "SetProperty 0x00000000"};
-    vqtest::TempDir folder;
-    const std::string repository = SampleIn(folder, GetParam());
-    ASSERT_FALSE(repository.empty());
-    RunningHost holder(folder.Path(), repository, "HOLDER");
-    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
+    SalesHeldElsewhere sales(GetParam());
+    ASSERT_TRUE(sales.held) << sales.Printed();
 
     const int runs = CountFromEnvironment("VQ_WORKER_RUNS", 1);
     for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run) + " of " + std::to_string(runs));
-        const std::string printed = RunBusyHost(folder, repository, "generations", 1);
+        const std::string printed = RunBusyHost(sales.folder, sales.repository, "generations", 1);
         ASSERT_EQ(UnexpectedAnswers(printed, alone), "");
         ASSERT_NE(printed.find("GenerateSystem 0x80004005 E1014"), std::string::npos) << printed;
     }
-    ExpectTheHolderAloneLeftThenEndIt(holder, repository);
+    ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
 }
 
 INSTANTIATE_TEST_SUITE_P(HostThreads, HostWorkersGenerateTogetherTest, ::testing::Bool(),
@@ -437,15 +452,12 @@ TEST_P(HostCallWaitsBesideUsersWaitTest, EachEndsWhenItsUserAnswers)
 {
     if (!WaitingHost())
         GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
-    vqtest::TempDir folder;
-    const std::string repository = SampleIn(folder);
-    ASSERT_FALSE(repository.empty());
-    RunningHost holder(folder.Path(), repository, "HOLDER");
-    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
+    SalesHeldElsewhere sales;
+    ASSERT_TRUE(sales.held) << sales.Printed();
 
     const std::string first = GetParam();
-    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {"turn-waits", repository, first});
-    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
+    RunningHost waiter(sales.folder.Path(), "WAITER", WaitingHost(), {"turn-waits", sales.repository, first});
+    const auto errors = [&] { return vqtest::ReadWholeFile(sales.folder.File("WAITER.stderr")); };
     ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
     waiter.Send("call\n");
     ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
@@ -457,7 +469,7 @@ TEST_P(HostCallWaitsBesideUsersWaitTest, EachEndsWhenItsUserAnswers)
     EXPECT_NE(waiter.Printed().find("worker answered 0x80004005"), std::string::npos) << waiter.Printed();
     waiter.Send("end\n");
     EXPECT_EQ(waiter.Finish(), 0) << errors();
-    ExpectTheHolderAloneLeftThenEndIt(holder, repository);
+    ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
 }
 
 INSTANTIATE_TEST_SUITE_P(HostThreads, HostCallWaitsBesideUsersWaitTest,
@@ -475,14 +487,11 @@ TEST(HostUnloadsBesideACallWaitingForTheTurnTest, BothCallsAnswerAborted)
 {
     if (!WaitingHost())
         GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
-    vqtest::TempDir folder;
-    const std::string repository = SampleIn(folder);
-    ASSERT_FALSE(repository.empty());
-    RunningHost holder(folder.Path(), repository, "HOLDER");
-    ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
+    SalesHeldElsewhere sales;
+    ASSERT_TRUE(sales.held) << sales.Printed();
 
-    RunningHost waiter(folder.Path(), "WAITER", WaitingHost(), {"unload-beside-waiting", repository});
-    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
+    RunningHost waiter(sales.folder.Path(), "WAITER", WaitingHost(), {"unload-beside-waiting", sales.repository});
+    const auto errors = [&] { return vqtest::ReadWholeFile(sales.folder.File("WAITER.stderr")); };
     ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
     waiter.Send("call\n");
     ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
@@ -490,7 +499,7 @@ TEST(HostUnloadsBesideACallWaitingForTheTurnTest, BothCallsAnswerAborted)
     EXPECT_EQ(waiter.Finish(), 0) << errors();
     EXPECT_EQ(vqtest::CountOf(waiter.Printed(), "answered 0x80004004"), 2u) << waiter.Printed();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
-    ExpectTheHolderAloneLeftThenEndIt(holder, repository);
+    ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
 }
 
 } // namespace

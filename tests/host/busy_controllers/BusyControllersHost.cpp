@@ -35,6 +35,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -199,27 +200,42 @@ void ReadLine()
     std::getline(std::cin, line);
 }
 
-// A worker's rounds of the six generation methods on its own controller.
-void GenerateOnOwnController(int rounds, std::atomic<int>& working, std::atomic<bool>& failed)
+// A worker of the host: its rounds on a controller of its own, made and released on its thread.
+void WorkOnOwnController(const std::function<void(Controller&)>& work, std::atomic<int>& working,
+                         std::atomic<bool>& failed)
 {
     CoInitialize(nullptr);
     {
         Controller controller;
-        if (!controller) {
+        if (controller)
+            work(controller);
+        else
             failed = true;
-        } else {
-            controller.SetMandatoryValues();
-            for (int round = 0; round < rounds; ++round) {
-                controller.Call("GenerateSystem", {"SYS1.NTGEN"});
-                controller.Call("InstallGenerate", {"SYS1.NTGEN"});
-                controller.Call("GenerateAllReports", {"SYS1.NTGEN"});
-                controller.Call("GenerateReports", {"SYS1.NTGEN", "*"});
-                controller.Call("GenerateReportGroups", {"SYS1.NTGEN", "*"});
-                controller.Call("GenerateBundle", {"SYS1.NTGEN", "WEBALL"});
-            }
-        }
     }
     --working;
+}
+
+// The six generation methods, once each a round.
+void GenerateInEveryWay(int rounds, Controller& controller)
+{
+    controller.SetMandatoryValues();
+    for (int round = 0; round < rounds; ++round) {
+        controller.Call("GenerateSystem", {"SYS1.NTGEN"});
+        controller.Call("InstallGenerate", {"SYS1.NTGEN"});
+        controller.Call("GenerateAllReports", {"SYS1.NTGEN"});
+        controller.Call("GenerateReports", {"SYS1.NTGEN", "*"});
+        controller.Call("GenerateReportGroups", {"SYS1.NTGEN", "*"});
+        controller.Call("GenerateBundle", {"SYS1.NTGEN", "WEBALL"});
+    }
+}
+
+// The mandatory values and Generate System, round after round.
+void SetValuesAndGenerate(int rounds, Controller& controller)
+{
+    for (int round = 0; round < rounds; ++round) {
+        controller.SetMandatoryValues();
+        controller.Call("GenerateSystem", {"SYS1.NTGEN"});
+    }
 }
 
 bool RunGenerations(void* module, int rounds)
@@ -230,29 +246,13 @@ bool RunGenerations(void* module, int rounds)
     std::atomic<bool> failed{false};
     std::vector<std::thread> workers;
     for (int worker = 0; worker < kWorkers; ++worker)
-        workers.emplace_back(&GenerateOnOwnController, rounds, std::ref(working), std::ref(failed));
+        workers.emplace_back([&] {
+            WorkOnOwnController([&](Controller& own) { GenerateInEveryWay(rounds, own); }, working, failed);
+        });
     PumpUntilDone(working);
     for (std::thread& worker : workers)
         worker.join();
     return !failed;
-}
-
-// The worker of the loop: the mandatory values and Generate System, round after round.
-void SetValuesAndGenerate(int rounds, std::atomic<int>& working, std::atomic<bool>& failed)
-{
-    CoInitialize(nullptr);
-    {
-        Controller controller;
-        if (!controller) {
-            failed = true;
-        } else {
-            for (int round = 0; round < rounds; ++round) {
-                controller.SetMandatoryValues();
-                controller.Call("GenerateSystem", {"SYS1.NTGEN"});
-            }
-        }
-    }
-    --working;
 }
 
 // One round of the main thread: what a host's user and the host itself do meanwhile.
@@ -291,7 +291,9 @@ bool RunLoop(void* module, int rounds)
     controller.SetMandatoryValues();
     std::atomic<int> working{1};
     std::atomic<bool> failed{false};
-    std::thread worker(&SetValuesAndGenerate, rounds, std::ref(working), std::ref(failed));
+    std::thread worker([&] {
+        WorkOnOwnController([&](Controller& own) { SetValuesAndGenerate(rounds, own); }, working, failed);
+    });
     for (int round = 0; round < rounds; ++round)
         MainThreadsRound(module, frame, controller);
     PumpUntilDone(working);
