@@ -14,6 +14,10 @@
 // once it waits in the box, and whether its main thread handles messages meanwhile or not, the
 // call answers E_ABORT, the end never reaches its give-up after 10 seconds, and the host ends
 // with its own code.
+// A host whose threads call the module at once (busy_controllers/, named by
+// $BUSY_CONTROLLERS_HOST): six workers generating beside another host's hold, and a worker's
+// generations beside the main thread's Refresh, host transactions, dialog and generation. Each
+// call answers as it does alone, and the host ends with its own code.
 #include "support/PgTestServer.h"
 #include "support/RunningHost.h"
 #include "support/TempDir.h"
@@ -23,9 +27,12 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -295,5 +302,204 @@ INSTANTIATE_TEST_SUITE_P(HostEnds, HostExitsBesideMainThreadsCallTest, ::testing
                              return std::string(std::get<0>(info.param) ? "WorkerWaiting" : "MainAlone") +
                                     (std::get<1>(info.param) ? "_Server" : "_File");
                          });
+
+} // namespace
+
+namespace {
+
+const char* BusyHost()
+{
+    const char* program = std::getenv("BUSY_CONTROLLERS_HOST");
+    return program && std::getenv("VQSHOST") && std::getenv("VQSREPO") ? program : nullptr;
+}
+
+// A positive number from the environment, else the default.
+int CountFromEnvironment(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+// A sample repository in a folder of its own, SALES held by another host (HOLDER).
+struct SalesHeldElsewhere {
+    explicit SalesHeldElsewhere(bool onServer = false) : repository(SampleIn(folder, onServer))
+    {
+        if (repository.empty())
+            return;
+        holder.emplace(folder.Path(), repository, "HOLDER");
+        held = HoldsSales(*holder);
+    }
+    std::string Printed() const { return holder ? holder->Printed() : "no sample repository"; }
+
+    vqtest::TempDir folder;
+    std::string repository;
+    std::optional<RunningHost> holder;
+    bool held = false;
+};
+
+// The lines of what the busy host printed before its "done" that `expected` does not hold.
+std::string UnexpectedAnswers(const std::string& printed, const std::vector<std::string>& expected)
+{
+    std::string unexpected;
+    std::size_t start = 0;
+    for (std::size_t end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = printed.substr(start, end - start);
+        if (line == "done")
+            break;
+        if (std::find(expected.begin(), expected.end(), line) == expected.end())
+            unexpected += line + "\n";
+    }
+    return unexpected;
+}
+
+// Runs the busy host (`how`, `rounds`) to its end on the repository: what it printed, its errors
+// added when it failed.
+std::string RunBusyHost(const vqtest::TempDir& folder, const std::string& repository, const char* how, int rounds)
+{
+    RunningHost busy(folder.Path(), "WORKERS", BusyHost(), {how, repository, std::to_string(rounds)});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WORKERS.stderr")); };
+    const bool done = busy.ReadUntil("done");
+    if (done)
+        busy.Send("end\n");
+    const int code = busy.Finish();
+    EXPECT_TRUE(done && code == 0) << "code " << code << "\n" << busy.Printed() << errors();
+    return busy.Printed();
+}
+
+// Six workers of one host, each with a controller of its own made and used on its thread, call
+// the six generation methods of SYS1.NTGEN round after round while another host holds SALES (each
+// lock wait cancelled by the user) and the host's main thread handles its messages, the host view
+// open: every call answers as one alone does, and the host ends with its own code. More runs of
+// the host: VQ_WORKER_RUNS.
+class HostWorkersGenerateTogetherTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostWorkersGenerateTogetherTest, EveryCallAnswersAsAloneAndTheHostEndsWithItsOwnCode)
+{
+    if (!BusyHost())
+        GTEST_SKIP() << "BUSY_CONTROLLERS_HOST, VQSHOST or VQSREPO names no program";
+    const std::vector<std::string> alone = {
+        "GenerateAllReports 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "GenerateBundle 0x80004005 Option Set does not allow generation of Quorbit Bundles.",
+        "GenerateReportGroups 0x80004005 E1018: Invalid Element Names:*,",
+        "GenerateReports 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "GenerateSystem 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "InstallGenerate 0x80004005 E1016: Cannot Install System / Reports. Construct info not found.",
+        "SetProperty 0x00000000"};
+    SalesHeldElsewhere sales(GetParam());
+    ASSERT_TRUE(sales.held) << sales.Printed();
+
+    const int runs = CountFromEnvironment("VQ_WORKER_RUNS", 1);
+    for (int run = 1; run <= runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run) + " of " + std::to_string(runs));
+        const std::string printed = RunBusyHost(sales.folder, sales.repository, "generations", 1);
+        ASSERT_EQ(UnexpectedAnswers(printed, alone), "");
+        ASSERT_NE(printed.find("GenerateSystem 0x80004005 E1014"), std::string::npos) << printed;
+    }
+    ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostThreads, HostWorkersGenerateTogetherTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Server" : "File"); });
+
+// A worker of the host sets the mandatory values and calls Generate System, round after round,
+// while the host's main thread runs Refresh, a host transaction closed and one failed (its
+// rename of DAILY to DAILY2), the Find dialog and a Generate System of its own, with the system
+// view open: every call answers as it would alone (the first Generate System starts the
+// generation, the other controller's are refused while it runs), nothing of the failed
+// transactions is stored and the host ends with its own code. More rounds: VQ_LOOP_ROUNDS.
+class HostWorkerBesideMainThreadsStepsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostWorkerBesideMainThreadsStepsTest, EveryStepAnswersAsAloneAndTheFailedTransactionsStoreNothing)
+{
+    if (!BusyHost())
+        GTEST_SKIP() << "BUSY_CONTROLLERS_HOST, VQSHOST or VQSREPO names no program";
+    const std::vector<std::string> alone = {
+        "GenerateSystem 0x00000000",
+        "GenerateSystem 0x80004005 E1012: Invalid method context",
+        "GenerateSystem 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "SetProperty 0x00000000",
+        "VqsPrepareForTransaction 1",
+        "VqsRename 1",
+        "dialog 143"};
+    vqtest::TempDir folder;
+    const std::string repository = SampleIn(folder, GetParam());
+    ASSERT_FALSE(repository.empty());
+
+    const std::string printed =
+        RunBusyHost(folder, repository, "loop", CountFromEnvironment("VQ_LOOP_ROUNDS", 2));
+    EXPECT_EQ(UnexpectedAnswers(printed, alone), "");
+    for (const char* line : {"GenerateSystem 0x00000000", "VqsRename 1", "dialog 143"})
+        EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+    EXPECT_EQ(vqtest::CountOf(vqtest::DumpOf(repository), "DAILY2"), 0u) << "a failed rename is stored";
+    ExpectOnlyTheHoldersRows(repository, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HostThreads, HostWorkerBesideMainThreadsStepsTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Server" : "File"); });
+
+} // namespace
+
+namespace {
+
+// One thread's call waits for its user (the lock box, or a dialog of the main thread) while the
+// other thread's call waits for the turn behind it: neither waits for the other for ever; the
+// first ends when its user answers, and the other then runs (its own lock wait cancelled too).
+// The main thread's call in the lock box or in its Find dialog with a worker's call waiting, and
+// a worker's call in the lock box with the main thread's waiting.
+class HostCallWaitsBesideUsersWaitTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostCallWaitsBesideUsersWaitTest, EachEndsWhenItsUserAnswers)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    SalesHeldElsewhere sales;
+    ASSERT_TRUE(sales.held) << sales.Printed();
+
+    const std::string first = GetParam();
+    RunningHost waiter(sales.folder.Path(), "WAITER", WaitingHost(), {"turn-waits", sales.repository, first});
+    const auto errors = [&] { return vqtest::ReadWholeFile(sales.folder.File("WAITER.stderr")); };
+    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
+    waiter.Send("call\n");
+    ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
+    waiter.Send("answer\n");
+    ASSERT_TRUE(waiter.ReadUntil("worker answered")) << waiter.Printed() << errors();
+    // Both lock waits cancelled ("Elements Locked"); the dialog's call has nothing to answer.
+    const std::string mains = first == std::string("main-dialog") ? "0x00000000" : "0x80004005";
+    EXPECT_NE(waiter.Printed().find("main answered " + mains), std::string::npos) << waiter.Printed();
+    EXPECT_NE(waiter.Printed().find("worker answered 0x80004005"), std::string::npos) << waiter.Printed();
+    waiter.Send("end\n");
+    EXPECT_EQ(waiter.Finish(), 0) << errors();
+    ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostThreads, HostCallWaitsBesideUsersWaitTest,
+                         ::testing::Values("main-box", "worker-box", "main-dialog"),
+                         [](const auto& info) {
+                             const std::string first = info.param;
+                             return first == "main-box" ? std::string("MainThreadsLockBox")
+                                    : first == "worker-box" ? std::string("WorkersLockBox")
+                                                            : std::string("MainThreadsDialog");
+                         });
+
+// The module is unloaded while a worker's call waits in the lock box and another worker's call
+// waits for the turn behind it: both answer E_ABORT, and nothing of the session stays.
+TEST(HostUnloadsBesideACallWaitingForTheTurnTest, BothCallsAnswerAborted)
+{
+    if (!WaitingHost())
+        GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
+    SalesHeldElsewhere sales;
+    ASSERT_TRUE(sales.held) << sales.Printed();
+
+    RunningHost waiter(sales.folder.Path(), "WAITER", WaitingHost(), {"unload-beside-waiting", sales.repository});
+    const auto errors = [&] { return vqtest::ReadWholeFile(sales.folder.File("WAITER.stderr")); };
+    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
+    waiter.Send("call\n");
+    ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
+    waiter.Send("unload\n");
+    EXPECT_EQ(waiter.Finish(), 0) << errors();
+    EXPECT_EQ(vqtest::CountOf(waiter.Printed(), "answered 0x80004004"), 2u) << waiter.Printed();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
+}
 
 } // namespace

@@ -29,13 +29,22 @@
 //               thread is inside the module. With a fourth argument "waiting", another worker
 //               first makes a controller of its own and calls Generate System, printing
 //               "calling", so that it waits for the main thread's call as the host ends.
+// Two more have one thread's call wait while another thread's call is inside the module:
+//   turn-waits FIRST  FIRST's call waits for its user while the other thread's call waits for the
+//               turn (see WaitBesideUsersWait): the main thread's Generate System in the lock
+//               box ("main-box"), a worker's ("worker-box"), or the Find dialog of the main
+//               thread's system view ("main-dialog"); then the user cancels every wait.
+//   unload-beside-waiting  a worker's Generate System waits in the box; after a line another
+//               worker calls Generate System ("calling") and waits for the turn; after another
+//               line the module is unloaded, and both calls' answers are printed as they come back.
 // Each ends with 0; any other code is its own failure: 2 a wrong call, 3 a module that does not
-// load, 4 no session or controller, 5 a property refused, 6 a generation not started, 7 no view.
+// load, 4 no session or controller (or a mandatory value refused), 6 a generation not started, 7 no view.
 #include "com/ComAutomation.h"
 #include "com/ComBase.h"
 #include "win/UiDriver.h"
 
 #include "win/Messages.h"
+#include "win/Sync.h"
 #include "win/Window.h"
 
 #include <dlfcn.h>
@@ -55,13 +64,19 @@
 namespace {
 
 constexpr UINT kLockProgressDialog = 105;
+constexpr UINT kFindDialog = 143;
+constexpr UINT kFindCommand = 57636;
 
 // The box's first showing is told once; the box waits, as a user who lets it.
 class LockWaitTeller : public vqui::UiDriver {
 public:
     vqui::UiAction NextAction(const vqui::UiEvent& event) override
     {
-        if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog) {
+        const bool held = event.kind == vqui::EventKind::Dialog &&
+                          (event.templateId == kLockProgressDialog || (holdFind && event.templateId == kFindDialog));
+        if (held && answerEveryWait)
+            return vqui::UiAction::Press(IDCANCEL);
+        if (held) {
             if (!m_told.exchange(true)) {
                 constexpr char kLine[] = "lock-wait\n";
                 (void)!write(STDOUT_FILENO, kLine, sizeof kLine - 1);
@@ -76,6 +91,10 @@ public:
     // The user cancels every wait after the first (the host's own steps wait for the generation
     // the worker started).
     std::atomic<bool> cancelLaterWaits{false};
+    // The Find dialog waits for its user as the lock box does, told as "lock-wait" when first.
+    std::atomic<bool> holdFind{false};
+    // The user answers every wait now, the first included, by its Cancel.
+    std::atomic<bool> answerEveryWait{false};
 
 private:
     std::atomic<bool> m_told{false};
@@ -86,6 +105,8 @@ LockWaitTeller* g_teller = new LockWaitTeller;
 int g_nodeHandle = 1;
 // Reachable to the end, as a host keeps what it did not release.
 IDispatch* g_controller = nullptr;
+// The frame of the view the host opened.
+HWND g_viewFrame = nullptr;
 // What the thread's Generate System answered, once it is back.
 std::atomic<HRESULT> g_answer{S_FALSE};
 
@@ -95,43 +116,51 @@ void Print(const char* line)
     (void)!write(STDOUT_FILENO, text.data(), text.size());
 }
 
-HRESULT Call(const char* method, const std::vector<std::string>& arguments)
+HRESULT CallOn(IDispatch* controller, const char* method, const std::vector<std::string>& arguments)
 {
     char* name = const_cast<char*>(method);
     DISPID id = 0;
-    if (const HRESULT found = g_controller->GetIDsOfNames(name, &id); FAILED(found))
+    if (const HRESULT found = controller->GetIDsOfNames(name, &id); FAILED(found))
         return found;
     std::vector<VARIANT> reversed;
     for (auto at = arguments.rbegin(); at != arguments.rend(); ++at)
         reversed.push_back(VARIANT::Text(at->c_str()));
     DISPPARAMS params{reversed.data(), static_cast<UINT>(reversed.size())};
     VARIANT result;
-    return g_controller->Invoke(id, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result);
+    return controller->Invoke(id, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result);
 }
 
-bool MakeController()
+HRESULT Call(const char* method, const std::vector<std::string>& arguments)
+{
+    return CallOn(g_controller, method, arguments);
+}
+
+// A controller of the calling thread with the mandatory values set: null when refused.
+IDispatch* NewController()
 {
     CoInitialize(nullptr);
     CLSID clsid{};
     void* object = nullptr;
     if (FAILED(CLSIDFromProgID("Wrenfield.AnvilorController", &clsid)) ||
         FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, &object)))
-        return false;
-    g_controller = static_cast<IDispatch*>(object);
-    return true;
-}
-
-bool SetMandatoryValues()
-{
+        return nullptr;
+    auto* controller = static_cast<IDispatch*>(object);
     const std::pair<const char*, const char*> values[] = {
         {"LoginDetails.FTPUsername", "vq"},   {"LoginDetails.FTPPassword", "secret"},
         {"InitSystemPath.SystemPath", "/vq"}, {"Generate.EnvironmentName", "TEST"},
         {"Generate.DatabaseName", "SALESDB"}};
     for (const auto& [name, value] : values)
-        if (Call("SetProperty", {std::string("SYS1.NTGEN.") + name, value}) != S_OK)
-            return false;
-    return true;
+        if (CallOn(controller, "SetProperty", {std::string("SYS1.NTGEN.") + name, value}) != S_OK)
+            return nullptr;
+    return controller;
 }
+
+bool MakeController()
+{
+    g_controller = NewController();
+    return g_controller != nullptr;
+}
+
 
 template <class Call>
 Call Find(void* module, const char* name)
@@ -151,13 +180,14 @@ bool OpenView(void* module, const std::string& view)
                                nullptr, nullptr);
     HWND window = CreateWindowEx(WS_EX_MDICHILD, nullptr, view.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, main,
                                  nullptr, nullptr, nullptr);
-    return open && open(window, &ViewUpdated, &ViewMessage) != nullptr;
+    g_viewFrame = open ? open(window, &ViewUpdated, &ViewMessage) : nullptr;
+    return g_viewFrame != nullptr;
 }
 
 // A worker of the host: its own controller, the mandatory values, then Generate System.
 void GenerateOnOwnController(bool tellCall)
 {
-    if (!MakeController() || !SetMandatoryValues()) {
+    if (!MakeController()) {
         Print("no controller");
         return;
     }
@@ -208,7 +238,7 @@ void TakeHostsStepsBesideTheWorker(void* module)
 // worker's call may wait for the main thread's meanwhile.
 int ExitBesideMainThreadsCall(void* module, bool workerWaiting)
 {
-    if (!OpenView(module, "host") || !MakeController() || !SetMandatoryValues())
+    if (!OpenView(module, "host") || !MakeController())
         return 4;
     std::thread([workerWaiting] {
         ReadLine(false);
@@ -224,6 +254,92 @@ int ExitBesideMainThreadsCall(void* module, bool workerWaiting)
     // The process ends on the worker: the main thread stays out of its way.
     for (;;)
         pause();
+}
+
+// One thread's call waits for its user (the lock box, or the Find dialog of the main thread's
+// system view) while another thread's call waits for the turn; the user then answers every wait
+// by its Cancel. `first` is the call that waits for its user: "main-box", "worker-box" or
+// "main-dialog". The host prints "lock-wait" as that wait shows, and, after a line, "calling" as
+// the other thread calls; after another line the user answers. Once both are back it prints
+// their answers ("main answered 0x...", "worker answered 0x...") and returns after a line.
+int WaitBesideUsersWait(void* module, const std::string& first)
+{
+    if (!OpenView(module, first == "main-dialog" ? "system" : "host"))
+        return 4;
+    IDispatch* mainsController = NewController();
+    IDispatch* workersController = nullptr;
+    std::thread([&workersController] { workersController = NewController(); }).join();
+    if (!mainsController || !workersController)
+        return 4;
+    g_teller->holdFind = first == "main-dialog";
+    std::atomic<HRESULT> workersAnswer{S_FALSE};
+    HRESULT mainsAnswer = S_FALSE;
+    if (first == "worker-box") {
+        std::thread worker([&] { workersAnswer = CallOn(workersController, "GenerateSystem", {"SYS1.NTGEN"}); });
+        ReadLine(false);
+        std::thread([] {
+            ReadLine(false);
+            g_teller->answerEveryWait = true;
+        }).detach();
+        Print("calling");
+        mainsAnswer = CallOn(mainsController, "GenerateSystem", {"SYS1.NTGEN"});
+        worker.join();
+    } else {
+        const DWORD mainThread = GetCurrentThreadId();
+        std::thread worker([&, mainThread] {
+            ReadLine(false);
+            Print("calling");
+            std::thread([mainThread] {
+                ReadLine(false);
+                g_teller->answerEveryWait = true;
+                // The dialog asks its user again at its thread's next message.
+                PostThreadMessage(mainThread, WM_NULL, 0, 0);
+            }).detach();
+            workersAnswer = CallOn(workersController, "GenerateSystem", {"SYS1.NTGEN"});
+        });
+        if (first == "main-dialog") {
+            auto implement = Find<void (*)(HWND, UINT)>(module, "VqsImplementCommandID");
+            implement(g_viewFrame, kFindCommand);
+            vqwin::PumpPending();
+            mainsAnswer = S_OK;
+        } else {
+            mainsAnswer = CallOn(mainsController, "GenerateSystem", {"SYS1.NTGEN"});
+        }
+        worker.join();
+    }
+    char answers[80];
+    std::snprintf(answers, sizeof answers, "main answered 0x%08x\nworker answered 0x%08x",
+                  static_cast<unsigned>(mainsAnswer), static_cast<unsigned>(workersAnswer.load()));
+    Print(answers);
+    ReadLine(false);
+    return 0;
+}
+
+// Unloads the module while one worker's call waits in the lock box and another's waits for the
+// turn: "answered 0x..." for each, the one inside first.
+int UnloadBesideWaitingCall(void* module)
+{
+    IDispatch* inside = NewController();
+    IDispatch* waiting = NewController();
+    if (!inside || !waiting)
+        return 4;
+    std::atomic<HRESULT> waitingAnswer{S_FALSE};
+    std::thread first([inside] {
+        g_answer.store(CallOn(inside, "GenerateSystem", {"SYS1.NTGEN"}));
+    });
+    ReadLine(false);
+    std::thread second([waiting, &waitingAnswer] {
+        Print("calling");
+        waitingAnswer = CallOn(waiting, "GenerateSystem", {"SYS1.NTGEN"});
+    });
+    ReadLine(false);
+    dlclose(module);
+    first.join();
+    second.join();
+    PrintAnswer();
+    g_answer.store(waitingAnswer.load());
+    PrintAnswer();
+    return 0;
 }
 
 // Loads the module and opens the session of WAITER: 0, else the host's code of failure.
@@ -253,6 +369,14 @@ int main(int argc, char** argv)
     const std::string moment = argc > 4 ? argv[4] : "lock-wait";
     const bool pumping = argc > 5 && std::string(argv[5]) == "pumping";
     void* module = nullptr;
+    if (how == "turn-waits" || how == "unload-beside-waiting") {
+        const std::string first = argc > 3 ? argv[3] : "";
+        if (how == "turn-waits" && first != "main-box" && first != "worker-box" && first != "main-dialog")
+            return 2;
+        if (const int failure = LoadAndOpen(modulePath, argv[2], module))
+            return failure;
+        return how == "turn-waits" ? WaitBesideUsersWait(module, first) : UnloadBesideWaitingCall(module);
+    }
     if (how == "exit-beside-main") {
         if (moment != "waiting" && moment != "alone")
             return 2;
@@ -269,8 +393,6 @@ int main(int argc, char** argv)
     if (view == "none") {
         if (!MakeController())
             return 4;
-        if (!SetMandatoryValues())
-            return 5;
         if (how == "started") {
             if (Call("GenerateSystem", {"SYS1.NTGEN"}) != S_OK)
                 return 6;
