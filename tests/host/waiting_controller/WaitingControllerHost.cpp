@@ -404,6 +404,11 @@ int main(int argc, char** argv)
     } else {
         if (!OpenView(module, view))
             return 7;
+        // The view's first paint and layout are handled before the worker calls: a message of
+        // the module's windows waits for the worker's call, which stands in its lock box until its
+        // user answers, and the main thread would not read its next line meanwhile.
+        if (pumping)
+            vqwin::PumpPending();
         worker = std::thread(&GenerateOnOwnController, moment == "call");
     }
     ReadLine(pumping);
