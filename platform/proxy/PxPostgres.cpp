@@ -2,6 +2,7 @@
 
 #include "proxy/PxException.h"
 #include "proxy/PxSqlite.h"
+#include "proxy/PxThreadStarts.h"
 #include "win/ProcessMade.h"
 
 #include <libpq-fe.h>
@@ -788,12 +789,16 @@ void PxPgConnection::Send(std::vector<std::vector<Query>> trips)
         m_runsSinceSizes += static_cast<std::int64_t>(queries.size());
     }
     m_answered = false;
-    m_sending = std::thread([this, trips = std::move(trips), leads = std::move(leads)]() mutable {
+    auto send = [this, trips = std::move(trips), leads = std::move(leads)]() mutable {
         SendEach(trips, leads);
         ReadSent();
         LeavePipeline();
         m_answered = true;
-    });
+    };
+    if (PxThreadStarts::Refused())
+        send();
+    else
+        m_sending = std::thread(std::move(send));
 }
 
 void PxPgConnection::SendEach(std::vector<std::vector<Query>>& trips, const std::vector<SentTrip>& leads)

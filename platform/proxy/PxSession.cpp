@@ -4,6 +4,7 @@
 
 #include "proxy/PxLinkCore.h"
 #include "proxy/PxLocking.h"
+#include "proxy/PxThreadStarts.h"
 
 #include <pthread.h>
 
@@ -398,8 +399,10 @@ void PxSession::MakeOwedReleases() noexcept
 
 void PxSession::RetryGiveBacksLater()
 {
-    // At the module's end the session's own end, made inline, takes whatever it still holds.
-    if (m_retryingGiveBacks || m_ending || !OwesReleases() || PxSessionEnds::LastTried())
+    // At the module's end (from its beginning, which starts no thread) the session's own end,
+    // made inline, takes whatever it still holds.
+    if (m_retryingGiveBacks || m_ending || !OwesReleases() || PxSessionEnds::LastTried() ||
+        PxThreadStarts::Refused())
         return;
     // A thread that ended has let the session go already.
     LetGiveBackThreadGo();

@@ -4,6 +4,7 @@
 #include "proxy/PxLocking.h"
 #include "proxy/PxPostgres.h"
 #include "proxy/PxStore.h"
+#include "proxy/PxThreadStarts.h"
 #include "win/ProcessMade.h"
 #include "win/Sync.h"
 
@@ -165,7 +166,8 @@ public:
     {
         std::lock_guard guard(m_mutex);
         m_owed.push_back(std::move(owed));
-        if (m_retrying)
+        // Once the module's end began, the end's last tries make it.
+        if (m_retrying || PxThreadStarts::Refused())
             return;
         // A thread that ended has nothing left to make.
         if (m_thread.joinable())

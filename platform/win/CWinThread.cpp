@@ -4,7 +4,11 @@
 #include "win/KernelObjects.h"
 #include "win/WindowRegistry.h"
 
+#include "win/ThreadEnd.h"
+
+#include <mutex>
 #include <thread>
+#include <utility>
 
 using vqwin::detail::HandleTable;
 using vqwin::detail::Kernel;
@@ -14,7 +18,11 @@ using vqwin::detail::WindowRegistry;
 
 namespace {
 
+// The thread's object; cleared by the object's detachment on whatever thread, and as the thread
+// ends, under the attachments' mutex (a plain mutex, which the exit does not destroy).
 thread_local CWinThread* t_thread = nullptr;
+std::mutex g_attachmentsMutex;
+thread_local bool t_attachmentEnds = false;
 
 // The windows a thread leaves behind go with it, as on the platform.
 void DestroyWindowsOfThisThread()
@@ -52,6 +60,69 @@ CWinThread* Start(CWinThread* thread, int priority, UINT stackSize, DWORD create
 
 } // namespace
 
+// Which object each thread has: set and cleared on the thread itself, cleared too by the
+// object's detachment on another thread, which waits for the thread's use of it to end.
+class CWinThreadAttachments {
+public:
+    static void Attach(CWinThread& object)
+    {
+        std::lock_guard lock(g_attachmentsMutex);
+        if (t_thread && t_thread != &object)
+            t_thread->m_pAttachedSlot = nullptr;
+        t_thread = &object;
+        object.m_pAttachedSlot = &t_thread;
+        if (!std::exchange(t_attachmentEnds, true))
+            vqwin::detail::AtThreadEnd(&AtThreadEnd);
+    }
+
+    static void Detach(CWinThread& object)
+    {
+        std::unique_lock lock(g_attachmentsMutex);
+        // The thread's own pre-translation, if any, goes on after its object went.
+        const bool own = object.m_pAttachedSlot == &t_thread;
+        if (object.m_pAttachedSlot && *object.m_pAttachedSlot == &object)
+            *object.m_pAttachedSlot = nullptr;
+        object.m_pAttachedSlot = nullptr;
+        // Another thread's pre-translation takes a message's moment: waited for without holding
+        // the mutex.
+        while (!own && object.m_nPreTranslating > 0) {
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+        }
+    }
+
+    // The calling thread's object, kept from its detachment until Release.
+    static CWinThread* Use()
+    {
+        std::lock_guard lock(g_attachmentsMutex);
+        if (t_thread)
+            ++t_thread->m_nPreTranslating;
+        return t_thread;
+    }
+
+    static void Release(CWinThread& object)
+    {
+        std::lock_guard lock(g_attachmentsMutex);
+        --object.m_nPreTranslating;
+    }
+
+    static CWinThread* Current()
+    {
+        std::lock_guard lock(g_attachmentsMutex);
+        return t_thread;
+    }
+
+private:
+    static void AtThreadEnd()
+    {
+        std::lock_guard lock(g_attachmentsMutex);
+        if (t_thread)
+            t_thread->m_pAttachedSlot = nullptr;
+        t_thread = nullptr;
+    }
+};
+
 CWinThread::CWinThread() = default;
 
 CWinThread::CWinThread(AFX_THREADPROC proc, LPVOID param) : m_pfnThreadProc(proc), m_pThreadParams(param) {}
@@ -60,9 +131,10 @@ CWinThread::~CWinThread()
 {
     if (m_hThread)
         CloseHandle(m_hThread);
-    if (t_thread == this)
-        t_thread = nullptr;
+    DetachFromThread();
 }
+
+void CWinThread::DetachFromThread() { CWinThreadAttachments::Detach(*this); }
 
 BOOL CWinThread::CreateThread(DWORD createFlags, UINT, LPSECURITY_ATTRIBUTES)
 {
@@ -82,7 +154,7 @@ BOOL CWinThread::CreateThread(DWORD createFlags, UINT, LPSECURITY_ATTRIBUTES)
         Kernel::Adopt(std::move(state));
         const DWORD exitCode = RunBody();
         DestroyWindowsOfThisThread();
-        t_thread = nullptr;
+        DetachFromThread();
         Delete();
         Kernel::EndCurrentThread();
         auto lock = Kernel::Acquire();
@@ -96,7 +168,7 @@ BOOL CWinThread::CreateThread(DWORD createFlags, UINT, LPSECURITY_ATTRIBUTES)
 
 DWORD CWinThread::RunBody()
 {
-    t_thread = this;
+    CWinThreadAttachments::Attach(*this);
     {
         auto lock = Kernel::Acquire();
         Kernel::ParkIfSuspended(lock);
@@ -195,7 +267,7 @@ void CWinThread::Delete()
 
 void CWinThread::AttachToCurrentThread()
 {
-    t_thread = this;
+    CWinThreadAttachments::Attach(*this);
     m_nThreadID = GetCurrentThreadId();
 }
 
@@ -217,7 +289,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
     return Start(new CWinThread(proc, param), priority, stackSize, createFlags, attributes);
 }
 
-CWinThread* AfxGetThread() { return t_thread; }
+CWinThread* AfxGetThread() { return CWinThreadAttachments::Current(); }
 
 CWnd* AfxGetMainWnd()
 {
@@ -227,6 +299,12 @@ CWnd* AfxGetMainWnd()
 
 BOOL AfxPreTranslateMessage(MSG* msg)
 {
-    CWinThread* thread = AfxGetThread();
-    return thread ? thread->PreTranslateMessage(msg) : CWnd::WalkPreTranslateTree(nullptr, msg);
+    CWinThread* thread = CWinThreadAttachments::Use();
+    if (!thread)
+        return CWnd::WalkPreTranslateTree(nullptr, msg);
+    struct Released {
+        CWinThread& object;
+        ~Released() { CWinThreadAttachments::Release(object); }
+    } released{*thread};
+    return thread->PreTranslateMessage(msg);
 }

@@ -42,6 +42,12 @@ public:
     virtual CWnd* GetMainWnd();
     // Deletes the object when m_bAutoDelete is set.
     virtual void Delete();
+    // The object is no longer its thread's, once that thread's pre-translation of a message by
+    // it (AfxPreTranslateMessage) has ended: an object destroyed on another thread (an
+    // application object that a module's end, run by another thread of the process, takes
+    // down) leaves its thread nothing to use. The destructor does it too, too late for a
+    // derived class's parts.
+    void DetachFromThread();
 
     CWnd* m_pMainWnd = nullptr;
     BOOL m_bAutoDelete = TRUE;
@@ -62,6 +68,12 @@ private:
     DWORD RunBody();
 
     int m_priority = THREAD_PRIORITY_NORMAL;
+    // The slot of the thread this object is attached to, and how many pre-translations of that
+    // thread use it now (under the attachments' mutex).
+    CWinThread** m_pAttachedSlot = nullptr;
+    int m_nPreTranslating = 0;
+
+    friend class CWinThreadAttachments;
 };
 
 CWinThread* AfxBeginThread(const CRuntimeClass* threadClass, int priority = THREAD_PRIORITY_NORMAL,

@@ -12,6 +12,7 @@
 #include "proxy/PxBSegOptions.h"
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxOptions.h"
+#include "proxy/PxThreadStarts.h"
 #include "proxy/PxVQBundle.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
@@ -155,7 +156,8 @@ CAnvilorController::~CAnvilorController() = default;
 HRESULT CAnvilorController::FinalConstruct()
 {
     VqsHoldModuleLoaded();
-    if (!m_pResponder->CreateThread())
+    // No thread starts once the module's end began: a controller made then is refused.
+    if (PxThreadStarts::Refused() || !m_pResponder->CreateThread())
         return E_FAIL;
     m_bResponderSuspended = TRUE;
     if (!CreateEx(0, nullptr, "AnvilorController", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr))

@@ -1,6 +1,7 @@
 #include "model/VqsLockManager.h"
 
 #include "model/VqsLockThread.h"
+#include "proxy/PxThreadStarts.h"
 #include "proxy/PxVQLink.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
@@ -75,7 +76,8 @@ void VqsLockManager::StartThread(PxVQLink* link)
     VqsLockThread* thread = nullptr;
     {
         CSingleLock lock(&m_semaphore, TRUE);
-        if (m_threads.Lookup(link, thread))
+        // The module's end starts no thread: the session it opens on the way has no box.
+        if (m_threads.Lookup(link, thread) || PxThreadStarts::Refused())
             return;
         thread = static_cast<VqsLockThread*>(
             AfxBeginThread(RUNTIME_CLASS(VqsLockThread), THREAD_PRIORITY_NORMAL, 0, 0, nullptr));

@@ -32,12 +32,13 @@ struct Options {
 template <class Record>
 const Options<Record>& OptionsOf();
 
-template <>
-const Options<PxUnixBSegOptions>& OptionsOf()
-{
+// Made as the library loads and destroyed after the module's end: a function's static would be
+// made at its first use, after the module started, and destroyed by a process's exit() before the
+// end tells an options page that reads it to end.
+const Options<PxUnixBSegOptions> kUnixBSegOptions = [] {
     using R = PxUnixBSegOptions;
     constexpr int s = 2;
-    static const Options<R> options{
+    return Options<R>{
         {VQS_INDEXED(R, BSSQLsca, s), VQS_INDEXED(R, BSSQLnonsca, s), VQS_INDEXED(R, BSMaxExtentsUnlimited, s),
          VQS_INDEXED(R, BSTablespace, s), VQS_INDEXED(R, BSPopulation, s), VQS_INDEXED(R, BSInitialExtentType, s),
          VQS_INDEXED(R, BSNextExtentType, s), VQS_INDEXED(R, BSPercentFree, s), VQS_INDEXED(R, BSPercentUsed, s),
@@ -46,15 +47,18 @@ const Options<PxUnixBSegOptions>& OptionsOf()
          VQS_INDEXED(R, BSMaxTrans, s)},
         {VQS_INDEXED(R, BSPartitionType, s), VQS_INDEXED(R, BSTablePartitionColumns, kColumnSlots),
          VQS_INDEXED(R, BSAutoIndexPartitionColumns, kColumnSlots)}};
-    return options;
-}
+}();
 
 template <>
-const Options<PxUnixCompOptions>& OptionsOf()
+const Options<PxUnixBSegOptions>& OptionsOf()
 {
+    return kUnixBSegOptions;
+}
+
+const Options<PxUnixCompOptions> kUnixCompOptions = [] {
     using R = PxUnixCompOptions;
     constexpr int s = 2;
-    static const Options<R> options{
+    return Options<R>{
         {VQS_INDEXED(R, CompSQLsca, s), VQS_INDEXED(R, CompSQLnonsca, s),
          VQS_INDEXED(R, ComponentMaxExtentsUnlimited, s), VQS_INDEXED(R, ComponentTablespace, s),
          VQS_INDEXED(R, ComponentPopulation, s), VQS_INDEXED(R, ComponentInitialExtentType, s),
@@ -65,15 +69,18 @@ const Options<PxUnixCompOptions>& OptionsOf()
          VQS_INDEXED(R, ComponentInitTrans, s), VQS_INDEXED(R, ComponentMaxTrans, s)},
         {VQS_INDEXED(R, ComponentPartitionType, s), VQS_INDEXED(R, ComponentTablePartitionColumns, kColumnSlots),
          VQS_INDEXED(R, ComponentAutoIndexPartitionColumns, kColumnSlots)}};
-    return options;
-}
+}();
 
 template <>
-const Options<PxUnixProfileOptions>& OptionsOf()
+const Options<PxUnixCompOptions>& OptionsOf()
 {
+    return kUnixCompOptions;
+}
+
+const Options<PxUnixProfileOptions> kUnixProfileOptions = [] {
     using R = PxUnixProfileOptions;
     constexpr int s = 3;
-    static const Options<R> options{
+    return Options<R>{
         {VQS_INDEXED(R, ProfSQLsca, s), VQS_INDEXED(R, ProfSQLnonsca, s),
          VQS_INDEXED(R, ProfileMaxExtentsUnlimited, s), VQS_INDEXED(R, ProfileTablespace, s),
          VQS_INDEXED(R, ProfilePopulation, s), VQS_INDEXED(R, ProfileInitialExtentType, s),
@@ -85,7 +92,12 @@ const Options<PxUnixProfileOptions>& OptionsOf()
         {VQS_INDEXED(R, ProfilePartitionType, s), VQS_INDEXED(R, ProfileTablePartitionColumns, kColumnSlots),
          VQS_INDEXED(R, ProfileAutoIndexPartitionColumns, kColumnSlots),
          VQS_INDEXED(R, ProfileOrdinateIndexPartitionColumns, kColumnSlots)}};
-    return options;
+}();
+
+template <>
+const Options<PxUnixProfileOptions>& OptionsOf()
+{
+    return kUnixProfileOptions;
 }
 
 #undef VQS_INDEXED

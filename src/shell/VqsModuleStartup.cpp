@@ -15,6 +15,7 @@
 #include "options_tarsk/VqsOptionsBSegTarskSheet.h"
 #include "options_tarsk/VqsOptionsElementTarskSheets.h"
 #include "proxy/PxSessionEnds.h"
+#include "proxy/PxThreadStarts.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 #include "vqclient/VqClient.h"
@@ -145,9 +146,12 @@ void CreateApplication()
     g_app = new VqsSysApp;
     HookWindowLayer();
 }
+// The end may run on another thread than the one the application object belongs to, whose host
+// loop goes on: the object leaves that thread before it goes.
 void DestroyApplication()
 {
     UnhookWindowLayer();
+    g_app->DetachFromThread();
     delete std::exchange(g_app, nullptr);
 }
 void CreateComModule() { g_comModule = new CComModule; }
@@ -574,6 +578,7 @@ void VqsStartModule()
         return;
     g_started = true;
     g_startedBy = vqwin::ProcessMade();
+    PxThreadStarts::Allow();
     MakeForkHandlers();
     VqsHostCallsInModule::Open();
     PxSessionEnds::OweLaterAgain();
@@ -587,6 +592,9 @@ void VqsEndModule()
 {
     if (!g_started)
         return;
+    // Under an unload's loader lock, and to be gone before what it takes down: no thread
+    // starts from here, neither for a call that unwinds nor for the end's own steps.
+    PxThreadStarts::Refuse();
     if (g_startedBy.Here())
         VqsHostCallsInModule::EndAll();
     VqsThreadsOfHeldObjects::EndAll();

@@ -73,18 +73,24 @@ UINT VqsOptCtrlCombo::ValidatorIDWithFirstDigitLetter::Validate(const CString& t
     return CheckLettersAndDigits(Trimmed(text), kLettersAndDigits);
 }
 
+namespace {
+
+// Made as the library loads and destroyed after the module's end, as the string validators are.
+const VqsOptCtrlCombo::ValidatorEmpty g_empty{};
+const VqsOptCtrlCombo::ValidatorID g_id{};
+const VqsOptCtrlCombo::ValidatorIDorNil g_idOrNil{};
+const VqsOptCtrlCombo::ValidatorReservedWord g_reservedWord{};
+const VqsOptCtrlCombo::ValidatorReservedWordorNil g_reservedWordOrNil{};
+const VqsOptCtrlCombo::ValidatorIDWithHypen g_idWithHyphen{};
+const VqsOptCtrlCombo::ValidatorIDWithFirstDigitLetter g_idWithFirstDigitLetter{};
+const VqsOptCtrlCombo::Validator* const kValidatorsByKind[] = {
+    &g_empty, &g_id, &g_idOrNil, &g_reservedWord, &g_reservedWordOrNil, &g_idWithHyphen, &g_idWithFirstDigitLetter};
+
+} // namespace
+
 const VqsOptCtrlCombo::Validator* MakeComboValidators(int kind)
 {
-    static const VqsOptCtrlCombo::ValidatorEmpty empty{};
-    static const VqsOptCtrlCombo::ValidatorID id{};
-    static const VqsOptCtrlCombo::ValidatorIDorNil idOrNil{};
-    static const VqsOptCtrlCombo::ValidatorReservedWord reservedWord{};
-    static const VqsOptCtrlCombo::ValidatorReservedWordorNil reservedWordOrNil{};
-    static const VqsOptCtrlCombo::ValidatorIDWithHypen idWithHyphen{};
-    static const VqsOptCtrlCombo::ValidatorIDWithFirstDigitLetter idWithFirstDigitLetter{};
-    static const VqsOptCtrlCombo::Validator* const byKind[] = {
-        &empty, &id, &idOrNil, &reservedWord, &reservedWordOrNil, &idWithHyphen, &idWithFirstDigitLetter};
-    if (kind < 0 || kind >= static_cast<int>(std::size(byKind)))
-        return &empty;
-    return byKind[kind];
+    if (kind < 0 || kind >= static_cast<int>(std::size(kValidatorsByKind)))
+        return &g_empty;
+    return kValidatorsByKind[kind];
 }

@@ -189,29 +189,37 @@ UINT VqsOptCtrlString::ValidatorAlphaNumStar::Validate(const CString& text, BOOL
     return trimmed == "*" ? 0 : CheckLettersAndDigits(trimmed, kLettersDigitsOrStar);
 }
 
+namespace {
+
+// Made as the library loads and destroyed after the module's end: a function's static would be
+// made at its first use, after the module started, and destroyed by a process's exit() before the
+// end tells a dialog that uses it to end.
+const VqsOptCtrlString::ValidatorEmpty g_empty{};
+const VqsOptCtrlString::ValidatorID g_id{};
+const VqsOptCtrlString::ValidatorRepGroup g_repGroup{};
+const VqsOptCtrlString::ValidatorASCIIUppercase g_asciiUppercase{};
+const VqsOptCtrlString::ValidatorNotNil g_notNil{};
+const VqsOptCtrlString::ValidatorJavaVariable g_javaVariable{};
+const VqsOptCtrlString::ValidatorJavaEmbedded g_javaEmbedded{};
+const VqsOptCtrlString::ValidatorJavaVariableNoCase g_javaVariableNoCase{};
+const VqsOptCtrlString::ValidatorJavaEmbeddedNoCase g_javaEmbeddedNoCase{};
+const VqsOptCtrlString::ValidatorDirectorySyntax g_directorySyntax{};
+const VqsOptCtrlString::ValidatorFileSyntax g_fileSyntax{};
+const VqsOptCtrlString::ValidatorFileExists g_fileExists{};
+const VqsOptCtrlString::ValidatorIDorNil g_idOrNil{};
+const VqsOptCtrlString::ValidatorIDWithFirstDigitLetter g_idWithFirstDigitLetter{};
+const VqsOptCtrlString::ValidatorIDAlphaNum g_idAlphaNum{};
+const VqsOptCtrlString::ValidatorAlphaNumStar g_alphaNumStar{};
+const VqsOptCtrlString::Validator* const kValidatorsByKind[] = {
+    &g_empty,        &g_id,         &g_repGroup,   &g_asciiUppercase,         &g_notNil,     &g_javaVariable,
+    &g_javaEmbedded, &g_javaVariableNoCase,         &g_javaEmbeddedNoCase,     &g_directorySyntax,
+    &g_fileSyntax,   &g_fileExists, &g_idOrNil,    &g_idWithFirstDigitLetter, &g_idAlphaNum, &g_alphaNumStar};
+
+} // namespace
+
 const VqsOptCtrlString::Validator* MakeStringValidators(int kind)
 {
-    static const VqsOptCtrlString::ValidatorEmpty empty{};
-    static const VqsOptCtrlString::ValidatorID id{};
-    static const VqsOptCtrlString::ValidatorRepGroup repGroup{};
-    static const VqsOptCtrlString::ValidatorASCIIUppercase asciiUppercase{};
-    static const VqsOptCtrlString::ValidatorNotNil notNil{};
-    static const VqsOptCtrlString::ValidatorJavaVariable javaVariable{};
-    static const VqsOptCtrlString::ValidatorJavaEmbedded javaEmbedded{};
-    static const VqsOptCtrlString::ValidatorJavaVariableNoCase javaVariableNoCase{};
-    static const VqsOptCtrlString::ValidatorJavaEmbeddedNoCase javaEmbeddedNoCase{};
-    static const VqsOptCtrlString::ValidatorDirectorySyntax directorySyntax{};
-    static const VqsOptCtrlString::ValidatorFileSyntax fileSyntax{};
-    static const VqsOptCtrlString::ValidatorFileExists fileExists{};
-    static const VqsOptCtrlString::ValidatorIDorNil idOrNil{};
-    static const VqsOptCtrlString::ValidatorIDWithFirstDigitLetter idWithFirstDigitLetter{};
-    static const VqsOptCtrlString::ValidatorIDAlphaNum idAlphaNum{};
-    static const VqsOptCtrlString::ValidatorAlphaNumStar alphaNumStar{};
-    static const VqsOptCtrlString::Validator* const byKind[] = {
-        &empty,           &id,         &repGroup,   &asciiUppercase,         &notNil,     &javaVariable,
-        &javaEmbedded,    &javaVariableNoCase,      &javaEmbeddedNoCase,     &directorySyntax,
-        &fileSyntax,      &fileExists, &idOrNil,    &idWithFirstDigitLetter, &idAlphaNum, &alphaNumStar};
-    if (kind < 0 || kind >= static_cast<int>(std::size(byKind)))
-        return &empty;
-    return byKind[kind];
+    if (kind < 0 || kind >= static_cast<int>(std::size(kValidatorsByKind)))
+        return &g_empty;
+    return kValidatorsByKind[kind];
 }

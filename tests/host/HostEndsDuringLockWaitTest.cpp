@@ -11,9 +11,10 @@
 // With the host view or the system view open on the host's main thread, and the call made by a
 // worker of the host through a controller of its own, the call touches none of the main thread's
 // windows, and the end waits for no call: whether the host ends as soon as the call is made or
-// once it waits in the box, and whether its main thread handles messages meanwhile or not, the
-// call answers E_ABORT, the end never reaches its give-up after 10 seconds, and the host ends
-// with its own code.
+// once it waits in the box, whether its main thread handles messages meanwhile or not, and
+// whether the main thread returns, calls exit() itself or has another thread call it, the call
+// answers E_ABORT, the end never reaches its give-up after 10 seconds, and the host ends with its
+// own code.
 // A host whose threads call the module at once (busy_controllers/, named by
 // $BUSY_CONTROLLERS_HOST): six workers generating beside another host's hold, and a worker's
 // generations beside the main thread's Refresh, host transactions, dialog and generation. Each
@@ -28,6 +29,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -210,10 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkerCallEnd{"unload", "host", "call", true, false},
                       WorkerCallEnd{"unload", "system", "call", false, true},
                       WorkerCallEnd{"exit", "host", "lock-wait", false, true},
-                      WorkerCallEnd{"return", "system", "call", true, true}),
+                      WorkerCallEnd{"return", "system", "call", true, true},
+                      WorkerCallEnd{"exit-on-main", "host", "lock-wait", false, false},
+                      WorkerCallEnd{"exit-on-main", "system", "lock-wait", true, true}),
     [](const ::testing::TestParamInfo<WorkerCallEnd>& info) {
         const WorkerCallEnd& row = info.param;
-        std::string name = std::string(row.how) + "_" + row.view + "View_" +
+        std::string how = row.how;
+        std::replace(how.begin(), how.end(), '-', '_');
+        std::string name = how + "_" + row.view + "View_" +
                            (std::string(row.moment) == "call" ? "AtTheCall" : "InTheLockBox") +
                            (row.pumping ? "_Pumping" : "") + (row.onServer ? "_Server" : "_File");
         return name;
@@ -265,29 +271,40 @@ TEST(HostStepsBesideWorkersCallTest, TheHostsTransactionWaitsForTheWorkersCallAn
     EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
 }
 
-// exit() on a worker of the host while its main thread's own call waits in the lock box (and,
-// `workerWaiting`, another worker's call waits for the main thread's): the end tells both and
-// waits for them, the host ends with its own code and nothing of its session stays in the store.
-class HostExitsBesideMainThreadsCallTest : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
+// exit() on a worker of the host while its main thread's own call is inside the module: its
+// Generate System in the lock box of the generation's synchronisation, the host view's Refresh
+// in the lock box of its read locks (the system view open beside it, so that the Refresh reads
+// SALES's links), or the Add Host wizard waiting for its user; and, `workerWaiting`, another
+// worker's call waits for the main thread's meanwhile. The end tells both and waits for them
+// before it takes anything down, the host ends with its own code and nothing of its session
+// stays in the store.
+struct MainThreadInside {
+    const char* where;
+    bool workerWaiting;
+    bool onServer;
+};
+
+class HostExitsBesideMainThreadsCallTest : public ::testing::TestWithParam<MainThreadInside> {};
 
 TEST_P(HostExitsBesideMainThreadsCallTest, TheEndWaitsForTheMainThreadsCallAndClosesTheSession)
 {
     if (!WaitingHost())
         GTEST_SKIP() << "WAITING_CONTROLLER_HOST, VQSHOST or VQSREPO names no program";
-    const auto [workerWaiting, onServer] = GetParam();
+    const MainThreadInside row = GetParam();
     vqtest::TempDir folder;
-    const std::string repository = SampleIn(folder, onServer);
+    const std::string repository = SampleIn(folder, row.onServer);
     ASSERT_FALSE(repository.empty());
 
     RunningHost holder(folder.Path(), repository, "HOLDER");
     ASSERT_TRUE(HoldsSales(holder)) << holder.Printed();
 
     RunningHost waiter(folder.Path(), "WAITER", WaitingHost(),
-                       {"exit-beside-main", repository, "host", workerWaiting ? "waiting" : "alone"});
+                       {"exit-beside-main", repository, row.where, row.workerWaiting ? "waiting" : "alone"});
     const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("WAITER.stderr")); };
-    ASSERT_TRUE(waiter.ReadUntil("lock-wait")) << waiter.Printed() << errors();
+    ASSERT_TRUE(waiter.ReadUntil(std::string(row.where) == "dialog" ? "dialog" : "lock-wait"))
+        << waiter.Printed() << errors();
     waiter.Send("go\n");
-    if (workerWaiting) {
+    if (row.workerWaiting) {
         ASSERT_TRUE(waiter.ReadUntil("calling")) << waiter.Printed() << errors();
         waiter.Send("end\n");
     }
@@ -297,10 +314,23 @@ TEST_P(HostExitsBesideMainThreadsCallTest, TheEndWaitsForTheMainThreadsCallAndCl
     ExpectTheHolderAloneLeftThenEndIt(holder, repository);
 }
 
-INSTANTIATE_TEST_SUITE_P(HostEnds, HostExitsBesideMainThreadsCallTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "WorkerWaiting" : "MainAlone") +
-                                    (std::get<1>(info.param) ? "_Server" : "_File");
+INSTANTIATE_TEST_SUITE_P(HostEnds, HostExitsBesideMainThreadsCallTest,
+                         ::testing::Values(MainThreadInside{"generate", false, false},
+                                           MainThreadInside{"generate", false, true},
+                                           MainThreadInside{"generate", true, false},
+                                           MainThreadInside{"generate", true, true},
+                                           MainThreadInside{"refresh", false, false},
+                                           MainThreadInside{"refresh", false, true},
+                                           MainThreadInside{"refresh", true, false},
+                                           MainThreadInside{"dialog", false, false},
+                                           MainThreadInside{"dialog", false, true},
+                                           MainThreadInside{"dialog", true, true}),
+                         [](const ::testing::TestParamInfo<MainThreadInside>& info) {
+                             const MainThreadInside& row = info.param;
+                             std::string where = row.where;
+                             where[0] = static_cast<char>(std::toupper(where[0]));
+                             return where + (row.workerWaiting ? "_WorkerWaiting" : "_MainAlone") +
+                                    (row.onServer ? "_Server" : "_File");
                          });
 
 } // namespace

@@ -17,18 +17,25 @@
 // A fifth, "pumping", has the main thread handle its messages while it waits for its line, as
 // a host's message loop does; otherwise it handles none. After an unload the host prints what
 // the call answered ("answered 0x80004004"), once the thread is back.
-// Two more ways have the main thread call while the worker's call is inside the module:
+// Three more ways have the main thread call while the worker's call is inside the module, or end:
 //   host-steps  once the worker's call waits in the box, the line read, the main thread prints
 //               "preparing" and, as a host does in its transaction, prepares SALES (kind 0),
 //               renames the report DAILY to DAILY2 and fails the transaction, the user cancelling
 //               every later wait in the box (the generation the worker started holds SALES); it
 //               prints what the prepare and the rename answered ("steps P R") and, once the
 //               worker is back, what its call answered; then it reads a line and returns.
-//   exit-beside-main  the main thread calls Generate System itself on its own controller and
-//               waits in the box; a worker that reads the line then calls exit() while the main
-//               thread is inside the module. With a fourth argument "waiting", another worker
-//               first makes a controller of its own and calls Generate System, printing
-//               "calling", so that it waits for the main thread's call as the host ends.
+//   exit-beside-main  the main thread is inside the module, where the third argument says, and
+//               a worker that reads the line then calls exit():
+//                 generate  its own Generate System, on its own controller, in the lock-progress
+//                           box of the generation's synchronisation ("lock-wait");
+//                 refresh   the host view's Refresh, with the system view open beside it, in the
+//                           lock-progress box of the Refresh's read locks ("lock-wait");
+//                 dialog    the host view's Add Host wizard, which waits for its user ("dialog").
+//               With a fourth argument "waiting", another worker first makes a controller of its
+//               own and calls Generate System, printing "calling", so that it waits for the main
+//               thread's call as the host ends.
+//   exit-on-main  as exit with the host view, the worker's call waiting in the box: the main
+//               thread itself calls exit().
 // Two more have one thread's call wait while another thread's call is inside the module:
 //   turn-waits FIRST  FIRST's call waits for its user while the other thread's call waits for the
 //               turn (see WaitBesideUsersWait): the main thread's Generate System in the lock
@@ -66,8 +73,11 @@ namespace {
 constexpr UINT kLockProgressDialog = 105;
 constexpr UINT kFindDialog = 143;
 constexpr UINT kFindCommand = 57636;
+constexpr UINT kRefreshCommand = 32805;
+constexpr UINT kAddHostCommand = 32783;
 
-// The box's first showing is told once; the box waits, as a user who lets it.
+// The box's first showing is told once; the box waits, as a user who lets it. So does another
+// dialog, sheet or wizard while `waitInDialogs`, its first showing told as "dialog".
 class LockWaitTeller : public vqui::UiDriver {
 public:
     vqui::UiAction NextAction(const vqui::UiEvent& event) override
@@ -85,6 +95,15 @@ public:
             }
             return vqui::UiAction::Wait();
         }
+        const bool modal = event.kind == vqui::EventKind::Dialog || event.kind == vqui::EventKind::PropertySheet ||
+                           event.kind == vqui::EventKind::Wizard;
+        if (modal && waitInDialogs) {
+            if (!m_toldDialog.exchange(true)) {
+                constexpr char kLine[] = "dialog\n";
+                (void)!write(STDOUT_FILENO, kLine, sizeof kLine - 1);
+            }
+            return vqui::UiAction::Wait();
+        }
         return vqui::UiAction::End(event.kind == vqui::EventKind::MessageBox ? IDOK : IDCANCEL);
     }
 
@@ -95,9 +114,11 @@ public:
     std::atomic<bool> holdFind{false};
     // The user answers every wait now, the first included, by its Cancel.
     std::atomic<bool> answerEveryWait{false};
+    std::atomic<bool> waitInDialogs{false};
 
 private:
     std::atomic<bool> m_told{false};
+    std::atomic<bool> m_toldDialog{false};
 };
 
 // Never destroyed: the lock thread asks it until the module's end, after the host's statics go.
@@ -171,8 +192,8 @@ Call Find(void* module, const char* name)
 void ViewUpdated(const char*, UINT, BOOL, BOOL) {}
 int ViewMessage(const char*, const char*) { return 1; }
 
-// The view the host opens on its main thread, in a window of its own.
-bool OpenView(void* module, const std::string& view)
+// The view the host opens on its main thread, in a window of its own: its frame, or null.
+HWND OpenView(void* module, const std::string& view)
 {
     using OpenViewCall = HWND (*)(HWND, void (*)(const char*, UINT, BOOL, BOOL), int (*)(const char*, const char*));
     auto open = Find<OpenViewCall>(module, view == "system" ? "VqsOpenSystemView" : "VqsOpenHostView");
@@ -181,7 +202,7 @@ bool OpenView(void* module, const std::string& view)
     HWND window = CreateWindowEx(WS_EX_MDICHILD, nullptr, view.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, main,
                                  nullptr, nullptr, nullptr);
     g_viewFrame = open ? open(window, &ViewUpdated, &ViewMessage) : nullptr;
-    return g_viewFrame != nullptr;
+    return g_viewFrame;
 }
 
 // A worker of the host: its own controller, the mandatory values, then Generate System.
@@ -234,12 +255,16 @@ void TakeHostsStepsBesideTheWorker(void* module)
     Print(("steps " + std::to_string(prepared) + " " + std::to_string(renamed)).c_str());
 }
 
-// The process ends by exit() on a worker while the main thread's call waits in the box; another
-// worker's call may wait for the main thread's meanwhile.
-int ExitBesideMainThreadsCall(void* module, bool workerWaiting)
+// The process ends by exit() on a worker while the main thread's call is inside the module
+// (`where`); another worker's call may wait for the main thread's meanwhile.
+int ExitBesideMainThreadsCall(void* module, const std::string& where, bool workerWaiting)
 {
-    if (!OpenView(module, "host") || !MakeController())
+    const HWND hostView = OpenView(module, "host");
+    if (!hostView || (where == "refresh" && !OpenView(module, "system")))
+        return 7;
+    if (where == "generate" && !MakeController())
         return 4;
+    g_teller->waitInDialogs = where == "dialog";
     std::thread([workerWaiting] {
         ReadLine(false);
         if (workerWaiting) {
@@ -250,7 +275,17 @@ int ExitBesideMainThreadsCall(void* module, bool workerWaiting)
         }
         std::exit(0);
     }).detach();
-    g_answer.store(Call("GenerateSystem", {"SYS1.NTGEN"}));
+    if (where == "generate") {
+        g_answer.store(Call("GenerateSystem", {"SYS1.NTGEN"}));
+    } else {
+        // The views come up, as after the host's first idle turn.
+        vqwin::PumpPending();
+        Find<void (*)()>(module, "VqsOnIdle")();
+        auto command = Find<void (*)(HWND, UINT)>(module, "VqsImplementCommandID");
+        // The command is posted to the view: the main thread's loop runs it.
+        command(hostView, where == "refresh" ? kRefreshCommand : kAddHostCommand);
+        vqwin::PumpPending();
+    }
     // The process ends on the worker: the main thread stays out of its way.
     for (;;)
         pause();
@@ -378,13 +413,14 @@ int main(int argc, char** argv)
         return how == "turn-waits" ? WaitBesideUsersWait(module, first) : UnloadBesideWaitingCall(module);
     }
     if (how == "exit-beside-main") {
-        if (moment != "waiting" && moment != "alone")
+        if ((view != "generate" && view != "refresh" && view != "dialog") || (moment != "waiting" && moment != "alone"))
             return 2;
         if (const int failure = LoadAndOpen(modulePath, argv[2], module))
             return failure;
-        return ExitBesideMainThreadsCall(module, moment == "waiting");
+        return ExitBesideMainThreadsCall(module, view, moment == "waiting");
     }
-    if ((how != "unload" && how != "return" && how != "exit" && how != "started" && how != "host-steps") ||
+    if ((how != "unload" && how != "return" && how != "exit" && how != "exit-on-main" && how != "started" &&
+         how != "host-steps") ||
         (view != "none" && view != "host" && view != "system") || (moment != "lock-wait" && moment != "call"))
         return 2;
     if (const int failure = LoadAndOpen(modulePath, argv[2], module))
@@ -433,6 +469,8 @@ int main(int argc, char** argv)
         ReadLine(false);
     } else if (how == "exit") {
         std::thread([] { std::exit(0); }).join();
+    } else if (how == "exit-on-main") {
+        std::exit(0);
     }
     return 0;
 }

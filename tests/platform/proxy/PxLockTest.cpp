@@ -7,7 +7,9 @@
 #include "proxy/PxLockRaiseCheck.h"
 #include "proxy/PxLocking.h"
 #include "proxy/PxProcess.h"
+#include "proxy/PxSessionEnds.h"
 #include "proxy/PxTesting.h"
+#include "proxy/PxThreadStarts.h"
 #include "proxy/PxTypedList.h"
 #include "support/ChildProcess.h"
 #include "support/ClockActingAt.h"
@@ -1368,6 +1370,29 @@ TEST_P(PxLockTest, ARefusedLiftOfAHoldPlacedForAStartIsMadeWhileItsHolderIdles)
     EXPECT_FALSE(vqwin::WaitUntilThreadWaits(retrying)) << "nothing is owed any more";
     EXPECT_FALSE(m_theirX->GetPersistentLock());
     EXPECT_TRUE(m_theirX->ClaimForGeneration(TRUE)) << "no session carries a hold of the object";
+}
+
+// From the moment the module's end begins no thread starts: a manual lock's removal the lock
+// store refuses then, and the session's end it refuses as the session closes, are owed without a
+// thread that retries them, to the end's last tries.
+TEST_P(PxLockTest, WhatTheStoreRefusesOnceTheModulesEndBeganIsOwedWithoutAThread)
+{
+    struct Refusing {
+        Refusing() { PxThreadStarts::Refuse(); }
+        ~Refusing() { PxThreadStarts::Allow(); }
+    } threadStartsRefused;
+    std::optional<vqtest::RefusedLockWrites> refusing;
+    auto alice = OwingAManualLocksRemoval(refusing, true);
+    EXPECT_EQ(PxTesting::GiveBackThread(*alice), 0u) << "a thread retries the removal";
+    alice.reset();
+    EXPECT_EQ(PxTesting::SessionEndThread(), 0u) << "a thread retries the session's end";
+    EXPECT_TRUE(m_theirX->GetPersistentLock()) << "the removal is owed";
+
+    refusing.reset();
+    PxSessionEnds::MakeLastTries();
+    PxSessionEnds::LastTriesMade();
+    PxSessionEnds::OweLaterAgain();
+    EXPECT_FALSE(m_theirX->GetPersistentLock()) << "the last tries made the removal";
 }
 
 // A manual lock that a step took back while the lock store refused its removal, the session's lock

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 TEST(CWinAppTest, TheApplicationIsTheThreadObjectOfItsThread)
 {
     CWinApp app("vqsys");
@@ -11,6 +14,30 @@ TEST(CWinAppTest, TheApplicationIsTheThreadObjectOfItsThread)
     EXPECT_EQ(app.m_nThreadID, GetCurrentThreadId());
     EXPECT_TRUE(app.InitInstance());
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A module's end run by another thread of the host (its exit()) takes the application down while
+// the thread it belongs to goes on with its own message loop: that thread has no thread object
+// any more and pre-translates its messages without one.
+TEST(CWinAppTest, AnApplicationDestroyedOnAnotherThreadLeavesItsThreadNothingToUse)
+{
+    std::promise<CWinApp*> made;
+    std::promise<void> destroyed;
+    std::future<void> destroyedFuture = destroyed.get_future();
+    std::thread owner([&] {
+        auto* app = new CWinApp("vqsys");
+        made.set_value(app);
+        destroyedFuture.wait();
+        EXPECT_EQ(AfxGetThread(), nullptr);
+        MSG msg{};
+        msg.message = WM_KEYDOWN;
+        EXPECT_FALSE(AfxPreTranslateMessage(&msg));
+        EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    });
+    CWinApp* app = made.get_future().get();
+    delete app;
+    destroyed.set_value();
+    owner.join();
 }
 
 TEST(CWinAppTest, HelpGoesToTheHelpFileOwnedByTheMainWindow)
