@@ -77,23 +77,23 @@ std::string NtGenHeld(PxVQLink& link)
     return held + "\n";
 }
 
-namespace {
-
-// ABC's generation of NTGEN stopped while it held the set: its recovery session names the hold
-// it left.
-void InterruptGenerationOfNtGen(PxVQLink& link)
+void InterruptGenerationOf(PxVQLink& link, const char* setName)
 {
-    const PxVQOptionSetPtr genSet = NtGenOf(link);
     const PxVQSystemPtr system = link.GetLVQEnterprise()->GetSystem("SYS1");
+    const PxVQOptionSetPtr genSet = system->GetCurConfig()->GetOptionSet(setName);
     const PxVQRecoveryInfoPtr session = system->CreateRecoveryInfo(genSet);
     session->setGenerateType(2);
     session->SetCurrentState(3);
     session->SetUserId("ABC");
     session->SetGenerationFlag(2);
     if (!genSet->PersistentLock(0).Succeeded())
-        throw std::runtime_error("NTGEN not held");
+        throw std::runtime_error(std::string(setName) + " not held");
     session->SetHoldId(genSet->GetPersistentLock()->GetHoldId());
 }
+
+void InterruptGenerationOfNtGen(PxVQLink& link) { InterruptGenerationOf(link, "NTGEN"); }
+
+namespace {
 
 // SYS1 keeps a segment link that matches no design segment, with nothing of the user's in it:
 // the synchronisation deletes it, with its two report groups of a report each.

@@ -142,6 +142,14 @@ void AllowBundles(PxVQLink& link);
 // Add Business Segment of SALES to NEWSYS offers replacements for its packs.
 void GiveNewSystemClashingPacks(PxVQLink& link);
 std::string NtGenHeld(PxVQLink& link);
+// ABC's generation of SYS1's set of that name (NTGEN) stopped while it held the set: its
+// recovery session names the hold it left.
+void InterruptGenerationOf(PxVQLink& link, const char* setName);
+void InterruptGenerationOfNtGen(PxVQLink& link);
+// An obsolete link of SALES on NEWSYS, with nothing under it: Add Business Segment offers it.
+void MakeObsoleteSalesOnNewSystem(PxVQLink& link);
+// DAILY in no report group of SYS1's SALES, so that Add Report can add it to MONTHEND.
+void FreeDaily(PxVQLink& link);
 
 // Selects the row of that name as a click does.
 void ClickRow(VqsListView* view, const std::string& name);

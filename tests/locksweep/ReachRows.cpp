@@ -23,6 +23,12 @@
 #include "proxy/PxVQSystem.h"
 #include "win/Messages.h"
 
+// An obsolete link of SALES on NEWSYS, with nothing under it.
+void MakeObsoleteSalesOnNewSystem(PxVQLink& link)
+{
+    link.GetLVQEnterprise()->GetSystem("NEWSYS")->GetCurConfig()->CreateBSSoftLink("SALES")->SetUnusedMark(1);
+}
+
 namespace {
 
 constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
@@ -34,12 +40,6 @@ constexpr UINT IDS_CONTENTS_CHANGED = 61747;
 constexpr UINT IDD_OPTIONS = 144;
 constexpr UINT IDS_MAKE_DEFAULT_OBSOLETE = 61560;
 constexpr int kDefaults = 1024;
-
-// An obsolete link of SALES on NEWSYS, with nothing under it.
-void MakeObsoleteSalesOnNewSystem(PxVQLink& link)
-{
-    link.GetLVQEnterprise()->GetSystem("NEWSYS")->GetCurConfig()->CreateBSSoftLink("SALES")->SetUnusedMark(1);
-}
 
 // ORDER's link unused, with an own value only on its NT record (the sample paints its records
 // with the design's colours).

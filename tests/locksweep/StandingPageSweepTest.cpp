@@ -47,6 +47,9 @@ namespace {
 constexpr UINT ID_ADD_BUSINESS_SEGMENT = 32771;
 constexpr UINT ID_NEW_SYSTEM = 32785;
 constexpr UINT ID_ADD_GENERATE_SET = 32789;
+constexpr UINT ID_ADD_REPORT = 32781;
+constexpr UINT ID_GENERATE_STATUS = 32859;
+constexpr UINT IDD_SELECT_SESSION = 294;
 constexpr UINT kNewHostPage = 235;
 constexpr UINT kHostFtpPage = 102;
 constexpr UINT kLockProgressDialog = 105;
@@ -551,6 +554,8 @@ std::vector<PxVQObjectPtr> SalesTablespace(PxVQLink& link)
     return {link.GetLVQEnterprise()->GetPackInformation("SALESTS")};
 }
 
+void InterruptTarskGeneration(PxVQLink& link) { InterruptGenerationOf(link, "TARSKGEN"); }
+
 const StandingRow kRows[] = {
     {.name = "NewGenerateSetFirstPage",
         .open = Sales,
@@ -664,6 +669,21 @@ const StandingRow kRows[] = {
                 test.Command(ID_ADD_BUSINESS_SEGMENT);
             },
         .system = "NEWSYS"},
+    // NEWSYS keeping an obsolete entry of SALES: the first page's Next offers its options.
+    {.name = "AddSegmentSynchronisePage",
+        .open = NewSystem,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard()
+                    .OnPage(VqsBSGenPage::IDD)
+                    .Next()
+                    .OnPage(VqsBSSynchPage::IDD)
+                    .Run(test.Standing())
+                    .Cancel();
+                test.Command(ID_ADD_BUSINESS_SEGMENT);
+            },
+        .system = "NEWSYS",
+        .prepare = MakeObsoleteSalesOnNewSystem},
     // NEWSYS with a generate set whose packs the segment's initial packs clash with: the first
     // page read the packs, the pack page offers replacements for them.
     {.name = "AddSegmentReplacingFirstPage",
@@ -786,6 +806,18 @@ const StandingRow kRows[] = {
             },
         .play = StandingDialog<IDD_REPORT_ALIAS, ID_OPTIONS>,
         .system = "SYS1"},
+    {.name = "AddReportDialog",
+        .open = [](StandingPageSweepTest& test) { SalesEntry(test, "MONTHEND"); },
+        .play = StandingDialog<IDD_REPORT_ALIAS, ID_ADD_REPORT>,
+        .system = "SYS1",
+        .prepare = FreeDaily},
+    // The sessions of SYS1, one of them an interrupted generation that holds TARSKGEN: NTGEN held
+    // so would refuse the other user's host rename, which rewrites it, with no dialog open.
+    {.name = "GenerateStatusDialog",
+        .open = [](StandingPageSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play = StandingDialog<IDD_SELECT_SESSION, ID_GENERATE_STATUS>,
+        .system = "SYS1",
+        .prepare = InterruptTarskGeneration},
     {.name = "ReportOptionsSheet",
         .open = [](StandingPageSweepTest& test) { SalesEntry(test, "DAILY of SALES"); },
         .play = StandingDialog<IDD_SEGMENT_OPTIONS, ID_OPTIONS>,

@@ -18,6 +18,19 @@
 #include "sysview/VqsOptionSetView.h"
 #include "win/Messages.h"
 
+void FreeDaily(PxVQLink& link)
+{
+    const PxVQBSSoftLinkPtr sales = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
+    PxTypedList<PxVQReportSoftLinkAliasPtr> aliases;
+    sales->GetReportGroup("MONTHEND")->GetListOfReportSoftLinkAliases(aliases);
+    const CList<PxVQReportSoftLinkAliasPtr, const PxVQReportSoftLinkAliasPtr&>& list = aliases;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const PxVQReportSoftLinkAliasPtr& alias = list.GetNext(pos);
+        if (alias->GetSoftLink()->GetName() == CString("DAILY"))
+            alias->DeleteObject();
+    }
+}
+
 namespace {
 
 constexpr UINT ID_OPTIONS = 32772;
@@ -70,20 +83,6 @@ Script& Pick(SweepUser& user, UINT picker, int button, UINT dialog)
 {
     user.ExpectDialog(picker).Press(button);
     return user.ExpectDialog(dialog);
-}
-
-// DAILY in no report group, so that one can be added.
-void FreeDaily(PxVQLink& link)
-{
-    const PxVQBSSoftLinkPtr sales = link.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
-    PxTypedList<PxVQReportSoftLinkAliasPtr> aliases;
-    sales->GetReportGroup("MONTHEND")->GetListOfReportSoftLinkAliases(aliases);
-    const CList<PxVQReportSoftLinkAliasPtr, const PxVQReportSoftLinkAliasPtr&>& list = aliases;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        const PxVQReportSoftLinkAliasPtr& alias = list.GetNext(pos);
-        if (alias->GetSoftLink()->GetName() == CString("DAILY"))
-            alias->DeleteObject();
-    }
 }
 
 const SweepRow kRows[] = {
