@@ -233,6 +233,18 @@ public:
         };
     }
 
+    // Run on a page before the row's Next: another user makes the change and commits it.
+    std::function<void()> Meanwhile(void (*change)(PxVQLink& link))
+    {
+        return [this, change] {
+            PxVQLink link;
+            link.AttachSession(m_repository.c_str(), "meanwhile/dev", nullptr);
+            link.BeginTransaction();
+            change(link);
+            link.CommitTransaction();
+        };
+    }
+
     void Play()
     {
         vqtest::ScriptedUiDriver user;
@@ -669,21 +681,22 @@ const StandingRow kRows[] = {
                 test.Command(ID_ADD_BUSINESS_SEGMENT);
             },
         .system = "NEWSYS"},
-    // NEWSYS keeping an obsolete entry of SALES: the first page's Next offers its options.
+    // Another user leaves an obsolete entry of SALES on NEWSYS while the first page stands (a
+    // system with any entry offers no Add Business Segment): Next offers the entry's options.
     {.name = "AddSegmentSynchronisePage",
         .open = NewSystem,
         .play =
             [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
                 user.ExpectWizard()
                     .OnPage(VqsBSGenPage::IDD)
+                    .Run(test.Meanwhile(MakeObsoleteSalesOnNewSystem))
                     .Next()
                     .OnPage(VqsBSSynchPage::IDD)
                     .Run(test.Standing())
                     .Cancel();
                 test.Command(ID_ADD_BUSINESS_SEGMENT);
             },
-        .system = "NEWSYS",
-        .prepare = MakeObsoleteSalesOnNewSystem},
+        .system = "NEWSYS"},
     // NEWSYS with a generate set whose packs the segment's initial packs clash with: the first
     // page read the packs, the pack page offers replacements for them.
     {.name = "AddSegmentReplacingFirstPage",
