@@ -50,6 +50,7 @@ constexpr UINT ID_ADD_GENERATE_SET = 32789;
 constexpr UINT ID_ADD_REPORT = 32781;
 constexpr UINT ID_GENERATE_STATUS = 32859;
 constexpr UINT IDD_SELECT_SESSION = 294;
+constexpr int kSessionList = 32853;
 constexpr UINT kNewHostPage = 235;
 constexpr UINT kHostFtpPage = 102;
 constexpr UINT kLockProgressDialog = 105;
@@ -344,7 +345,8 @@ public:
         return original;
     }
 
-    // A file is copied; a server copies a database nobody uses.
+    // A file is copied with its locks (the holds the preparation placed); a server copies a
+    // database nobody uses.
     std::string CopyOf(const std::string& original)
     {
         static int copies = 0;
@@ -352,6 +354,8 @@ public:
         if (GetParam().store == Store::File) {
             const std::string repository = dir.File(copy + ".vqr");
             std::filesystem::copy_file(original, repository);
+            if (std::filesystem::exists(original + "-locks"))
+                std::filesystem::copy_file(original + "-locks", repository + "-locks");
             return repository;
         }
         vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
@@ -828,7 +832,11 @@ const StandingRow kRows[] = {
     // so would refuse the other user's host rename, which rewrites it, with no dialog open.
     {.name = "GenerateStatusDialog",
         .open = [](StandingPageSweepTest& test) { test.Select({"Sample system 1"}); },
-        .play = StandingDialog<IDD_SELECT_SESSION, ID_GENERATE_STATUS>,
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectDialog(IDD_SELECT_SESSION).Select(kSessionList, 0).Run(test.Standing()).Cancel();
+                test.Command(ID_GENERATE_STATUS);
+            },
         .system = "SYS1",
         .prepare = InterruptTarskGeneration},
     {.name = "ReportOptionsSheet",
