@@ -104,6 +104,11 @@ struct DumpedObject {
     std::int64_t owner = 0;
 };
 
+// A copy of a row's repository, named `name`: a file with its lock file (the persistent locks the
+// row's preparation placed), a server's database that nobody uses.
+std::string CopyOfRepository(const std::string& original, Store store, const vqtest::TempDir& dir,
+                             const std::string& name);
+
 // Every object of the dump, by its id.
 std::map<std::int64_t, DumpedObject> DumpedObjects(const std::string& dump);
 

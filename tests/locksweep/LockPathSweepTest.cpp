@@ -315,24 +315,26 @@ const LockPathSweepTest::Original& LockPathSweepTest::OriginalOfRow()
     return original;
 }
 
-// A file is copied with its lock file (the persistent locks the row's preparation placed); a
-// server copies a database that nobody uses.
-std::string LockPathSweepTest::NewRepository()
+std::string CopyOfRepository(const std::string& original, Store store, const vqtest::TempDir& dir,
+                             const std::string& name)
 {
-    static int copies = 0;
-    const std::string& original = OriginalOfRow().repository;
-    const std::string copy = "copy" + std::to_string(++copies);
-    if (GetParam().store == Store::File) {
-        const std::string repository = dir.File(copy + ".vqr");
+    if (store == Store::File) {
+        const std::string repository = dir.File(name + ".vqr");
         std::filesystem::copy_file(original, repository);
         if (std::filesystem::exists(original + "-locks"))
             std::filesystem::copy_file(original + "-locks", repository + "-locks");
         return repository;
     }
     vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
-    server.Run("postgres", "CREATE DATABASE " + copy + " TEMPLATE " + vqtest::PgTestServer::DatabaseOf(original) +
+    server.Run("postgres", "CREATE DATABASE " + name + " TEMPLATE " + vqtest::PgTestServer::DatabaseOf(original) +
                                " STRATEGY FILE_COPY");
-    return server.Uri(copy);
+    return server.Uri(name);
+}
+
+std::string LockPathSweepTest::NewRepository()
+{
+    static int copies = 0;
+    return CopyOfRepository(OriginalOfRow().repository, GetParam().store, dir, "copy" + std::to_string(++copies));
 }
 
 // The sample has NEWSYS without links, and no Unix or QSR host, so that the creating wizards

@@ -345,23 +345,10 @@ public:
         return original;
     }
 
-    // A file is copied with its locks (the holds the preparation placed); a server copies a
-    // database nobody uses.
     std::string CopyOf(const std::string& original)
     {
         static int copies = 0;
-        const std::string copy = "standing" + std::to_string(++copies);
-        if (GetParam().store == Store::File) {
-            const std::string repository = dir.File(copy + ".vqr");
-            std::filesystem::copy_file(original, repository);
-            if (std::filesystem::exists(original + "-locks"))
-                std::filesystem::copy_file(original + "-locks", repository + "-locks");
-            return repository;
-        }
-        vqtest::PgTestServer& server = vqtest::PgTestServer::Instance();
-        server.Run("postgres", "CREATE DATABASE " + copy + " TEMPLATE " + vqtest::PgTestServer::DatabaseOf(original) +
-                                   " STRATEGY FILE_COPY");
-        return server.Uri(copy);
+        return CopyOfRepository(original, GetParam().store, dir, "standing" + std::to_string(++copies));
     }
 
     // The host list frame, opened as the host opens it, and its two lists.
