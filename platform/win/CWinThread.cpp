@@ -6,9 +6,11 @@
 
 #include "win/ThreadEnd.h"
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using vqwin::detail::HandleTable;
 using vqwin::detail::Kernel;
@@ -23,6 +25,11 @@ namespace {
 thread_local CWinThread* t_thread = nullptr;
 std::mutex g_attachmentsMutex;
 thread_local bool t_attachmentEnds = false;
+// The pre-translations in progress and their threads: a forked child has the forking thread
+// alone, so that those of its parent's other threads never end there. Never destroyed, as the
+// mutex: a thread may pre-translate while another ends the process.
+using PreTranslations = std::vector<std::pair<std::thread::id, CWinThread*>>;
+PreTranslations& g_preTranslations = *new PreTranslations;
 
 // The windows a thread leaves behind go with it, as on the platform.
 void DestroyWindowsOfThisThread()
@@ -96,15 +103,33 @@ public:
     static CWinThread* Use()
     {
         std::lock_guard lock(g_attachmentsMutex);
-        if (t_thread)
+        if (t_thread) {
             ++t_thread->m_nPreTranslating;
+            g_preTranslations.emplace_back(std::this_thread::get_id(), t_thread);
+        }
         return t_thread;
     }
 
     static void Release(CWinThread& object)
     {
         std::lock_guard lock(g_attachmentsMutex);
+        const auto use = std::find(g_preTranslations.begin(), g_preTranslations.end(),
+                                   std::pair{std::this_thread::get_id(), &object});
+        if (use == g_preTranslations.end())
+            return;
+        g_preTranslations.erase(use);
         --object.m_nPreTranslating;
+    }
+
+    static void ForgetOtherThreadsPreTranslations()
+    {
+        const std::thread::id forking = std::this_thread::get_id();
+        std::erase_if(g_preTranslations, [&](const std::pair<std::thread::id, CWinThread*>& use) {
+            if (use.first == forking)
+                return false;
+            --use.second->m_nPreTranslating;
+            return true;
+        });
     }
 
     static CWinThread* Current()
@@ -122,6 +147,20 @@ private:
         t_thread = nullptr;
     }
 };
+
+namespace vqwin::detail {
+
+void LockAttachmentsForFork() noexcept { g_attachmentsMutex.lock(); }
+
+void UnlockAttachmentsInParent() noexcept { g_attachmentsMutex.unlock(); }
+
+void UnlockAttachmentsInChild() noexcept
+{
+    CWinThreadAttachments::ForgetOtherThreadsPreTranslations();
+    g_attachmentsMutex.unlock();
+}
+
+} // namespace vqwin::detail
 
 CWinThread::CWinThread() = default;
 

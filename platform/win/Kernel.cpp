@@ -45,9 +45,17 @@ void WakeOnClockMove()
 // steps of its parent's threads and the lock free. The child has one thread, the forking one:
 // none of its parent's other threads waits there to be woken, and what the queues hold (posted
 // and sent messages, timers, paints) is its parent's, for the parent's windows, so it goes.
-void BeforeFork() noexcept { Data().mutex.lock(); }
+void BeforeFork() noexcept
+{
+    Data().mutex.lock();
+    LockAttachmentsForFork();
+}
 
-void AfterForkInParent() noexcept { Data().mutex.unlock(); }
+void AfterForkInParent() noexcept
+{
+    UnlockAttachmentsInParent();
+    Data().mutex.unlock();
+}
 
 void AfterForkInChild() noexcept
 {
@@ -58,6 +66,7 @@ void AfterForkInChild() noexcept
     data.sleepers = 0;
     for (auto& [id, state] : data.threads)
         state->queue.Close();
+    UnlockAttachmentsInChild();
     data.mutex.unlock();
 }
 

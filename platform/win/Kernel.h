@@ -62,4 +62,10 @@ public:
     static bool WaitUntilWaiting(DWORD threadId);
 };
 
+// The thread objects' attachments (CWinThread.cpp) as the process forks: taken after the
+// kernel's lock, as nothing is taken while they are held, and free again on both sides.
+void LockAttachmentsForFork() noexcept;
+void UnlockAttachmentsInParent() noexcept;
+void UnlockAttachmentsInChild() noexcept;
+
 } // namespace vqwin::detail
