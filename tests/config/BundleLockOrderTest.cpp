@@ -15,10 +15,8 @@
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQIspecSoftLink.h"
 #include "proxy/PxVQOptionSet.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "proxy/PxProcess.h"
 #include "support/SessionLockRows.h"
 #include "win/Clock.h"
@@ -71,8 +69,7 @@ struct BundleLockOrderTest : edittest::EditDialogTest, ::testing::WithParamInter
         EditDialogTest::SetUp();
         // The user leaves the box alone while the wait goes on.
         ui.WheneverDialog(edittest::kLockProgressDialog).Wait().Wait().Wait().Wait();
-        repository = GetParam().server ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        repository = vqtest::NewSample(GetParam().server, dir.File("shared.vqr"));
         const std::string shared = repository;
         auto link = std::make_shared<PxVQLink>();
         const Other holds = GetParam().other;

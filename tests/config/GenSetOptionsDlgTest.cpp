@@ -8,9 +8,7 @@
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQOptionSet.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 
 using edittest::EditDialogTest;
 
@@ -267,8 +265,7 @@ struct GenSetHostPickedTest : GenSetOptionsDlgTest, ::testing::WithParamInterfac
     void SetUp() override
     {
         GenSetOptionsDlgTest::SetUp();
-        repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        repository = vqtest::NewSample(GetParam(), dir.File("shared.vqr"));
         other.AttachSession(repository.c_str(), "other/dev", nullptr);
         ASSERT_TRUE(app.SetResourceModule("vqsysres"));
         ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));

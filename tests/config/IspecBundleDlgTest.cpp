@@ -5,9 +5,7 @@
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQIspecSoftLink.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "win/ListView.h"
 
 #include <algorithm>
@@ -223,8 +221,7 @@ struct IspecBundleStoresTest : IspecBundleDlgTest, ::testing::WithParamInterface
     void SetUp() override
     {
         IspecBundleDlgTest::SetUp();
-        repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        repository = vqtest::NewSample(GetParam(), dir.File("shared.vqr"));
         ASSERT_TRUE(app.SetResourceModule("vqsysres"));
         ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
     }

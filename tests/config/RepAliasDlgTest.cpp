@@ -6,10 +6,8 @@
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQReportSoftLink.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "win/Clock.h"
 
 #include "../shell/ShownWaitGate.h"
@@ -232,9 +230,7 @@ struct RepAliasTwoProcessTest : RepAliasDlgTest, ::testing::WithParamInterface<b
     void SetUp() override
     {
         RepAliasDlgTest::SetUp();
-        const std::string repository =
-            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        const std::string repository = vqtest::NewSample(GetParam(), dir.File("shared.vqr"));
         auto link = std::make_shared<PxVQLink>();
         const auto daily = [link] {
             return PxVQObjectPtr(link->GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")

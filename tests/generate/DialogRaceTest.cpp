@@ -39,10 +39,9 @@
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQReportGroup.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/BusyFile.h"
 #include "support/DesignColours.h"
+#include "support/SampleRepository.h"
 #include "win/Messages.h"
 #include "win/UserActions.h"
 
@@ -297,12 +296,8 @@ struct DialogRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
     // synchronisation finds the segment link's revision forgotten, so that it runs in full.
     void PrepareRound(int round)
     {
-        if (GetParam().store == Store::Server) {
-            repository = NewSharedSample(Store::Server, dir);
-        } else {
-            repository = dir.File("round" + std::to_string(round) + ".vqr");
-            vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
-        }
+        repository =
+            vqtest::NewSample(GetParam().store == Store::Server, dir.File("round" + std::to_string(round) + ".vqr"));
         PxVQLink link;
         link.AttachSession(repository.c_str(), "checker/dev", nullptr);
         link.BeginTransaction();

@@ -24,10 +24,9 @@
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQRecoveryInfo.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/BusyFile.h"
 #include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "vqclient/VqcTesting.h"
 #include "win/Clock.h"
 #include "win/Messages.h"
@@ -178,11 +177,8 @@ struct SyncRaceTest : SysViewTest, ::testing::WithParamInterface<Case> {
     void PrepareRound(int round)
     {
         if ((Plays(Step::Delete) || Plays(Step::Restart)) && round > 1) {
-            repository = GetParam().store == Store::Server
-                             ? NewSharedSample(Store::Server, dir)
-                             : dir.File("round" + std::to_string(round) + ".vqr");
-            if (GetParam().store == Store::File)
-                vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+            repository = vqtest::NewSample(GetParam().store == Store::Server,
+                                           dir.File("round" + std::to_string(round) + ".vqr"));
         }
         PxVQLink link;
         link.AttachSession(repository.c_str(), "checker/dev", nullptr);

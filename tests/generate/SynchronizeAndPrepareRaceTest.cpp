@@ -15,10 +15,9 @@
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQLink.h"
-#include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "support/LockHolderCheck.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +80,7 @@ struct SynchronizeAndPrepareRaceTest : SysViewTest, ::testing::WithParamInterfac
         // A system of the segment for each user.
         vqrepo::SampleScale scale;
         scale.systems = 3;
-        repository = GetParam().store == Store::Server ? vqtest::PgTestServer::Instance().NewDatabase()
-                                                        : dir.File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription(scale));
+        repository = vqtest::NewSample(GetParam().store == Store::Server, dir.File("shared.vqr"), scale);
     }
 
     // The segment link of the user's system forgets the design revision it was synchronised

@@ -9,11 +9,9 @@
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQSystem.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "shell/VqsSysApp.h"
 #include "support/ChildProcess.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "win/Clock.h"
 
 #include "../shell/ShownWaitGate.h"
@@ -113,8 +111,7 @@ struct HostRenameTest : HostsTest, ::testing::WithParamInterface<bool> {
     void SetUp() override
     {
         HostsTest::SetUp();
-        repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        repository = vqtest::NewSample(GetParam(), dir.File("shared.vqr"));
         auto link = std::make_shared<PxVQLink>();
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
             [=, this] {

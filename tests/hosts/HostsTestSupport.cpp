@@ -1,8 +1,6 @@
 #include "HostsTestSupport.h"
 
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "win/ListView.h"
 #include "win/MessageQueue.h"
 
@@ -101,8 +99,7 @@ PxVQPackInformationPtr HostsTest::Pack(const char* name) const { return Enterpri
 
 std::string HostsTest::SharedSample(bool server) const
 {
-    const std::string repository = server ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-    vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+    const std::string repository = vqtest::NewSample(server, dir.File("shared.vqr"));
     return repository;
 }
 

@@ -8,11 +8,9 @@
 #include "proxy/PxFaultInjection.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxVQHostPackData.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
 #include "support/DeleteInGap.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "win/CPropertySheet.h"
 #include "win/Clock.h"
 #include "win/UserActions.h"
@@ -612,9 +610,7 @@ struct PackDialogsTwoProcessTest : HostsTest, ::testing::WithParamInterface<bool
     void SetUp() override
     {
         HostsTest::SetUp();
-        const std::string repository =
-            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        const std::string repository = vqtest::NewSample(GetParam(), dir.File("shared.vqr"));
         auto link = std::make_shared<PxVQLink>();
         const auto host = [link] { return PxVQObjectPtr(link->GetLVQEnterprise()->GetHostInformation("NTHOST")); };
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{

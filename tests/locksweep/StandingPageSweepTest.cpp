@@ -28,10 +28,8 @@
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQPackInformation.h"
 #include "proxy/PxVQTypes.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "proxy/PxVQSystem.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/Messages.h"
@@ -327,9 +325,7 @@ public:
         std::string& original = originals[{GetParam().store, GetParam().row.prepare}];
         if (!original.empty())
             return original;
-        original = GetParam().store == Store::Server ? vqtest::PgTestServer::Instance().NewDatabase()
-                                                     : folder.File("original" + std::to_string(originals.size()) + ".vqr");
-        vqrepo::CreateRepositoryFile(original, vqrepo::SampleDescription());
+        original = vqtest::NewSample(GetParam().store == Store::Server, folder.File("original" + std::to_string(originals.size()) + ".vqr"));
         EXPECT_TRUE(app.OpenSession(original.c_str(), "ABC", nullptr));
         VqsModel model;
         PxVQSystemPtr created;

@@ -13,10 +13,9 @@
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQSystem.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "shell/VqsMsgBox.h"
 #include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 
 #include <string>
 #include <vector>
@@ -39,8 +38,7 @@ struct HostStepSavepointTest : ShellTest, ::testing::WithParamInterface<bool> {
     void SetUp() override
     {
         ShellTest::SetUp();
-        repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("sample.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        repository = vqtest::NewSample(GetParam(), dir.File("sample.vqr"));
         ASSERT_TRUE(app.SetResourceModule("vqsysres"));
         app.SetIniPath(dir.File("vqsys.ini").c_str());
     }

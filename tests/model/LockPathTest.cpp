@@ -10,10 +10,8 @@
 #include "proxy/PxVQIspecSoftLink.h"
 #include "proxy/PxVQProfileSoftLink.h"
 #include "proxy/PxVQReportSoftLink.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/ChildProcess.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 
 #include <stdexcept>
 
@@ -195,9 +193,7 @@ struct LaterIspecTest : ModelTest, ::testing::WithParamInterface<bool> {
     {
         ModelTest::SetUp();
         app.CloseSession();
-        const std::string repository =
-            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : sample.Directory().File("later.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        const std::string repository = vqtest::NewSample(GetParam(), sample.Directory().File("later.vqr"));
         auto link = std::make_shared<PxVQLink>();
         other = std::make_unique<vqtest::ChildProcess>(std::vector<std::function<void()>>{
             [=] { link->AttachSession(repository.c_str(), "other/dev", nullptr); },

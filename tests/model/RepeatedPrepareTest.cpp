@@ -16,10 +16,9 @@
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQSystem.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/PgTestServer.h"
 #include "support/RefusedWrite.h"
+#include "support/SampleRepository.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -76,9 +75,7 @@ struct RepeatedPrepareTest : ShellTest, ::testing::WithParamInterface<bool> {
     void Open(int systemsOfASegment)
     {
         app.CloseSession();
-        repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase()
-                                : dir.File("sample" + std::to_string(systemsOfASegment) + ".vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription({systemsOfASegment, 3, 0}));
+        repository = vqtest::NewSample(GetParam(), dir.File("sample" + std::to_string(systemsOfASegment) + ".vqr"), {systemsOfASegment, 3, 0});
         ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
     }
 

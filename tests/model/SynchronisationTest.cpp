@@ -18,9 +18,7 @@
 #include "proxy/PxTesting.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQGlobalLogicSoftLink.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoReader.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "support/ScriptedUiDriver.h"
 
 #include <functional>
@@ -798,8 +796,7 @@ struct ServerSynchronisationTest : ShellTest {};
 // readable by another user, and the synchronisation then ends as it would uncontended.
 TEST_F(ServerSynchronisationTest, TheQuestionAboutElementLinksWaitsWithTheSegmentLinkReadable)
 {
-    const std::string uri = vqtest::PgTestServer::Instance().NewDatabase();
-    vqrepo::CreateRepositoryFile(uri, vqrepo::ReadDescription(kSalesDesign));
+    const std::string uri = vqtest::NewServerRepository(kSalesDesign);
     ASSERT_TRUE(app.SetResourceModule("vqsysres"));
     ASSERT_TRUE(app.OpenSession(uri.c_str(), "ABC", nullptr));
     const PxVQCurConfigPtr config = app.GetEnterprise()->GetSystem("SYS1")->GetCurConfig();
@@ -833,8 +830,7 @@ TEST_F(ServerSynchronisationTest, ASynchronisationSentBackSaysWhyBeforeAskingAga
     std::string uncontended;
     for (const SentBackCase& each : kSentBackCases) {
         SCOPED_TRACE(each.sentBack);
-        const std::string uri = vqtest::PgTestServer::Instance().NewDatabase();
-        vqrepo::CreateRepositoryFile(uri, vqrepo::ReadDescription(kSalesDesign));
+        const std::string uri = vqtest::NewServerRepository(kSalesDesign);
         ASSERT_TRUE(app.OpenSession(uri.c_str(), "ABC", nullptr));
         app.GetLink()->BeginTransaction();
         app.GetEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")

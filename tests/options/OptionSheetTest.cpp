@@ -10,14 +10,12 @@
 #include "proxy/PxTarskGLGOptions.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQEnterprise.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "model/VqsLockManager.h"
 #include "model/VqsLockRetryCallback.h"
 #include "model/VqsLockThread.h"
 #include "support/ChildProcess.h"
 #include "support/DesignColours.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "proxy/PxProcess.h"
 #include "support/SessionLockRows.h"
 
@@ -359,8 +357,7 @@ struct OptionSheetTwoProcessTest : OptionSheetTest, ::testing::WithParamInterfac
     void StartProcesses(const std::vector<std::function<void()>>& steps)
     {
         app.CloseSession();
-        repository = GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : sample.Directory().File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        repository = vqtest::NewSample(GetParam(), sample.Directory().File("shared.vqr"));
         other = std::make_unique<vqtest::ChildProcess>(steps);
         ASSERT_TRUE(other->WaitReady());
         ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));

@@ -7,10 +7,8 @@
 #include "proxy/PxNTGLGOptions.h"
 #include "proxy/PxTarskGLGOptions.h"
 #include "proxy/PxVQConfig.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "support/DeleteInGap.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "win/ImageList.h"
 
 #include <algorithm>
@@ -80,9 +78,7 @@ struct OptionsDialogStoresTest : OptionsDialogTest, ::testing::WithParamInterfac
     {
         OptionsDialogTest::SetUp();
         app.CloseSession();
-        repository =
-            GetParam() ? vqtest::PgTestServer::Instance().NewDatabase() : sample.Directory().File("shared.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+        repository = vqtest::NewSample(GetParam(), sample.Directory().File("shared.vqr"));
         ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
     }
 

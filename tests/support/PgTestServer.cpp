@@ -186,6 +186,26 @@ std::string PgTestServer::NewDatabase()
     return Uri(name);
 }
 
+std::string PgTestServer::NewDatabaseOf(const std::string& kind,
+                                        const std::function<void(const std::string& uri)>& build)
+{
+    auto found = m_templates.find(kind);
+    if (found == m_templates.end()) {
+        // Named by the process too: a forked child that builds a kind of its own must not
+        // take a name its parent's server already has.
+        const std::string name =
+            "template_" + std::to_string(getpid()) + "_" + std::to_string(m_templates.size() + 1);
+        Run("postgres", "CREATE DATABASE " + name + " STRATEGY FILE_COPY");
+        build(Uri(name));
+        // A copy needs its template to itself; what the build left connected goes.
+        Run("postgres", "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = '" + name + "'");
+        found = m_templates.emplace(kind, name).first;
+    }
+    const std::string name = "test" + std::to_string(++m_databases);
+    Run("postgres", "CREATE DATABASE " + name + " TEMPLATE " + found->second + " STRATEGY FILE_COPY");
+    return Uri(name);
+}
+
 void PgTestServer::EndDataConnections(const std::string& uri) const
 {
     Run(DatabaseOf(uri), "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity"

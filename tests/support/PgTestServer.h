@@ -5,6 +5,8 @@
 // start, Instance throws with the reason.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace vqtest {
@@ -18,6 +20,11 @@ public:
 
     // Makes an empty database; answers its connection URI.
     std::string NewDatabase();
+    // Makes a database holding what `build` makes in an empty one; answers its URI. The first
+    // database of a kind is built once into a template that no test connects to, and every
+    // database of that kind is a copy of it, which the server makes in a fraction of the
+    // build's time.
+    std::string NewDatabaseOf(const std::string& kind, const std::function<void(const std::string& uri)>& build);
     // The URI of a database of this server.
     std::string Uri(const std::string& database) const;
     // Whether a repository's name is a server's URI, and the database such a URI of this
@@ -47,6 +54,8 @@ private:
     bool m_asPostgres = false;
     bool m_started = false;
     int m_databases = 0;
+    // The template database of each kind.
+    std::map<std::string, std::string> m_templates;
 };
 
 } // namespace vqtest

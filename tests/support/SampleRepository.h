@@ -26,4 +26,12 @@ private:
     std::string m_path;
 };
 
+// A repository of the sample at that scale (vqsrepo sample): in a new database of the test
+// server when `server`, otherwise in the file `file`; answers its name. On the server it is a
+// copy of the one built first in the program.
+std::string NewSample(bool server, const std::string& file, const vqrepo::SampleScale& scale = {});
+// A repository of that description (a description file's JSON text) in a new database of the
+// test server, likewise a copy of the one built first.
+std::string NewServerRepository(const std::string& descriptionJson);
+
 } // namespace vqtest

@@ -3,11 +3,9 @@
 // more rows to the lock table than a Refresh of the same enterprise does.
 #include "SysViewTestSupport.h"
 
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "shell/VqsSysApp.h"
 #include "support/LockRowsCounter.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,8 +23,7 @@ struct LockRowsTest : SysViewTest {
     {
         SysViewTest::SetUp();
         app.CloseSession();
-        uri = vqtest::PgTestServer::Instance().NewDatabase();
-        vqrepo::CreateRepositoryFile(uri, vqrepo::SampleDescription({6, 1, 4}));
+        uri = vqtest::NewSample(true, "", {6, 1, 4});
         counter.emplace(uri);
         ASSERT_TRUE(app.OpenSession(uri.c_str(), "ABC", nullptr));
         OpenFrame();

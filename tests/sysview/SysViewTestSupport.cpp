@@ -9,10 +9,9 @@
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
 #include "proxy/PxVQLink.h"
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "shell/VqsTreeItem.h"
 #include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 #include "sysview/VqsOptionSetView.h"
 #include "win/CListCtrl.h"
 #include "win/CPropertySheet.h"
@@ -187,9 +186,7 @@ int RetryGate::Ask(PxLockErrorInfo& info)
 
 std::string NewSharedSample(Store store, const vqtest::TempDir& dir)
 {
-    const std::string repository =
-        store == Store::Server ? vqtest::PgTestServer::Instance().NewDatabase() : dir.File("shared.vqr");
-    vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription());
+    const std::string repository = vqtest::NewSample(store == Store::Server, dir.File("shared.vqr"));
     return repository;
 }
 

@@ -1,9 +1,7 @@
 #include "SysViewTestSupport.h"
 
-#include "repo/RepoFile.h"
-#include "repo/RepoSample.h"
 #include "shell/VqsTreeItem.h"
-#include "support/PgTestServer.h"
+#include "support/SampleRepository.h"
 
 #include <iterator>
 #include <set>
@@ -49,9 +47,7 @@ struct TreeSearchStoresTest : SysViewTest {
     // A view of a sample of that many systems on one segment kept there; answers the repository.
     std::string OpenFortySystems(Store store)
     {
-        const std::string repository = store == Store::Server ? vqtest::PgTestServer::Instance().NewDatabase()
-                                                              : dir.File("forty.vqr");
-        vqrepo::CreateRepositoryFile(repository, vqrepo::SampleDescription({kSystems, 1, 10}));
+        const std::string repository = vqtest::NewSample(store == Store::Server, dir.File("forty.vqr"), {kSystems, 1, 10});
         CloseFrame();
         app.CloseSession();
         EXPECT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
