@@ -53,6 +53,15 @@ function(vq_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} vq_testsupport GTest::gtest GTest::gmock)
+  # The test framework's header, the heaviest every test file reads, is compiled once for all
+  # test programs: the first program's precompiled header serves the others.
+  get_property(pch_host GLOBAL PROPERTY VQ_TEST_PCH_HOST)
+  if(pch_host)
+    target_precompile_headers(${name} REUSE_FROM ${pch_host})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY VQ_TEST_PCH_HOST ${name})
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
