@@ -99,8 +99,7 @@ PxVQPackInformationPtr HostsTest::Pack(const char* name) const { return Enterpri
 
 std::string HostsTest::SharedSample(bool server) const
 {
-    const std::string repository = vqtest::NewSample(server, dir.File("shared.vqr"));
-    return repository;
+    return vqtest::NewSample(server, dir.File("shared.vqr"));
 }
 
 std::unique_ptr<PxVQLink> HostsTest::OtherUser() const

@@ -186,8 +186,7 @@ int RetryGate::Ask(PxLockErrorInfo& info)
 
 std::string NewSharedSample(Store store, const vqtest::TempDir& dir)
 {
-    const std::string repository = vqtest::NewSample(store == Store::Server, dir.File("shared.vqr"));
-    return repository;
+    return vqtest::NewSample(store == Store::Server, dir.File("shared.vqr"));
 }
 
 void EndLockConnections(const std::string& repository)
