@@ -1,6 +1,7 @@
 #include "win/Kernel.h"
 
 #include "win/Clock.h"
+#include "win/LeafMutex.h"
 #include "win/ThreadEnd.h"
 
 #include <pthread.h>
@@ -16,7 +17,6 @@ namespace {
 // Never destroyed: threads may end (and report it here) after static destruction began.
 struct KernelData {
     std::mutex mutex;
-    std::condition_variable wake;    // every blocked wait sleeps on this
     std::condition_variable watch;   // tests waiting for a thread to block sleep on this
     int sleepers = 0;
     DWORD nextThreadId = 1;
@@ -49,10 +49,12 @@ void BeforeFork() noexcept
 {
     Data().mutex.lock();
     LockAttachmentsForFork();
+    LockLeafMutexesForFork();
 }
 
 void AfterForkInParent() noexcept
 {
+    UnlockLeafMutexesAfterFork();
     UnlockAttachmentsInParent();
     Data().mutex.unlock();
 }
@@ -61,11 +63,14 @@ void AfterForkInChild() noexcept
 {
     KernelData& data = Data();
     // The parent's waiters are counted in the conditions; the child's get new ones.
-    new (&data.wake) std::condition_variable;
     new (&data.watch) std::condition_variable;
     data.sleepers = 0;
-    for (auto& [id, state] : data.threads)
+    for (auto& [id, state] : data.threads) {
+        new (&state->wake) std::condition_variable;
+        state->sleeping = false;
         state->queue.Close();
+    }
+    UnlockLeafMutexesAfterFork();
     UnlockAttachmentsInChild();
     data.mutex.unlock();
 }
@@ -106,11 +111,20 @@ void Sleep(Kernel::Lock& lock, ThreadState& state, DWORD timeout)
     KernelData& data = Data();
     SetWaiting(state, true);
     ++data.sleepers;
+    state.sleeping = true;
     if (timeout == INFINITE)
-        data.wake.wait(lock);
+        state.wake.wait(lock);
     else
-        data.wake.wait_for(lock, std::chrono::milliseconds(timeout));
+        state.wake.wait_for(lock, std::chrono::milliseconds(timeout));
+    state.sleeping = false;
     --data.sleepers;
+}
+
+void Wake(ThreadState& state)
+{
+    state.waiting = false;
+    if (state.sleeping)
+        state.wake.notify_one();
 }
 
 } // namespace
@@ -123,8 +137,13 @@ void Kernel::WakeAll(Lock&)
     if (data.sleepers == 0)
         return;
     for (auto& [id, state] : data.threads)
-        state->waiting = false;
-    data.wake.notify_all();
+        Wake(*state);
+}
+
+void Kernel::WakeThread(Lock& lock, DWORD threadId)
+{
+    if (ThreadState* state = Find(lock, threadId))
+        Wake(*state);
 }
 
 bool Kernel::Wait(Lock& lock, const std::function<bool()>& ready, DWORD timeout)

@@ -6,6 +6,7 @@
 #include "win/MessageQueue.h"
 #include "win/Types.h"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@ struct ThreadState {
     bool ended = false;
     int heldLocks = 0;  // critical sections and semaphore takings the thread holds
     bool waitsEnded = false; // vqwin::EndWaitsOfThread: it waits for no other thread nor user
+    bool sleeping = false;   // blocked on `wake` in Kernel::Wait
+    std::condition_variable wake;
     MessageQueue queue;
     HWND focus = nullptr;
 };
@@ -31,8 +34,11 @@ public:
     static Lock Acquire();
 
     // Makes every blocked wait look at its condition again. Every change that may end a wait
-    // (a post, a send, a signal, a release, a resume, the clock moving) calls it.
+    // (a post, a send, a signal, a release, a resume, the clock moving) calls it, unless it
+    // knows the only threads whose wait it may end (WakeThread).
     static void WakeAll(Lock& lock);
+    // Makes the thread's blocked wait, if any, look at its condition again.
+    static void WakeThread(Lock& lock, DWORD threadId);
 
     // Blocks until `ready` (called with the lock held) answers true or `timeout` milliseconds
     // have passed on the installed clock (INFINITE: no time-out). A thread that has been

@@ -82,6 +82,22 @@ struct JoinedAtExit {
 
 } // namespace
 
+WaitingOn::WaitingOn(DWORD threadId, const std::vector<KernelObject*>& objects)
+    : m_threadId(threadId), m_objects(objects)
+{
+    for (KernelObject* object : m_objects)
+        object->waiters.push_back(m_threadId);
+}
+
+WaitingOn::~WaitingOn()
+{
+    for (KernelObject* object : m_objects) {
+        auto waiter = std::find(object->waiters.begin(), object->waiters.end(), m_threadId);
+        if (waiter != object->waiters.end())
+            object->waiters.erase(waiter);
+    }
+}
+
 void EventObject::Acquire(Kernel::Lock&, DWORD)
 {
     if (!manualReset)

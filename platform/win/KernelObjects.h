@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vqwin::detail {
 
@@ -24,6 +25,23 @@ public:
     }
     // After a successful wait, outside the kernel lock.
     virtual void Waited() {}
+
+    // The threads blocked in a wait on the object, so that a signal wakes them alone.
+    std::vector<DWORD> waiters;
+};
+
+// Lists the calling thread among the waiters of each object for the scope of its wait; under
+// the kernel lock from start to end.
+class WaitingOn {
+public:
+    WaitingOn(DWORD threadId, const std::vector<KernelObject*>& objects);
+    ~WaitingOn();
+    WaitingOn(const WaitingOn&) = delete;
+    WaitingOn& operator=(const WaitingOn&) = delete;
+
+private:
+    DWORD m_threadId;
+    const std::vector<KernelObject*>& m_objects;
 };
 
 class EventObject : public KernelObject {

@@ -2,12 +2,18 @@
 
 #include "win/CWinThread.h"
 #include "win/Clock.h"
+#include "win/KernelObjects.h"
+#include "win/Sync.h"
 #include "win/WaitsEnd.h"
 #include "win/WindowRegistry.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
+using vqwin::detail::HandleTable;
 using vqwin::detail::Kernel;
+using vqwin::detail::KernelObject;
 using vqwin::detail::MessageFilter;
 using vqwin::detail::SendRecord;
 using vqwin::detail::ThreadState;
@@ -160,6 +166,43 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 
 void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask)
+{
+    if (waitAll || (count > 0 && !handles))
+        return WAIT_FAILED;
+    // Released after the lock, so that a thread object can join.
+    std::vector<std::shared_ptr<KernelObject>> held;
+    DWORD signalled = count;
+    {
+        auto lock = Kernel::Acquire();
+        std::vector<KernelObject*> objects;
+        for (DWORD index = 0; index < count; ++index) {
+            held.push_back(HandleTable::FindShared(lock, handles[index]));
+            if (!held.back())
+                return WAIT_FAILED;
+            objects.push_back(held.back().get());
+        }
+        ThreadState& me = Kernel::Current(lock);
+        const bool sends = (wakeMask & QS_SENDMESSAGE) != 0;
+        const auto firstSignalled = [&] {
+            DWORD index = 0;
+            while (index < count && !objects[index]->IsSignalled(me.id))
+                ++index;
+            return index;
+        };
+        const vqwin::detail::WaitingOn waiting(me.id, objects);
+        const auto ready = [&] { return firstSignalled() < count || (sends && me.queue.HasSends()); };
+        if (!Kernel::Wait(lock, ready, milliseconds))
+            return WAIT_TIMEOUT;
+        signalled = firstSignalled();
+        if (signalled == count)
+            return WAIT_OBJECT_0 + count;
+        objects[signalled]->Acquire(lock, me.id);
+    }
+    held[signalled]->Waited();
+    return WAIT_OBJECT_0 + signalled;
+}
+
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
 {
     Take(*msg, MessageFilter{hwnd, filterMin, filterMax}, true, true);
@@ -168,6 +211,11 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
 {
+    if (removeFlags & PM_QS_SENDMESSAGE) {
+        auto lock = Kernel::Acquire();
+        AnswerSends(lock, Kernel::Current(lock));
+        return FALSE;
+    }
     return Take(*msg, MessageFilter{hwnd, filterMin, filterMax}, (removeFlags & PM_REMOVE) != 0, false);
 }
 

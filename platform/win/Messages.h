@@ -194,6 +194,10 @@ constexpr int HELPINFO_MENUITEM = 2;
 
 constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
+// What a thread waits for beside its objects (MsgWaitForMultipleObjects), and PeekMessage's
+// choice of the messages sent to it alone.
+constexpr DWORD QS_SENDMESSAGE = 0x0040;
+constexpr UINT PM_QS_SENDMESSAGE = QS_SENDMESSAGE << 16;
 
 struct MSG {
     HWND hwnd;
@@ -285,6 +289,13 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+
+// Waits until one of the objects is signalled (WAIT_OBJECT_0 + its index; an auto-reset event
+// is reset) or, with QS_SENDMESSAGE in `wakeMask`, until another thread has sent a message to
+// the calling thread that it has not answered yet (WAIT_OBJECT_0 + count); PeekMessage with
+// PM_QS_SENDMESSAGE answers it. WAIT_TIMEOUT after `milliseconds` on the installed clock,
+// WAIT_FAILED for a handle that is none and for `waitAll`, which nothing here needs.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 
 // Waits for the next message of the calling thread; FALSE when it is WM_QUIT.
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);

@@ -42,8 +42,11 @@ BOOL SetEventState(HANDLE handle, bool signalled)
     if (!event)
         return FALSE;
     event->signalled = signalled;
-    if (signalled)
-        Kernel::WakeAll(lock);
+    // Only a wait on the event looks at its state.
+    if (signalled) {
+        for (DWORD waiter : event->waiters)
+            Kernel::WakeThread(lock, waiter);
+    }
     return TRUE;
 }
 
@@ -83,6 +86,8 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
         if (!object)
             return WAIT_FAILED;
         const DWORD me = Kernel::Current(lock).id;
+        const std::vector<KernelObject*> objects{object.get()};
+        const vqwin::detail::WaitingOn waiting(me, objects);
         if (!Kernel::Wait(lock, [&] { return object->IsSignalled(me); }, milliseconds))
             return WAIT_TIMEOUT;
         object->Acquire(lock, me);

@@ -23,6 +23,7 @@
 #include "proxy/PxVQSystem.h"
 #include "proxy/VqException.h"
 #include "generate/VqsSynchEvent.h"
+#include "shell/VqsModuleDoor.h"
 #include "shell/VqsModuleStartup.h"
 #include "shell/VqsSysApp.h"
 #include "vqclient/GenerateInfo.h"

@@ -10,7 +10,7 @@
 #include "com/ComAutomation.h"
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQOptionSet.h"
-#include "shell/VqsModuleStartup.h"
+#include "shell/VqsModuleDoor.h"
 #include "win/CWnd.h"
 #include "win/Messages.h"
 

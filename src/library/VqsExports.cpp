@@ -4,6 +4,7 @@
 #include "logging/LogControl.h"
 #include "proxy/VqException.h"
 #include "serialize/Serialize.h"
+#include "shell/VqsModuleDoor.h"
 #include "shell/VqsModuleStartup.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"

@@ -2,7 +2,7 @@
 
 #include "model/VqsLockManager.h"
 #include "proxy/PxLockErrorInfo.h"
-#include "shell/VqsModuleStartup.h"
+#include "shell/VqsModuleDoor.h"
 #include "shell/VqsSysApp.h"
 
 namespace {

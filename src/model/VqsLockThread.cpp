@@ -4,7 +4,7 @@
 #include "model/VqsLockRetryCallback.h"
 #include "proxy/PxVQLink.h"
 #include "shell/VqsDisplayNames.h"
-#include "shell/VqsModuleStartup.h"
+#include "shell/VqsModuleDoor.h"
 
 // The manager joins the thread before it deletes the object, so the thread never deletes
 // itself under the manager's feet.

@@ -22,7 +22,7 @@
 #include "proxy/PxVQLink.h"
 #include "proxy/VqException.h"
 #include "shell/VqsLockFailure.h"
-#include "shell/VqsModuleStartup.h"
+#include "shell/VqsModuleDoor.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 

@@ -16,6 +16,7 @@
 #include "options_tarsk/VqsOptionsElementTarskSheets.h"
 #include "proxy/PxSessionEnds.h"
 #include "proxy/PxThreadStarts.h"
+#include "shell/VqsModuleDoor.h"
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 #include "vqclient/VqClient.h"
@@ -29,8 +30,6 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <span>
 #include <utility>
@@ -47,9 +46,6 @@ struct VqsStartupStep {
 VqsSysApp* g_app = nullptr;
 CComModule* g_comModule = nullptr;
 bool g_started = false;
-// Which start of the module this is (under the holds' mutex): an object the host holds from an
-// earlier one answers as ended.
-unsigned g_startNumber = 0;
 vqwin::ProcessMade g_startedBy; // the process whose module this is
 // The objects that keep the module loaded, and whether the library is kept to the process's end
 // already. The mutex guards the enrolled threads of held objects as well.
@@ -60,30 +56,6 @@ bool g_forkHandlersMade = false;
 // How long the module's end waits for a thread of a held object that it told to end: what a
 // machine several times slower than the slowest seen needs for it.
 constexpr DWORD kHeldThreadEndMilliseconds = 10'000;
-
-// The calls of the host in the module (VqsHostCallScope), waiting or inside, under the holds'
-// mutex: a list through their scopes, whether the module ends and which thread runs its end, and
-// what the calls and the end wait on for a call to leave (a plain pointer, made with the module
-// and destroyed by its end).
-VqsHostCallScope* g_firstCall = nullptr;
-bool g_callsEnd = false;
-bool g_endRuns = false;
-pthread_t g_endingThread;
-std::condition_variable* g_callsLeft = nullptr;
-// The module's one turn: whether a call holds it, its thread, and how many doors of that thread
-// it counts.
-bool g_turnTaken = false;
-pthread_t g_turnHolder;
-DWORD g_turnHolderId = 0;
-int g_turnDepth = 0;
-// The threads of the module that serve the call holding the turn (VqsCallServingThread).
-VqsCallServingThread* g_firstServingThread = nullptr;
-// How long the module's end waits for a call it told to end: it gives up its wait at its next
-// try, a fraction of a second on, and unwinds; several times what a slow machine needs.
-constexpr auto kCallEndWait = std::chrono::seconds(10);
-
-// Whether the module runs the start `start` and its end has not begun; under the holds' mutex.
-bool RunsStart(unsigned start) { return g_callsLeft && !g_callsEnd && start == g_startNumber; }
 
 // Marks the library of the module's code as one no unload takes away (nothing where the module
 // is no library of its own, as in a program that links it): the host's unload of the library it
@@ -336,237 +308,22 @@ private:
     static inline VqsThreadOfAHeldObject* s_pFirst = nullptr;
 };
 
-class VqsHostCallsInModule {
-public:
-    static void Enter(VqsHostCallScope& call, unsigned madeInStart)
-    {
-        const DWORD threadId = ::GetCurrentThreadId();
-        const DWORD sender = vqwin::SenderOfMessageAnswered();
-        std::unique_lock lock(g_holdsMutex);
-        const pthread_t self = pthread_self();
-        if (g_endRuns && pthread_equal(g_endingThread, self)) {
-            // The end's own steps: every other call has left by now.
-            call.m_admitted = true;
-            return;
-        }
-        if (!g_callsLeft || madeInStart != g_startNumber)
-            return;
-        // Once the end has begun, a call inside goes on to its end as it unwinds (the doors it
-        // passes again, what serves it), and no other call comes in.
-        const bool serves = ServesTheCallInside(threadId, sender);
-        if (g_callsEnd && !serves && !HoldsTheTurn(self))
-            return;
-        call.m_thread = self;
-        call.m_threadId = threadId;
-        call.m_outermost = !AnyOn([&](pthread_t thread) { return pthread_equal(thread, self) != 0; });
-        call.m_pNext = std::exchange(g_firstCall, &call);
-        call.m_listed = true;
-        if (serves) {
-            call.m_admitted = true;
-            return;
-        }
-        g_callsLeft->wait(lock, [&] { return g_callsEnd || !g_turnTaken || HoldsTheTurn(self); });
-        if (g_callsEnd && !HoldsTheTurn(self)) {
-            Unlist(call);
-            g_callsLeft->notify_all();
-            return;
-        }
-        if (!std::exchange(g_turnTaken, true)) {
-            g_turnHolder = self;
-            g_turnHolderId = threadId;
-        }
-        ++g_turnDepth;
-        call.m_holdsTurn = true;
-        call.m_admitted = true;
-    }
-
-    static void Leave(VqsHostCallScope& call)
-    {
-        std::lock_guard lock(g_holdsMutex);
-        if (!call.m_listed)
-            return;
-        Unlist(call);
-        if (call.m_holdsTurn && g_turnTaken && pthread_equal(g_turnHolder, call.m_thread) && --g_turnDepth == 0)
-            g_turnTaken = false;
-        // The thread's waits are its own again once its last call has left the module.
-        if (g_callsEnd && !AnyOn([&](pthread_t thread) { return pthread_equal(thread, call.m_thread) != 0; }))
-            vqwin::AllowWaitsOfThread(call.m_threadId);
-        if (g_callsLeft)
-            g_callsLeft->notify_all();
-    }
-
-    // Under the mutex, in a forked child.
-    static void KeepOnlyTheForkingThreads()
-    {
-        const pthread_t self = pthread_self();
-        for (VqsHostCallScope** link = &g_firstCall; *link;) {
-            if (pthread_equal((*link)->m_thread, self))
-                link = &(*link)->m_pNext;
-            else
-                *link = (*link)->m_pNext;
-        }
-        if (g_turnTaken && !pthread_equal(g_turnHolder, self)) {
-            g_turnTaken = false;
-            g_turnDepth = 0;
-        }
-        g_firstServingThread = nullptr;
-    }
-
-    static void Serve(VqsCallServingThread& thread)
-    {
-        thread.m_threadId = ::GetCurrentThreadId();
-        std::lock_guard lock(g_holdsMutex);
-        thread.m_pNext = std::exchange(g_firstServingThread, &thread);
-    }
-
-    static void StopServing(VqsCallServingThread& thread)
-    {
-        std::lock_guard lock(g_holdsMutex);
-        for (VqsCallServingThread** link = &g_firstServingThread; *link; link = &(*link)->m_pNext) {
-            if (*link == &thread) {
-                *link = thread.m_pNext;
-                break;
-            }
-        }
-    }
-
-    static bool EndsOnThisThread()
-    {
-        std::lock_guard lock(g_holdsMutex);
-        const pthread_t self = pthread_self();
-        if (g_endRuns && pthread_equal(g_endingThread, self))
-            return false;
-        return g_callsEnd && AnyOn([&](pthread_t thread) { return pthread_equal(thread, self) != 0; });
-    }
-
-    static void Open()
-    {
-        std::lock_guard lock(g_holdsMutex);
-        ++g_startNumber;
-        g_callsEnd = false;
-        g_turnTaken = false;
-        g_turnDepth = 0;
-        g_callsLeft = new std::condition_variable;
-    }
-
-    // Tells the calls to end and waits for those of other threads (a call of the ending thread
-    // itself returns after the end); no call is admitted any more. Whatever a call of another
-    // thread waits in for another thread or for its user (a message sent to a window of the
-    // ending thread, which handles none now; a modal loop) ends at once, and so does any such
-    // wait it comes to, so that none waits for this end.
-    static void EndAll()
-    {
-        std::unique_lock lock(g_holdsMutex);
-        g_callsEnd = true;
-        g_endRuns = true;
-        g_endingThread = pthread_self();
-        // The calls waiting for the turn are refused.
-        g_callsLeft->notify_all();
-        for (const VqsHostCallScope* call = g_firstCall; call; call = call->m_pNext)
-            if (pthread_equal(call->m_thread, pthread_self()) == 0)
-                vqwin::EndWaitsOfThread(call->m_threadId);
-        const auto noneElsewhere = [] {
-            return !AnyOn([](pthread_t thread) { return pthread_equal(thread, pthread_self()) == 0; });
-        };
-        if (g_callsLeft->wait_for(lock, kCallEndWait, noneElsewhere))
-            return;
-        g_VquLogCntrl.Write("WARNING", "A call of the host still ran in the module 10 seconds after the module's end "
-                                       "told it to end.");
-    }
-
-    static void Close()
-    {
-        std::lock_guard lock(g_holdsMutex);
-        g_endRuns = false;
-        delete std::exchange(g_callsLeft, nullptr);
-    }
-
-private:
-    // Under the mutex: a thread of the module serving the call inside, or a thread answering
-    // what the thread holding the turn sent it.
-    static bool ServesTheCallInside(DWORD threadId, DWORD sender)
-    {
-        if (sender != 0 && g_turnTaken && sender == g_turnHolderId)
-            return true;
-        for (const VqsCallServingThread* thread = g_firstServingThread; thread; thread = thread->m_pNext)
-            if (thread->m_threadId == threadId)
-                return true;
-        return false;
-    }
-
-    static bool HoldsTheTurn(pthread_t thread) { return g_turnTaken && pthread_equal(g_turnHolder, thread); }
-
-    static void Unlist(VqsHostCallScope& call)
-    {
-        for (VqsHostCallScope** link = &g_firstCall; *link; link = &(*link)->m_pNext) {
-            if (*link == &call) {
-                *link = call.m_pNext;
-                break;
-            }
-        }
-        call.m_listed = false;
-    }
-
-    template <class Which>
-    static bool AnyOn(Which which)
-    {
-        for (const VqsHostCallScope* call = g_firstCall; call; call = call->m_pNext)
-            if (which(call->m_thread))
-                return true;
-        return false;
-    }
-};
-
 namespace {
 
 // The process forks holding the holds, so that a child finds them between two steps of its
-// parent's threads and their mutex free. The calls are the parent's threads': none runs in the
-// child.
+// parent's threads and their mutex free.
 void BeforeFork() noexcept { g_holdsMutex.lock(); }
-void AfterForkInParent() noexcept { g_holdsMutex.unlock(); }
-// In the child only the forking thread runs: the calls of its parent's other threads are none
-// of its own, and neither is the turn one of them held.
-void AfterForkInChild() noexcept
-{
-    VqsHostCallsInModule::KeepOnlyTheForkingThreads();
-    g_holdsMutex.unlock();
-}
+void AfterFork() noexcept { g_holdsMutex.unlock(); }
 
 // Once a load: the handlers go with the library at its unload.
 void MakeForkHandlers()
 {
     if (std::exchange(g_forkHandlersMade, true))
         return;
-    pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
+    pthread_atfork(&BeforeFork, &AfterFork, &AfterFork);
 }
 
 } // namespace
-
-VqsHostCallScope::VqsHostCallScope(unsigned madeInStart) { VqsHostCallsInModule::Enter(*this, madeInStart); }
-
-VqsHostCallScope::~VqsHostCallScope() { VqsHostCallsInModule::Leave(*this); }
-
-VqsCallServingThread::VqsCallServingThread() { VqsHostCallsInModule::Serve(*this); }
-
-VqsCallServingThread::~VqsCallServingThread() { VqsHostCallsInModule::StopServing(*this); }
-
-void VqsThrowIfCallEnds()
-{
-    if (VqsHostCallsInModule::EndsOnThisThread())
-        throw VqsModuleEnded();
-}
-
-unsigned VqsModuleStartNumber()
-{
-    std::lock_guard lock(g_holdsMutex);
-    return g_startNumber;
-}
-
-bool VqsModuleRunsStart(unsigned start)
-{
-    std::lock_guard lock(g_holdsMutex);
-    return RunsStart(start);
-}
 
 void VqsEnrolThreadOfAHeldObject(VqsThreadOfAHeldObject& thread) { VqsThreadsOfHeldObjects::Enrol(thread); }
 
@@ -580,7 +337,7 @@ void VqsStartModule()
     g_startedBy = vqwin::ProcessMade();
     PxThreadStarts::Allow();
     MakeForkHandlers();
-    VqsHostCallsInModule::Open();
+    VqsOpenModuleDoor();
     PxSessionEnds::OweLaterAgain();
     for (std::span<const VqsStartupStep> table : kStartupOrder)
         for (const VqsStartupStep& step : table)
@@ -596,7 +353,7 @@ void VqsEndModule()
     // starts from here, neither for a call that unwinds nor for the end's own steps.
     PxThreadStarts::Refuse();
     if (g_startedBy.Here())
-        VqsHostCallsInModule::EndAll();
+        VqsEndCallsInModule();
     VqsThreadsOfHeldObjects::EndAll();
     if (!g_startedBy.Here()) {
         EndWhatThisProcessMade();
@@ -612,7 +369,7 @@ void VqsEndModule()
     vqwin::JoinEndedThreads();
     VqcFreeEventTextsNotTaken();
     PxSessionEnds::LastTriesMade();
-    VqsHostCallsInModule::Close();
+    VqsCloseModuleDoor();
     g_started = false;
 }
 

@@ -5,8 +5,6 @@
 
 #include "win/Types.h"
 
-#include <pthread.h>
-
 class CComModule;
 
 // Makes the globals, then runs the application's InitInstance. Once per load; a second
@@ -38,84 +36,6 @@ CComModule* VqsGetComModule();
 // the holds still standing. A hold is released once, by the object that took it.
 void VqsHoldModuleLoaded();
 void VqsReleaseModuleHold();
-
-// A call of the host into the module, from any of the host's threads: the door every call passes
-// (an exported call, a handler of a window object on a thread of the host, an automation
-// controller's method). One call runs in the module at a time, as on the platform the module was
-// written for, where every client's call runs in the thread that owns the module: the door takes
-// the module's one turn, which the calling thread keeps through its own waits and boxes and
-// through the doors it passes again within its call (the turn counts them), and a call of another
-// thread waits at the door until the turn is free. So the session's link, its objects, its
-// transaction, the host transaction's state and the notices are never used by two threads. A
-// thread of the module that serves the call inside (VqsCallServingThread), and a handler of a
-// message the thread holding the turn sent to another thread's window and waits for, pass the
-// door without the turn: the call they serve waits for them.
-//
-// The door registers its call, waiting or inside, so that the module's end, before anything
-// else, tells each call to end and waits for it, no longer than a bound: a call waiting at the
-// door is refused at once, and the wait inside a call gives up (a send to another thread's window
-// and a modal loop at once, see vqwin::EndWaitsOfThread); the call's next check, at the latest its
-// method's end, throws VqsModuleEnded, which the door's owner answers as cancelled (E_ABORT, an
-// export's failure value, a handler's default processing), so that the call returns without
-// touching views or anything the end takes down; what the call's step held goes back as it
-// unwinds, the rest with its session at the end. A call that comes while the module ends, after
-// its end or from an object made in an earlier start of the module (`madeInStart`,
-// VqsModuleStartNumber) is refused at once (Admitted is false); the doors a call inside passes
-// again as it unwinds, the threads serving it, and the end's own steps on the thread that runs it
-// (the windows it destroys) pass.
-class VqsHostCallScope {
-public:
-    explicit VqsHostCallScope(unsigned madeInStart);
-    ~VqsHostCallScope();
-    VqsHostCallScope(const VqsHostCallScope&) = delete;
-    VqsHostCallScope& operator=(const VqsHostCallScope&) = delete;
-
-    bool Admitted() const { return m_admitted; }
-    // Whether no other call of this thread was inside the module as this one came: the call the
-    // host made, which answers VqsModuleEnded.
-    bool Outermost() const { return m_outermost; }
-
-private:
-    friend class VqsHostCallsInModule;
-
-    bool m_admitted = false;
-    bool m_listed = false;
-    bool m_holdsTurn = false;
-    bool m_outermost = true;
-    pthread_t m_thread;
-    DWORD m_threadId = 0;
-    VqsHostCallScope* m_pNext = nullptr;
-};
-
-// A thread of the module that serves the call holding the turn and never takes it (the lock
-// thread, whose progress box the call inside waits for): its handlers pass the door without the
-// turn. Made on the thread, for as long as it serves.
-class VqsCallServingThread {
-public:
-    VqsCallServingThread();
-    ~VqsCallServingThread();
-    VqsCallServingThread(const VqsCallServingThread&) = delete;
-    VqsCallServingThread& operator=(const VqsCallServingThread&) = delete;
-
-private:
-    friend class VqsHostCallsInModule;
-
-    DWORD m_threadId = 0;
-    VqsCallServingThread* m_pNext = nullptr;
-};
-
-struct VqsModuleEnded {};
-
-// Which start of the module this is; an object of the module records the start it is made in.
-unsigned VqsModuleStartNumber();
-// Whether the module runs the start `start` still: not once its end began.
-bool VqsModuleRunsStart(unsigned start);
-
-// Throws VqsModuleEnded when the module ends and the calling thread runs a call of the host
-// (VqsHostCallScope): a wait inside the module asks this at each turn, a synchronisation at
-// each of its starts and the call's method as it returns. On any other thread (the one that
-// ends the module, above all) it does nothing.
-void VqsThrowIfCallEnds();
 
 // A thread that an object the host holds runs (an automation controller's responder), and so one
 // that may still run as the module ends: at the process's exit, the holds keeping the module

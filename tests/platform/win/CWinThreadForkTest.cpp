@@ -1,4 +1,5 @@
 #include "win/CWinThread.h"
+#include "win/LeafMutex.h"
 
 #include <gtest/gtest.h>
 
@@ -98,5 +99,27 @@ TEST(CWinThreadForkTest, ChildrenForkedWhileAnotherThreadAsksForItsObjectEachFin
         ended += ChildEndsByItself([] { AfxGetThread(); }) ? 1 : 0;
     stop = true;
     asking.join();
+    EXPECT_EQ(ended, kChildren);
+}
+
+// A leaf mutex, held now and then by another thread, is free in every child: the fork waits for
+// its holder to let it go.
+TEST(LeafMutexForkTest, ChildrenForkedWhileAnotherThreadTakesALeafMutexEachFindItFree)
+{
+    vqwin::LeafMutex mutex;
+    int guarded = 0;
+    std::atomic<bool> stop = false;
+    std::thread taking([&] {
+        while (!stop) {
+            const std::lock_guard lock(mutex);
+            ++guarded;
+        }
+    });
+    int ended = 0;
+    constexpr int kChildren = 50;
+    for (int child = 0; child < kChildren; ++child)
+        ended += ChildEndsByItself([&] { const std::lock_guard lock(mutex); }) ? 1 : 0;
+    stop = true;
+    taking.join();
     EXPECT_EQ(ended, kChildren);
 }

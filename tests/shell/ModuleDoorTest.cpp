@@ -1,0 +1,184 @@
+// The module's one turn between the threads of a host: the order in which waiting calls get it,
+// what a thread waiting for it answers meanwhile, and a forked child's door.
+#include "ShellTestSupport.h"
+
+#include "shell/VqsModuleDoor.h"
+#include "win/Messages.h"
+#include "win/Sync.h"
+#include "win/Window.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr UINT WM_RUN_GIVEN = WM_USER + 71;
+
+// A window whose procedure runs the function whose address a WM_RUN_GIVEN carries.
+class RunsWhatItIsGiven : public vqwin::ClassProcedure {
+public:
+    LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_RUN_GIVEN)
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        return 1;
+    }
+};
+
+HWND MakeWindowRunningWhatItIsGiven()
+{
+    vqwin::RegisterWindowClass("DoorTestWindow", [] {
+        return std::unique_ptr<vqwin::ClassProcedure>(new RunsWhatItIsGiven);
+    });
+    return CreateWindowEx(0, "DoorTestWindow", "door test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                          nullptr);
+}
+
+LRESULT SendToRun(HWND window, const std::function<void()>& run)
+{
+    return SendMessage(window, WM_RUN_GIVEN, 0, reinterpret_cast<LPARAM>(&run));
+}
+
+// A thread of the host; its id once it runs.
+class HostThread {
+public:
+    explicit HostThread(std::function<void()> work)
+        : m_thread([this, work = std::move(work)] {
+              m_id.set_value(::GetCurrentThreadId());
+              work();
+          })
+    {
+    }
+    ~HostThread() { m_thread.join(); }
+    HostThread(const HostThread&) = delete;
+    HostThread& operator=(const HostThread&) = delete;
+
+    DWORD Id() { return m_ids.get(); }
+    // Returns once the thread waits (at the door, in the tests here).
+    void UntilItWaits() { ASSERT_TRUE(vqwin::WaitUntilThreadWaits(Id())); }
+
+private:
+    std::promise<DWORD> m_id;
+    std::shared_future<DWORD> m_ids = m_id.get_future().share();
+    std::thread m_thread;
+};
+
+// What the calls did, in the order they did it: written by calls inside the turn only.
+using Steps = std::vector<std::string>;
+
+void CallNoting(Steps& steps, const std::string& step)
+{
+    const VqsHostCallScope call(VqsModuleStartNumber());
+    if (call.Admitted())
+        steps.push_back(step);
+}
+
+struct ModuleDoorTest : ::testing::Test {
+    StartedModule module;
+};
+
+TEST_F(ModuleDoorTest, WaitingCallsGetTheTurnInTheOrderTheyCameAndALeavingCallComesAgainLast)
+{
+    Steps steps;
+    auto holding = std::make_unique<VqsHostCallScope>(VqsModuleStartNumber());
+    std::vector<std::unique_ptr<HostThread>> threads;
+    for (const char* step : {"first", "second", "third"}) {
+        threads.push_back(std::make_unique<HostThread>([&steps, step] { CallNoting(steps, step); }));
+        threads.back()->UntilItWaits();
+    }
+    holding.reset();
+    CallNoting(steps, "the holder again");
+    threads.clear();
+    EXPECT_EQ(steps, (Steps{"first", "second", "third", "the holder again"}));
+}
+
+// The holder sends to a window of a thread that waits at the door, as a host's event sink hands a
+// controller's event to the host's main window: the waiting thread answers, and a call it makes
+// meanwhile is a part of the holder's call.
+TEST_F(ModuleDoorTest, AThreadWaitingForTheTurnAnswersWhatTheHolderSendsWithinTheHoldersCall)
+{
+    Steps steps;
+    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
+    const DWORD mainThread = ::GetCurrentThreadId();
+    std::promise<void> holds;
+    HostThread worker([&] {
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        steps.push_back("worker inside");
+        holds.set_value();
+        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
+        EXPECT_EQ(SendToRun(mainWindow, [&] { CallNoting(steps, "main answers within the worker's call"); }), 1);
+        steps.push_back("worker answered");
+    });
+    holds.get_future().wait();
+    CallNoting(steps, "main inside");
+    EXPECT_EQ(steps, (Steps{"worker inside", "main answers within the worker's call", "worker answered",
+                            "main inside"}));
+    DestroyWindow(mainWindow);
+}
+
+// A thread that is no caller of the module sends to the waiting thread, whose handler calls the
+// module: that call waits in its thread's place in line, and once it has run the thread's first
+// call takes the turn before any that came after it.
+TEST_F(ModuleDoorTest, ACallMadeAnsweringAnotherThreadsSendWaitsInItsThreadsPlace)
+{
+    Steps steps;
+    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
+    const DWORD mainThread = ::GetCurrentThreadId();
+    std::promise<void> holds;
+    std::promise<void> release;
+    HostThread holder([&] {
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        holds.set_value();
+        release.get_future().wait();
+    });
+    holds.get_future().wait();
+    std::unique_ptr<HostThread> later;
+    HostThread sender([&] {
+        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
+        SendToRun(mainWindow, [&] {
+            later = std::make_unique<HostThread>([&] { CallNoting(steps, "a call that came later"); });
+            later->UntilItWaits();
+            release.set_value();
+            CallNoting(steps, "main's handler");
+        });
+    });
+    CallNoting(steps, "main's call");
+    later.reset();
+    EXPECT_EQ(steps, (Steps{"main's handler", "main's call", "a call that came later"}));
+    DestroyWindow(mainWindow);
+}
+
+TEST_F(ModuleDoorTest, AChildForkedWhileThreadsHoldAndWaitForTheTurnFindsItFree)
+{
+    Steps steps;
+    std::promise<void> holds;
+    std::promise<void> release;
+    HostThread holder([&] {
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        holds.set_value();
+        release.get_future().wait();
+    });
+    holds.get_future().wait();
+    HostThread waiter([&] { CallNoting(steps, "waiter"); });
+    waiter.UntilItWaits();
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        _exit(call.Admitted() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    release.set_value();
+}
+
+} // namespace
