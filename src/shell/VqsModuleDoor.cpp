@@ -5,24 +5,59 @@
 #include "win/Sync.h"
 #include "win/WaitsEnd.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
 
 // A thread's place in line for the turn, made by its first call that waits and shared by the calls
-// it makes while it answers messages within that wait. The event is set as the turn is handed to
-// the thread, and as the module's end refuses the waiting calls.
+// it makes while it answers messages within that wait. It is woken as the turn is handed to the
+// thread, and as the module's end refuses the waiting calls: by its flag while it looks at it
+// for a moment, by its event once it sleeps (and answers what is sent to it).
 struct VqsPlaceInLine {
-    pthread_t thread{};
-    DWORD threadId = 0;
-    HANDLE turnGiven = nullptr;
+    VqsPlaceInLine(pthread_t thread, DWORD threadId, HANDLE woken) : thread(thread), threadId(threadId), wake(woken) {}
+
+    const pthread_t thread;
+    const DWORD threadId;
+    const HANDLE wake;
+    std::atomic<bool> woken = false;
+    bool asleep = false;
     VqsPlaceInLine* pNext = nullptr;
 };
+
+// How long a waiting thread looks at its flag before it sleeps: a turn of a call that does
+// little passes in far less, and a thread woken from its sleep for each hand-over would make the
+// calls of several threads slower together than one thread's alone.
+constexpr int kLooksBeforeYielding = 64;
+constexpr int kYieldsBeforeSleeping = 64;
+
+void PauseALittle()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Whether the place was woken while the thread looked; outside the door's mutex.
+bool WokenWhileLooking(const VqsPlaceInLine& place)
+{
+    for (int look = 0; look < kLooksBeforeYielding + kYieldsBeforeSleeping; ++look) {
+        if (place.woken.load(std::memory_order_acquire))
+            return true;
+        if (look < kLooksBeforeYielding)
+            PauseALittle();
+        else
+            std::this_thread::yield();
+    }
+    return false;
+}
 
 // How long the module's end waits for a call it told to end: it gives up its wait at its next
 // try, a fraction of a second on, and unwinds; several times what a slow machine needs.
@@ -152,8 +187,8 @@ public:
         s_endRuns = true;
         s_endingThread = pthread_self();
         // The calls waiting for the turn are refused.
-        for (const VqsPlaceInLine* place = s_firstInLine; place; place = place->pNext)
-            ::SetEvent(place->turnGiven);
+        for (VqsPlaceInLine* place = s_firstInLine; place; place = place->pNext)
+            Wake(*place);
         for (const VqsHostCallScope* call = s_firstCall; call; call = call->m_pNext)
             if (!SameThread(call->m_thread, pthread_self()))
                 vqwin::EndWaitsOfThread(call->m_threadId);
@@ -232,29 +267,42 @@ private:
         }
         TakeOutOfLine(*next);
         GiveTurnTo(next->thread, next->threadId);
-        ::SetEvent(next->turnGiven);
+        Wake(*next);
+    }
+
+    static void Wake(VqsPlaceInLine& place)
+    {
+        place.woken.store(true, std::memory_order_release);
+        if (place.asleep)
+            ::SetEvent(place.wake);
     }
 
     // Waits until the turn is handed to the thread, answering what is sent to it meanwhile;
     // false when the module's end refused the call instead.
     static bool WaitInLine(std::unique_lock<std::mutex>& lock, pthread_t self, DWORD threadId)
     {
-        VqsPlaceInLine own;
+        std::optional<VqsPlaceInLine> own;
         VqsPlaceInLine* place = PlaceOf(self);
         if (!place) {
-            own = {self, threadId, TakeSpareEvent(), nullptr};
-            AppendToLine(own);
-            place = &own;
+            place = &own.emplace(self, threadId, TakeSpareEvent());
+            AppendToLine(*place);
         }
         while (!HoldsTheTurn(self) && !s_callsEnd) {
-            const HANDLE turnGiven = place->turnGiven;
+            place->woken.store(false, std::memory_order_relaxed);
+            place->asleep = false;
             lock.unlock();
-            WaitForTurnAnsweringSends(turnGiven);
+            const bool woken = WokenWhileLooking(*place);
+            lock.lock();
+            if (woken || HoldsTheTurn(self) || s_callsEnd)
+                continue;
+            place->asleep = true;
+            lock.unlock();
+            WaitForTurnAnsweringSends(place->wake);
             lock.lock();
         }
-        if (place == &own) {
-            TakeOutOfLine(own);
-            GiveBackSpareEvent(own.turnGiven);
+        if (own) {
+            TakeOutOfLine(*own);
+            GiveBackSpareEvent(own->wake);
         }
         return HoldsTheTurn(self);
     }
@@ -375,6 +423,7 @@ private:
                 VqsPlaceInLine& own = *s_firstInLine;
                 TakeOutOfLine(own);
                 GiveTurnTo(own.thread, own.threadId);
+                own.woken = true;
             }
         }
         s_mutex.unlock();
