@@ -2,6 +2,7 @@
 
 #include "win/Clock.h"
 #include "win/Messages.h"
+#include "win/Sync.h"
 #include "win/WaitsEnd.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,37 @@ TEST(MessagesTest, AThreadWaitingForItsSendStillAnswersMessagesSentToIt)
 
     thread.PostThreadMessage(WM_QUIT, 0, 0);
     WaitForSingleObject(thread.m_hThread, INFINITE);
+}
+
+// A thread waiting for an object or for what other threads send it answers the sends as they
+// come, and leaves what is posted to its loop.
+TEST(MessagesTest, AWaitForAnObjectOrSentMessagesAnswersSendsAndLeavesPostsQueued)
+{
+    PostingWnd mine;
+    ASSERT_TRUE(mine.CreateTop());
+    HANDLE done = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<LRESULT> answer{0};
+    Worker worker([&] {
+        ::PostMessage(mine.m_hWnd, WM_USER + 10, 1, 0);
+        answer = ::SendMessage(mine.m_hWnd, WM_ANSWER, 4, 0);
+        SetEvent(done);
+    });
+    int sendsAnswered = 0;
+    DWORD woken;
+    while ((woken = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_SENDMESSAGE)) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE));
+        ++sendsAnswered;
+    }
+    worker.Join();
+    EXPECT_EQ(woken, WAIT_OBJECT_0);
+    EXPECT_EQ(answer, 8);
+    EXPECT_EQ(sendsAnswered, 1);
+    EXPECT_EQ(mine.Count(WM_ANSWER), 1);
+    EXPECT_EQ(mine.Count(WM_USER + 10), 0);
+    MSG posted;
+    EXPECT_TRUE(PeekMessage(&posted, mine.m_hWnd, WM_USER + 10, WM_USER + 10, PM_REMOVE));
+    CloseHandle(done);
 }
 
 TEST(MessagesTest, ASendToAThreadThatEndsWithoutAnsweringReturnsZero)
