@@ -99,8 +99,9 @@ public:
             return;
         }
         if (!HoldsTheTurn(self) && !TakeFreeTurn(self, threadId) && !WaitInLine(lock, self, threadId)) {
+            // Refused by the module's end.
             Unlist(call);
-            NotifyCallLeft();
+            LeftBy(call);
             return;
         }
         ++s_turnDepth;
@@ -119,10 +120,7 @@ public:
         if (call.m_holdsTurn && HoldsTheTurn(call.m_thread) && --s_turnDepth == 0 &&
             !AnyOn(call.m_thread, [](const VqsHostCallScope& other) { return !other.m_admitted; }))
             PassTheTurn();
-        // The thread's waits are its own again once its last call has left the module.
-        if (s_callsEnd && !AnyOn(call.m_thread, [](const VqsHostCallScope&) { return true; }))
-            vqwin::AllowWaitsOfThread(call.m_threadId);
-        NotifyCallLeft();
+        LeftBy(call);
     }
 
     static void Serve(VqsCallServingThread& thread)
@@ -233,8 +231,12 @@ private:
         return false;
     }
 
-    static void NotifyCallLeft()
+    // Under the mutex, once the call is off the list. The thread's waits are its own again once
+    // its last call has left the module, refused or returned.
+    static void LeftBy(const VqsHostCallScope& call)
     {
+        if (s_callsEnd && !AnyOn(call.m_thread, [](const VqsHostCallScope&) { return true; }))
+            vqwin::AllowWaitsOfThread(call.m_threadId);
         if (s_callsLeft)
             s_callsLeft->notify_all();
     }

@@ -156,6 +156,35 @@ TEST_F(ModuleDoorTest, ACallMadeAnsweringAnotherThreadsSendWaitsInItsThreadsPlac
     DestroyWindow(mainWindow);
 }
 
+// The module's end refuses a call waiting at the door; the thread's waits are its own again, so
+// that what its host does next (a send to another thread's window) is answered.
+TEST_F(ModuleDoorTest, AThreadWhoseWaitingCallTheEndRefusedSendsToOtherThreadsAfterwards)
+{
+    std::promise<HWND> made;
+    HostThread looping([&] {
+        made.set_value(MakeWindowRunningWhatItIsGiven());
+        MSG message;
+        while (GetMessage(&message, nullptr, 0, 0))
+            DispatchMessage(&message);
+    });
+    const HWND otherWindow = made.get_future().get();
+    auto holding = std::make_unique<VqsHostCallScope>(VqsModuleStartNumber());
+    bool admitted = true;
+    LRESULT answered = 0;
+    {
+        HostThread refused([&] {
+            admitted = VqsHostCallScope(VqsModuleStartNumber()).Admitted();
+            answered = SendToRun(otherWindow, [] {});
+        });
+        refused.UntilItWaits();
+        VqsEndModule();
+        holding.reset();
+    }
+    EXPECT_FALSE(admitted);
+    EXPECT_EQ(answered, 1);
+    PostMessage(otherWindow, WM_QUIT, 0, 0);
+}
+
 TEST_F(ModuleDoorTest, AChildForkedWhileThreadsHoldAndWaitForTheTurnFindsItFree)
 {
     Steps steps;
