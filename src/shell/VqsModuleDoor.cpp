@@ -32,11 +32,12 @@ struct VqsPlaceInLine {
     VqsPlaceInLine* pNext = nullptr;
 };
 
-// How long a waiting thread looks at its flag before it sleeps: a turn of a call that does
-// little passes in far less, and a thread woken from its sleep for each hand-over would make the
-// calls of several threads slower together than one thread's alone.
-constexpr int kLooksBeforeYielding = 64;
-constexpr int kYieldsBeforeSleeping = 64;
+// How long a waiting thread near the front of the line looks at its flag before it sleeps: the
+// turns of several calls that do little pass in less, and a thread woken from its sleep at each
+// hand-over would make the calls of several threads slower together than one thread's alone. It
+// lets another thread run now and then, for a machine with fewer processors than busy threads.
+constexpr int kLooksBeforeSleeping = 4096;
+constexpr int kLooksBetweenYields = 256;
 
 void PauseALittle()
 {
@@ -48,15 +49,23 @@ void PauseALittle()
 // Whether the place was woken while the thread looked; outside the door's mutex.
 bool WokenWhileLooking(const VqsPlaceInLine& place)
 {
-    for (int look = 0; look < kLooksBeforeYielding + kYieldsBeforeSleeping; ++look) {
+    for (int look = 1; look <= kLooksBeforeSleeping; ++look) {
         if (place.woken.load(std::memory_order_acquire))
             return true;
-        if (look < kLooksBeforeYielding)
-            PauseALittle();
-        else
+        if (look % kLooksBetweenYields == 0)
             std::this_thread::yield();
+        else
+            PauseALittle();
     }
     return false;
+}
+
+// How many places at the front of the line look before they sleep: no more than the machine
+// has processors beside the holder's.
+int LookingPlaces()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors > 2 ? static_cast<int>(processors) - 1 : 1;
 }
 
 // How long the module's end waits for a call it told to end: it gives up its wait at its next
@@ -169,6 +178,7 @@ public:
         ++s_startNumber;
         s_open = true;
         s_callsEnd = false;
+        s_lookingPlaces = LookingPlaces();
         s_callsLeft = new std::condition_variable;
         s_spareEvents = new std::vector<HANDLE>;
         s_turnTaken = false;
@@ -270,6 +280,26 @@ private:
         TakeOutOfLine(*next);
         GiveTurnTo(next->thread, next->threadId);
         Wake(*next);
+        // The place that comes near the front now looks before the turn reaches it.
+        if (VqsPlaceInLine* nowNear = PlaceAt(s_lookingPlaces - 1); nowNear && nowNear->asleep)
+            ::SetEvent(nowNear->wake);
+    }
+
+    static bool NearTheFront(const VqsPlaceInLine& place)
+    {
+        int index = 0;
+        for (const VqsPlaceInLine* at = s_firstInLine; at && index < s_lookingPlaces; at = at->pNext, ++index)
+            if (at == &place)
+                return true;
+        return false;
+    }
+
+    static VqsPlaceInLine* PlaceAt(int index)
+    {
+        VqsPlaceInLine* place = s_firstInLine;
+        for (; place && index > 0; --index)
+            place = place->pNext;
+        return place;
     }
 
     static void Wake(VqsPlaceInLine& place)
@@ -292,11 +322,13 @@ private:
         while (!HoldsTheTurn(self) && !s_callsEnd) {
             place->woken.store(false, std::memory_order_relaxed);
             place->asleep = false;
-            lock.unlock();
-            const bool woken = WokenWhileLooking(*place);
-            lock.lock();
-            if (woken || HoldsTheTurn(self) || s_callsEnd)
-                continue;
+            if (NearTheFront(*place)) {
+                lock.unlock();
+                const bool woken = WokenWhileLooking(*place);
+                lock.lock();
+                if (woken || HoldsTheTurn(self) || s_callsEnd)
+                    continue;
+            }
             place->asleep = true;
             lock.unlock();
             WaitForTurnAnsweringSends(place->wake);
@@ -453,6 +485,7 @@ private:
     static inline DWORD s_turnHolderId = 0;
     static inline int s_turnDepth = 0;
     static inline VqsPlaceInLine* s_firstInLine = nullptr;
+    static inline int s_lookingPlaces = 1;
     // The threads of the module that serve the call holding the turn.
     static inline VqsCallServingThread* s_firstServingThread = nullptr;
     // What the end waits on for the calls of other threads to leave. Made with the door's opening
