@@ -7,7 +7,9 @@
 #include "GenerationStartTest.h"
 
 #include "config/VqsOpenPickers.h"
+#include "generate/VqsBundleGenerateDlg.h"
 #include "generate/VqsGenerateReportDlg.h"
+#include "go/VqsGoSheet.h"
 #include "options/VqsSoftLinkOptionsDlg.h"
 #include "options/VqsOptionsSheet.h"
 #include "proxy/PxBSegOptions.h"
@@ -115,15 +117,17 @@ struct PickedNameTest;
 
 using Script = vqtest::ScriptedUiDriver::WindowScript;
 
-// A creating wizard whose target-host page lists the hosts: the system it starts on (made with
+// A creating wizard whose page lists what the user picks: the system it starts on (made with
 // the SALES segment when the wizard asks for it, none for New System), the user's way to the
 // page, and the system whose generate set Nightly its Finish makes.
 struct WizardOpening {
     SysViewTest::Wizard wizard;
     const char* systemText;
     bool linkSales;
-    Script& (*toHostPage)(vqtest::ScriptedUiDriver& ui);
+    Script& (*toPage)(vqtest::ScriptedUiDriver& ui);
     const char* systemName;
+    // Whether the test makes the system, or the sample has it.
+    bool made = true;
 };
 
 constexpr char kWizardSystemText[] = "Host test system";
@@ -147,14 +151,23 @@ const WizardOpening kNewGenSet = {SysViewTest::Wizard::NewGenSet, kWizardSystemT
                                           .OnPage(VqsGenSetTypePage::IDD);
                                   },
                                   "T1H"};
+// New Generate Set on SYS1's SALES, named, NTGEN picked to copy from.
+const WizardOpening kNewGenSetCopying = {SysViewTest::Wizard::NewGenSet, "Sample system 1", false,
+                                         [](vqtest::ScriptedUiDriver& ui) -> Script& {
+                                             return ui.ExpectWizard()
+                                                 .OnPage(VqsGenSetOptPage::IDD)
+                                                 .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+                                                 .SelectText(VqsGenSetOptPage::IDC_SOURCE, "NTGEN");
+                                         },
+                                         "SYS1", false};
 
 // A list of a dialog and the object picked in it.
 struct PickedList {
     const char* name;
     // The command that opens the dialog, from the view's selection, NTGEN the frame's set.
-    UINT command;
+    UINT command = 0;
     // Whether Generate System's own dialog comes first, asking for reports.
-    bool withReports;
+    bool withReports = false;
     UINT dialog;
     int list;
     // The object picked, as the list shows it, renamed to `renamedTo` or deleted by another user.
@@ -168,8 +181,8 @@ struct PickedList {
     int press;
     // When nothing changed: the start of the generation, or the dialog the pick opens (which the
     // user cancels).
-    const char* started;
-    UINT opened;
+    const char* started = nullptr;
+    UINT opened = 0;
     // The entry the user picks first, when it is not the one the list shows at first.
     bool pickFirst = false;
     // A creating wizard's list, `dialog` its page: Finish stores the name picked.
@@ -178,6 +191,13 @@ struct PickedList {
     // stores the names checked, read back here.
     int tab = -1;
     std::string (*stored)(PxVQEnterprise& enterprise) = nullptr;
+    // The user's way into the dialog, when it is not the command's dialog as it opens.
+    Script& (*reach)(vqtest::ScriptedUiDriver& ui) = nullptr;
+    // The page the press goes on to when nothing changed (the user cancels there).
+    UINT nextPage = 0;
+    // The control that the pick's going disables, the dialog staying with nothing left to act on;
+    // none: the list is filled again to pick from.
+    int goneDisables = 0;
 };
 
 // The bundles to generate of SALES in NTGEN, as stored.
@@ -194,6 +214,28 @@ PickedList WizardRow(const char* name, const WizardOpening& wizard, UINT page, i
     return {name,          0,     false,   page,    list, "TARSKHOST", RenameTarskHost, "TARSKHOST2", DeleteTarskHost,
             deletedText, ID_WIZFINISH, nullptr, 0, true, &wizard};
 }
+
+constexpr UINT ID_GO = 32826;
+constexpr UINT IDD_GO = 104;
+
+// The picker's OK, then the bundle's dialog without ENQUIRY, which matches no design Ispec.
+Script& ToBundleGeneration(vqtest::ScriptedUiDriver& ui)
+{
+    ui.ExpectDialog(IDD_BUNDLE_PICKER).OK();
+    return ui.ExpectDialog(IDD_BUNDLE_GENERATE)
+        .Select(VqsBundleGenerateDlg::IDC_CHOSEN, 1)
+        .Click(VqsBundleGenerateDlg::IDC_REMOVE);
+}
+
+Script& ToGoText(vqtest::ScriptedUiDriver& ui)
+{
+    return ui.ExpectWizard("Go").Replace(VqsGoCommandPage::IDC_GO_TEXT, "EOP");
+}
+
+// The dialog's caption, which names the bundle.
+constexpr int kCaption = 0;
+constexpr char kWebAllCaption[] = "Standalone Quorbit Generate for Bundle WEBALL";
+constexpr char kBundleStarted[] = "generation 1: kind 9 genset \"NTGEN\"";
 
 constexpr char kHostDeleted[] = "Host item has been deleted.";
 constexpr char kListChanged[] = "Contents have changed and was updated.\nPlease review your selection before proceeding.";
@@ -232,6 +274,26 @@ const PickedList kLists[] = {
     WizardRow("NewSystemHost", kNewSystem, VqsSysGSHostPage::IDD, VqsSysGSHostPage::IDC_HOST, kHostDeleted),
     WizardRow("AddSegmentHost", kAddSegment, VqsBSGSHostPage::IDD, VqsBSGSHostPage::IDC_HOST, kHostDeleted),
     WizardRow("NewGenSetHost", kNewGenSet, VqsGenSetTypePage::IDD, VqsGenSetTypePage::IDC_HOST, kListChanged),
+    {.name = "NewGenSetSource", .dialog = VqsGenSetOptPage::IDD, .list = VqsGenSetOptPage::IDC_SOURCE,
+        .picked = "NTGEN", .rename = RenameNtGen, .renamedTo = "NTGEN2", .remove = DeleteNtGen,
+        .deletedText = "Option Set item has been deleted.", .press = ID_WIZNEXT, .wizard = &kNewGenSetCopying,
+        .nextPage = VqsGenSetTypePage::IDD},
+    {.name = "GoSheetSystem", .command = ID_GO, .dialog = IDD_GO, .list = VqsGoCommandPage::IDC_SYSTEM,
+        .picked = "Sample system 1", .rename = RenameSys1, .renamedTo = "Sample system 9",
+        .remove = [](PxVQEnterprise& enterprise) { Sys1(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = "System item has been deleted.", .press = ID_WIZNEXT, .opened = IDD_OPTIONS,
+        .reach = ToGoText},
+    {.name = "BundleGenerationBundle", .command = ID_GENERATE_BUNDLE, .dialog = IDD_BUNDLE_GENERATE,
+        .list = kCaption, .picked = kWebAllCaption, .rename = RenameWebAll,
+        .renamedTo = "Standalone Quorbit Generate for Bundle WEBALL2",
+        .remove = [](PxVQEnterprise& enterprise) { WebAll(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = "Quorbit Bundle item has been deleted.", .press = IDOK, .started = kBundleStarted,
+        .reach = ToBundleGeneration, .goneDisables = IDOK},
+    // The set picked in the picker: the dialog does not show it, so a rename leaves what it shows.
+    {.name = "BundleGenerationSet", .command = ID_GENERATE_BUNDLE, .dialog = IDD_BUNDLE_GENERATE,
+        .list = kCaption, .picked = kWebAllCaption, .rename = RenameNtGen, .renamedTo = kWebAllCaption,
+        .remove = DeleteNtGen, .deletedText = "Option Set item has been deleted.", .press = IDOK,
+        .started = kBundleStarted, .reach = ToBundleGeneration, .goneDisables = IDOK},
 };
 
 struct PickedCase {
@@ -254,6 +316,8 @@ std::vector<PickedCase> Cases()
 
 std::string CaseName(const ::testing::TestParamInfo<PickedCase>& info) { return info.param.name; }
 
+void PrintTo(const PickedCase& each, std::ostream* out) { *out << each.name; }
+
 struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<PickedCase> {
     std::string repository;
     PxVQLink other;
@@ -262,7 +326,7 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
     {
         GenerationStartTest::SetUp();
         repository = NewSharedSample(GetParam().store, dir);
-        if (const WizardOpening* wizard = GetParam().list.wizard; wizard && wizard->systemText) {
+        if (const WizardOpening* wizard = GetParam().list.wizard; wizard && wizard->systemText && wizard->made) {
             ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
             MakeSystem(wizard->systemText, wizard->systemName, wizard->linkSales);
             app.CloseSession();
@@ -334,6 +398,11 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
     static Strings Entries(HWND dialog, int id)
     {
         Strings entries;
+        if (id == kCaption) {
+            CString caption;
+            CWnd::FromHandle(dialog)->GetWindowText(caption);
+            return {caption.str()};
+        }
         HWND combo = GetDlgItem(dialog, id);
         if (auto* list = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(combo))) {
             for (int index = 0; index < list->GetCount(); ++index) {
@@ -350,6 +419,8 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
     }
     static std::string Shown(HWND dialog, int id)
     {
+        if (id == kCaption)
+            return Entries(dialog, id).front();
         HWND combo = GetDlgItem(dialog, id);
         if (auto* list = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(combo))) {
             const Strings entries = Entries(dialog, id);
@@ -381,7 +452,7 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
     Strings refilled;
     std::string shown;
     bool enabled = false;
-    Script& script = list.wizard ? list.wizard->toHostPage(ui) : ui.ExpectDialog(list.dialog);
+    Script& script = list.wizard ? list.wizard->toPage(ui) : list.reach ? list.reach(ui) : ui.ExpectDialog(list.dialog);
     if (list.tab >= 0)
         script.Select(kSheetTabs, list.tab).CheckItem(list.list, 0);
     else if (list.pickFirst)
@@ -402,10 +473,13 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
                 const HWND dialog = ListsWindow();
                 refilled = Entries(dialog, list.list);
                 shown = Shown(dialog, list.list);
-                enabled = IsWindowEnabled(GetDlgItem(dialog, list.list)) != FALSE;
+                const bool gone = each.change == Change::Deleted && list.goneDisables;
+                enabled = IsWindowEnabled(GetDlgItem(dialog, gone ? list.goneDisables : list.list ? list.list : IDOK)) != FALSE;
             })
             .Cancel();
         ui.ExpectMessageBox(each.change == Change::Renamed ? kContentsChanged : list.deletedText, IDOK);
+    } else if (list.nextPage) {
+        script.OnPage(list.nextPage).Cancel();
     } else if (list.opened) {
         ui.ExpectDialog(list.opened).Cancel();
     }
@@ -416,7 +490,7 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
         Command(list.command);
 
     ui.Verify();
-    if (list.wizard) {
+    if (list.wizard && list.press == ID_WIZFINISH) {
         EXPECT_EQ(StoredHost(*list.wizard), each.change == Change::None ? list.picked : "") << "what Finish stored";
     }
     if (list.stored) {
@@ -436,7 +510,13 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
         return;
     }
     EXPECT_TRUE(requests.empty()) << "nothing started";
-    EXPECT_EQ(std::find(refilled.begin(), refilled.end(), list.picked), refilled.end()) << "the list shows what is there";
+    if (each.change == Change::Deleted && list.goneDisables) {
+        EXPECT_FALSE(enabled) << "nothing left to act on";
+        return;
+    }
+    if (std::string(list.picked) != list.renamedTo || each.change == Change::Deleted) {
+        EXPECT_EQ(std::find(refilled.begin(), refilled.end(), list.picked), refilled.end()) << "the list shows what is there";
+    }
     if (each.change == Change::Renamed) {
         EXPECT_EQ(shown, list.renamedTo);
     }
