@@ -436,7 +436,13 @@ int VqsGenSetOptPage::LockAndAnalyse()
 int VqsGenSetOptPage::IsSourceStillNamed()
 {
     VqsPickedNames picked;
-    const VqsPickCheck check = VqsCheckPickedNames(picked, {VqsSelectedPick(m_sourceCombo)});
+    VqsPickCheck check = VqsPickCheck::There;
+    try {
+        check = VqsCheckPickedNames(picked, {VqsSelectedPick(m_sourceCombo)});
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_OPTION_SETS, error);
+        return 0;
+    }
     if (check == VqsPickCheck::There)
         return 1;
     picked.Tell(check);
