@@ -297,7 +297,8 @@ int VqsTargetHostPage::LockPickedHost(VqsModel& model, VqsLockBag& readBag)
 VqsNameTaken VqsTargetHostPage::FindPickChanged()
 {
     auto picked = std::make_shared<VqsPickedNames>();
-    const VqsPickCheck check = VqsCheckPickedNames(*picked, {VqsPickByName(m_strHostName, m_pickedHost)});
+    const VqsPickCheck check =
+        VqsCheckPickedNames(*picked, {VqsPickByName(m_strHostName, m_pickedHost, m_hostCombo.OfferedAt())});
     if (check == VqsPickCheck::There)
         return {};
     ShowHostsAgainAfterRefusal();

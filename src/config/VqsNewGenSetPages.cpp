@@ -10,6 +10,7 @@
 #include "model/VqsModelNodeLink.h"
 #include "model/VqsModelNodeOSet.h"
 #include "model/VqsModelNodeSystem.h"
+#include "model/VqsPickedName.h"
 #include "proxy/PxTypedList.h"
 #include "proxy/VqException.h"
 #include "shell/VqsDisplayNames.h"
@@ -274,6 +275,10 @@ void VqsGenSetOptPage::OnDescriptionLeft()
 void VqsGenSetOptPage::OnSourceChanged()
 {
     const PxVQGenSetPtr chosen = m_sourceCombo.GetSelected();
+    // The focus leaving the source for Next checks nothing again: Next reads the source under its
+    // own lock, and a pick it finds gone keeps the page.
+    if (chosen && m_source && chosen->IsSameOid(m_source))
+        return;
     if (!chosen) {
         m_source = chosen;
         PostWizardButtons(PSWIZB_NEXT);
@@ -410,13 +415,7 @@ int VqsGenSetOptPage::LockAndAnalyse()
             return 0;
         }
         sheet.m_sourceBag.LockNode(node);
-        if (!LockBagObjects(sheet.m_sourceBag, VqsLongReadLock)) {
-            giveBack();
-            return 0;
-        }
-        if (sheet.m_sourceBag.ReportDeleted(IDS_ITEM_DELETED, node)) {
-            m_source = PxVQGenSetPtr();
-            FillSourceCombo();
+        if (!LockBagObjects(sheet.m_sourceBag, VqsLongReadLock) || !IsSourceStillNamed()) {
             giveBack();
             return 0;
         }
@@ -430,6 +429,27 @@ int VqsGenSetOptPage::LockAndAnalyse()
     sheet.m_sourceBag.UnlockAll();
     m_bLocksHeld = 1;
     return 1;
+}
+
+// The source, held for long read, still has the name the list shows: renamed, the list shows
+// it by its name now; gone, the list is filled without it.
+int VqsGenSetOptPage::IsSourceStillNamed()
+{
+    VqsPickedNames picked;
+    VqsPickCheck check = VqsPickCheck::There;
+    try {
+        check = VqsCheckPickedNames(picked, {VqsSelectedPick(m_sourceCombo)});
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_OPTION_SETS, error);
+        return 0;
+    }
+    if (check == VqsPickCheck::There)
+        return 1;
+    picked.Tell(check);
+    if (check == VqsPickCheck::Deleted)
+        m_source = PxVQGenSetPtr();
+    FillSourceCombo();
+    return 0;
 }
 
 // The configuration's links, read again under the configuration's lock, long-read into

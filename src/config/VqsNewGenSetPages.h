@@ -86,6 +86,7 @@ protected:
 
 private:
     void GiveBackLocks();
+    int IsSourceStillNamed();
     void GatherPackConflicts(const CObList& links, const CObList& packs, VqsBSPackReplacementList& nt,
                              VqsBSPackReplacementList& unix) const;
     static BOOL SameReplacements(const VqsBSPackReplacementList& now, const VqsBSPackReplacementList& shown);

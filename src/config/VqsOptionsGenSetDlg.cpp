@@ -196,7 +196,7 @@ VqsPickCheck VqsOptionsGenSetDlg::LockPickedHost(const CString& host, VqsPickedN
         return each->GetHostType() == hostType ? each->GetName() : CString();
     };
     try {
-        return VqsLockPickedNames(picked, {{host, listed, nameOfType}});
+        return VqsLockPickedNames(picked, {{host, listed, nameOfType, m_listedHosts.OfferedAt()}});
     } catch (const VqReportableException& error) {
         picked.GiveBack();
         ShowErrorById(IDS_CANNOT_ACCESS_OPTION_SET, error);

@@ -8,6 +8,7 @@
 #include "model/VqsModelNodeGroups.h"
 #include "model/VqsModelNodeLink.h"
 #include "model/VqsModelNodeLocks.h"
+#include "model/VqsPickedName.h"
 #include "proxy/PxLSEBusinessSegment.h"
 #include "proxy/PxLSEEnterprise.h"
 #include "proxy/PxOidLists.h"
@@ -170,14 +171,10 @@ BOOL VqsBundleGenerateDlg::OnInitDialog()
     try {
         VqsLockScope scope(VqsSessionLink());
         m_bLogMessages = VqsLogGenerateMessages() ? 1 : 0;
-        m_strBundleName = m_pBundle->GetName();
-        m_strListingPath = VqsBundleListingPath(m_strBundleName);
+        ShowBundleName();
         GetDlgItem(IDC_LOG_FILE)->EnableWindow(FALSE);
         m_browseLogButton.EnableWindow(FALSE);
         m_pLink = m_pBundle->GetBSSoftLink();
-        CString title;
-        title.Format(Loaded(IDS_TITLE), m_strBundleName.GetString());
-        SetWindowText(title);
         int missing = 0;
         CollectIspecNodes(m_bundleIspecs, nodes, missing);
         if (missing > 0) {
@@ -221,6 +218,46 @@ BOOL VqsBundleGenerateDlg::OnInitDialog()
     UpdateData(FALSE);
     UpdateControls();
     return TRUE;
+}
+
+void VqsBundleGenerateDlg::SetGenerateSet(const PxVQOptionSetPtr& genSet)
+{
+    m_pGenSet = genSet;
+    m_strGenSetName = genSet ? genSet->GetName() : CString();
+}
+
+// The caption and the listing file name the bundle as it is named now; a listing path the user
+// changed is left as it is.
+void VqsBundleGenerateDlg::ShowBundleName()
+{
+    const CString before = m_strBundleName;
+    m_strBundleName = m_pBundle->GetName();
+    if (before.IsEmpty() || m_strListingPath == VqsBundleListingPath(before))
+        m_strListingPath = VqsBundleListingPath(m_strBundleName);
+    CString title;
+    title.Format(Loaded(IDS_TITLE), m_strBundleName.GetString());
+    SetWindowText(title);
+}
+
+// Generate acts on the bundle and the generate set only while each still has the name the
+// dialog opened with; its own locks come after the read, from the top of the one order.
+BOOL VqsBundleGenerateDlg::ArePicksStillNamed()
+{
+    return VqsPicksStillNamed({VqsPickByName(m_strBundleName, m_pBundle), VqsPickByName(m_strGenSetName, m_pGenSet)},
+                              [this] { ShowPicksAgain(); });
+}
+
+// Renamed, the dialog shows the names now and the next Generate goes on with them; gone, there is
+// nothing left to generate.
+void VqsBundleGenerateDlg::ShowPicksAgain()
+{
+    if (!m_pBundle->ObjectPresent() || (m_pGenSet && !m_pGenSet->ObjectPresent())) {
+        m_generateButton.EnableWindow(FALSE);
+        return;
+    }
+    ShowBundleName();
+    SetGenerateSet(m_pGenSet);
+    UpdateData(FALSE);
 }
 
 // A bundle entry whose Ispec link has no node is left out and counted; the others are still
@@ -535,7 +572,7 @@ int VqsBundleGenerateDlg::MarkUnmatched()
 void VqsBundleGenerateDlg::OnOK()
 {
     VqsDialogCtrlConnector::StrictControl strict(&m_connector);
-    if (!UpdateData(TRUE) || m_chosenList.GetItemCount() == 0)
+    if (!UpdateData(TRUE) || m_chosenList.GetItemCount() == 0 || !ArePicksStillNamed())
         return;
     VqsModel model;
     VqsSysApp* app = VqsGetApp();

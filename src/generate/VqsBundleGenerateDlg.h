@@ -14,6 +14,7 @@
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQBundle.h"
 #include "proxy/PxVQIspecSoftLink.h"
+#include "proxy/PxVQOptionSet.h"
 #include "shell/VqsDialog.h"
 #include "shell/VqsTypedListCtrls.h"
 #include "win/CButton.h"
@@ -86,6 +87,8 @@ public:
     int m_bLogMessages = 0;
 
     int GetUnmatchedCount() const { return m_nUnmatched; }
+    // The generate set the picker offered, which Generate starts the generation on.
+    void SetGenerateSet(const PxVQOptionSetPtr& genSet);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -125,10 +128,15 @@ private:
     void UpdateCounts();
     void UpdateControls();
     int MarkUnmatched();
+    void ShowBundleName();
+    BOOL ArePicksStillNamed();
+    void ShowPicksAgain();
 
     PxVQBundlePtr m_pBundle;
     PxVQIspecBundleDataPtr m_pBundleData;
     PxBSegOptionsPtr m_pOptions;
+    PxVQOptionSetPtr m_pGenSet;
+    CString m_strGenSetName;
     CButton m_generateButton;
     CButton m_removeAllButton;
     CButton m_removeButton;

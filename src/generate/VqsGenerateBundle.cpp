@@ -193,6 +193,7 @@ void GenerateBundle(VqsDirectoryView& view)
         return;
     }
     VqsBundleGenerateDlg dialog(readBag, bundleNode, PxVQIspecBundleDataPtr(), options, frame);
+    dialog.SetGenerateSet(picker.m_pOptionSet);
     if (dialog.DoModal() != IDOK || !view.GetSafeHwnd())
         return;
     const PxVQOptionSetPtr genSet = picker.m_pOptionSet;

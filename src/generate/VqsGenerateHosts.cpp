@@ -5,7 +5,8 @@
 #include "proxy/PxVQHostInformation.h"
 #include "shell/VqsSysApp.h"
 
-void VqsFillGenerateHosts(CComboBox& combo, const PxVQGenSetPtr& genSet, VqsListedNames& listed)
+void VqsFillGenerateHosts(CComboBox& combo, const PxVQGenSetPtr& genSet, VqsListedNames& listed,
+                          std::source_location where)
 {
     combo.ResetContent();
     listed.Clear();
@@ -23,7 +24,7 @@ void VqsFillGenerateHosts(CComboBox& combo, const PxVQGenSetPtr& genSet, VqsList
             const PxVQHostInformationPtr& host = list.GetNext(pos);
             if (host->GetHostType() == hostType) {
                 combo.AddString(host->GetName());
-                listed.Add(host->GetName(), PxVQObjectPtr(host));
+                listed.Add(host->GetName(), PxVQObjectPtr(host), where);
             }
         }
     }
@@ -46,5 +47,5 @@ CString VqsChosenGenerateHost(CComboBox& combo)
 VqsPick VqsChosenHostPick(CComboBox& combo, const VqsListedNames& listed)
 {
     const CString chosen = VqsChosenGenerateHost(combo);
-    return VqsPickByName(chosen, PxVQHostInformationPtr(listed.Find(chosen)));
+    return VqsPickByName(chosen, PxVQHostInformationPtr(listed.Find(chosen)), listed.OfferedAt());
 }

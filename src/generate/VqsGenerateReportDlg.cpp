@@ -727,7 +727,7 @@ BOOL VqsGenerateReportDlg::ArePicksThere()
     if (const PxVQReportGroupPtr group = m_groupCombo.GetSelectedGroup()) {
         CString shown;
         m_groupCombo.GetLBText(m_groupCombo.GetCurSel(), shown);
-        picks.push_back(VqsPickByName(shown, group));
+        picks.push_back(VqsPickByName(shown, group, m_groupCombo.OfferedAt()));
     }
     // The analysis and the generation take their own locks in the one order afterwards.
     return VqsPicksStillNamed(picks, [this] { FillAgain(); });

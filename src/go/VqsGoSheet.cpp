@@ -1,12 +1,17 @@
 #include "go/VqsGoSheet.h"
 
 #include "model/VqsModel.h"
+#include "model/VqsModelNodeEnterprise.h"
 #include "model/VqsModelNodeSystem.h"
+#include "model/VqsPickedName.h"
+#include "proxy/VqException.h"
+#include "shell/VqsMsgBox.h"
 #include "win/CDataExchange.h"
 
 namespace {
 
 constexpr UINT IDS_GO = 61716;
+constexpr UINT IDS_CANNOT_ACCESS_SYSTEMS = 61695;
 constexpr int kStay = -1;
 
 } // namespace
@@ -51,6 +56,15 @@ void VqsGoCommandPage::ParseText()
 BOOL VqsGoCommandPage::OnInitDialog()
 {
     VqsPropertyPage::OnInitDialog();
+    if (!FillSystems())
+        return TRUE;
+    ParseText();
+    return TRUE;
+}
+
+// The systems the model holds, the context's selected (the first when it names none).
+BOOL VqsGoCommandPage::FillSystems()
+{
     PxTypedList<PxVQSystemPtr> systems;
     CObList nodes;
     m_pSheet->m_pModel->GetRootNode().GetSystemNodes(nodes);
@@ -61,12 +75,33 @@ BOOL VqsGoCommandPage::OnInitDialog()
         context.m_pSystem = systems.GetHead();
     if (!m_systemCombo.Fill(systems, context.m_pSystem)) {
         m_pSheet->CancelSheet();
-        return TRUE;
+        return FALSE;
     }
-    if (systems.IsEmpty())
-        m_systemCombo.EnableWindow(FALSE);
-    ParseText();
+    m_systemCombo.EnableWindow(!systems.IsEmpty());
     return TRUE;
+}
+
+// The text is followed in the system picked only while it still has the name the list shows.
+BOOL VqsGoCommandPage::IsSystemStillNamed()
+{
+    return VqsPicksStillNamed({VqsSelectedPick(m_systemCombo)}, [this] { FillSystemsAgain(); });
+}
+
+// The enterprise's systems as they are now; a system gone leaves the context without one.
+void VqsGoCommandPage::FillSystemsAgain()
+{
+    try {
+        m_pSheet->m_pModel->GetRootNode().LoadSystems(VqsLoadDropVanished);
+    } catch (const VqReportableException& error) {
+        ShowErrorById(IDS_CANNOT_ACCESS_SYSTEMS, error);
+        m_pSheet->CancelSheet();
+        return;
+    }
+    VqsGoContext& context = *m_pSheet->m_pContext;
+    if (context.m_pSystem && !context.m_pSystem->ObjectPresent())
+        context.m_pSystem = PxVQSystemPtr();
+    if (FillSystems())
+        OnSystemChanged();
 }
 
 BOOL VqsGoCommandPage::OnSetActive()
@@ -113,7 +148,7 @@ LRESULT VqsGoCommandPage::OnWizardNext()
         if (!UpdateData(TRUE))
             return kStay;
     }
-    if (!m_pSheet || !m_spec)
+    if (!m_pSheet || !m_spec || !IsSystemStillNamed())
         return kStay;
     if (!m_spec->Filter(m_pSheet->m_parseReturn, *m_pSheet->m_pModel, *m_pSheet->m_pContext, m_arguments))
         return kStay;

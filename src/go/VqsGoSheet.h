@@ -45,6 +45,9 @@ protected:
 private:
     void ParseText();
     void PostButtons(DWORD flags);
+    BOOL FillSystems();
+    BOOL IsSystemStillNamed();
+    void FillSystemsAgain();
 };
 
 class VqsGoErrorPage : public VqsPropertyPage {

@@ -13,7 +13,11 @@ constexpr UINT IDS_CANNOT_LOCK_OBJECT = 61731;
 constexpr UINT IDS_ITEM_DELETED = 61746;
 constexpr UINT IDS_CONTENTS_CHANGED = 61747;
 
+VqsPickChangeWatcher g_pickChangeWatcher;
+
 } // namespace
+
+void VqsWatchPickChanges(VqsPickChangeWatcher watcher) { g_pickChangeWatcher = std::move(watcher); }
 
 PxVQObjectPtr VqsListedNames::Find(const CString& name) const
 {
@@ -88,6 +92,8 @@ VqsPickCheck VqsCheckPickedNames(VqsPickedNames& picked, const std::vector<VqsPi
             check = VqsPickCheck::Renamed;
         if (check != VqsPickCheck::There) {
             picked.m_changed = pick.object;
+            if (g_pickChangeWatcher)
+                g_pickChangeWatcher(pick.offeredAt);
             return check;
         }
     }

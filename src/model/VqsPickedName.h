@@ -19,31 +19,44 @@ struct VqsListedName {
     PxVQObjectPtr object;
 };
 
-// The names a list offers, each with its object, as the list was filled.
+// The names a list offers, each with its object, as the list was filled, and the place in the
+// module's sources that filled it (where its picks were offered).
 class VqsListedNames {
 public:
     void Clear() { m_listed.clear(); }
-    void Add(const CString& name, const PxVQObjectPtr& object) { m_listed.push_back({name, object}); }
+    void Add(const CString& name, const PxVQObjectPtr& object,
+             std::source_location where = std::source_location::current())
+    {
+        m_listed.push_back({name, object});
+        m_offeredAt = where;
+    }
     // The object listed under the name; null when none is.
     PxVQObjectPtr Find(const CString& name) const;
+    const std::source_location& OfferedAt() const { return m_offeredAt; }
 
 private:
     std::vector<VqsListedName> m_listed;
+    std::source_location m_offeredAt;
 };
 
-// A pick to check: what the list showed, its object then, and how the object's name is read
-// now (as the list shows it).
+// A pick to check: what the list showed, its object then, how the object's name is read now
+// (as the list shows it), and the place that offered it: the fill of its list, or the dialog's
+// own pick of what it shows.
 struct VqsPick {
     CString name;
     PxVQObjectPtr object;
     std::function<CString(const PxVQObjectPtr&)> nameOf;
+    std::source_location offeredAt;
 };
 
-// The pick of an object a list shows by its name.
+// The pick of an object a list shows by its name (offered where the list was filled), or that
+// a dialog shows by its name (offered here).
 template <class Object>
-VqsPick VqsPickByName(const CString& name, const Object& object)
+VqsPick VqsPickByName(const CString& name, const Object& object,
+                      std::source_location where = std::source_location::current())
 {
-    return {name, PxVQObjectPtr(object), [](const PxVQObjectPtr& picked) { return Object(picked)->GetName(); }};
+    return {name, PxVQObjectPtr(object), [](const PxVQObjectPtr& picked) { return Object(picked)->GetName(); },
+            where};
 }
 
 // The pick of the object selected in a typed combo box (VqsTypedComboBox), by the text it
@@ -57,7 +70,7 @@ VqsPick VqsSelectedPick(Combo& combo)
     if (object)
         combo.GetLBText(combo.GetCurSel(), shown);
     return {shown, PxVQObjectPtr(object),
-            [&combo](const PxVQObjectPtr& picked) { return combo.GetItemText(Object(picked)); }};
+            [&combo](const PxVQObjectPtr& picked) { return combo.GetItemText(Object(picked)); }, combo.OfferedAt()};
 }
 
 // What reading the picks again under their lock found.
@@ -94,6 +107,11 @@ VqsPickCheck VqsLockPickedNames(VqsPickedNames& picked, const std::vector<VqsPic
 // The same for picks whose objects the step holds already under its own locks (a switch that
 // locked what it switches to): read again and compared, nothing locked or given back.
 VqsPickCheck VqsCheckPickedNames(VqsPickedNames& picked, const std::vector<VqsPick>& picks);
+
+// A test's watcher of every pick read again and found renamed or gone, told the place that
+// offered it.
+using VqsPickChangeWatcher = std::function<void(const std::source_location& offeredAt)>;
+void VqsWatchPickChanges(VqsPickChangeWatcher watcher);
 
 // A step that takes its own locks in the one order once the picks are read (a generation, a
 // dialog that opens on the pick): the picks are locked and checked as VqsLockPickedNames does and

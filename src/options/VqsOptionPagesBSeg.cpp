@@ -293,7 +293,7 @@ std::vector<VqsPick> VqsOptionPageBSegActiveKESH::CheckedBundles()
             continue;
         CString name;
         m_bundles.GetText(item, name);
-        picks.push_back(VqsPickByName(name, PxVQBundlePtr(m_listedBundles.Find(name))));
+        picks.push_back(VqsPickByName(name, PxVQBundlePtr(m_listedBundles.Find(name)), m_listedBundles.OfferedAt()));
     }
     return picks;
 }

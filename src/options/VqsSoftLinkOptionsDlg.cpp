@@ -281,6 +281,7 @@ BOOL VqsSoftLinkOptionsDlg::FillOptionSets(VqsOptionsDlgEnvironment& environment
     const std::vector<VqsModelNodeOSet*> nodes = config->PresentOptionSetNodes(VqsLoadCached);
     m_optionSetCombo.ResetContent();
     m_optionSets.clear();
+    m_optionSetsOfferedAt = std::source_location::current();
     // The sheet shows the records of one host type: a set of another is not offered.
     for (VqsModelNodeOSet* node : nodes) {
         const PxVQOptionSetPtr optionSet = node->GetOptionSet();
@@ -312,6 +313,7 @@ BOOL VqsSoftLinkOptionsDlg::FillElements(VqsOptionsDlgEnvironment& environment)
     const PxVQOptionSetPtr optionSet = optionSetNode ? optionSetNode->GetOptionSet() : PxVQOptionSetPtr();
     m_elementCombo.ResetContent();
     m_elementLinks.clear();
+    m_elementLinksOfferedAt = std::source_location::current();
     for (POSITION pos = siblings.GetHeadPosition(); pos;) {
         auto* node = static_cast<VqsModelNodeLink*>(siblings.GetNext(pos));
         const PxVQSoftLinkPtr link = node->GetSoftLink();
@@ -583,13 +585,9 @@ void VqsSoftLinkOptionsDlg::OnElementChanged()
     if (selection < 0 || selection == m_nElementSelection)
         return;
     VqsModelNodeLink* node = m_elementLinks[static_cast<std::size_t>(selection)];
-    BOOL switched = FALSE;
-    try {
-        switched = IsPresent(node->GetSoftLink()) && SwitchTo(node, CurrentOptionSet());
-    } catch (const VqReportableException& error) {
-        ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
-    }
-    if (!switched)
+    CString picked;
+    m_elementCombo.GetLBText(selection, picked);
+    if (!SwitchToPick(node, CurrentOptionSet(), VqsPickByName(picked, node->GetSoftLink(), m_elementLinksOfferedAt)))
         m_elementCombo.SetCurSel(m_nElementSelection);
 }
 
@@ -601,19 +599,23 @@ void VqsSoftLinkOptionsDlg::OnOptionSetChanged()
     const PxVQOptionSetPtr optionSet = m_optionSets[static_cast<std::size_t>(selection)];
     CString picked;
     m_optionSetCombo.GetLBText(selection, picked);
-    BOOL switched = FALSE;
+    if (!SwitchToPick(m_pEnvironment->GetLinkNode(), optionSet,
+                      VqsPickByName(picked, optionSet, m_optionSetsOfferedAt)))
+        m_optionSetCombo.SetCurSel(m_nOptionSetSelection);
+}
+
+BOOL VqsSoftLinkOptionsDlg::SwitchToPick(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet,
+                                         const VqsPick& picked)
+{
     try {
-        if (IsPresent(optionSet)) {
-            switched = SwitchTo(m_pEnvironment->GetLinkNode(), optionSet, picked);
-        } else {
-            VqsPickedNames gone;
-            TellPickChanged(VqsCheckPickedNames(gone, {VqsPickByName(picked, optionSet)}), gone);
-        }
+        if (IsPresent(picked.object))
+            return SwitchTo(linkNode, optionSet, picked);
+        VqsPickedNames gone;
+        TellPickChanged(VqsCheckPickedNames(gone, {picked}), gone);
     } catch (const VqReportableException& error) {
         ShowErrorById(IDS_CANNOT_ACCESS_CONFIG_ENTRY, error);
     }
-    if (!switched)
-        m_optionSetCombo.SetCurSel(m_nOptionSetSelection);
+    return FALSE;
 }
 
 void VqsSoftLinkOptionsDlg::TellPickChanged(VqsPickCheck check, const VqsPickedNames& picked)
@@ -623,7 +625,7 @@ void VqsSoftLinkOptionsDlg::TellPickChanged(VqsPickCheck check, const VqsPickedN
 }
 
 BOOL VqsSoftLinkOptionsDlg::SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet,
-                                     const CString& pickedSet)
+                                     const VqsPick& picked)
 {
     if (!SaveChangesBeforeSwitch())
         return FALSE;
@@ -634,15 +636,13 @@ BOOL VqsSoftLinkOptionsDlg::SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptio
     VqsModelNodeOption* optionNode = LockSwitchTarget(readBag, linkNode, optionSet);
     if (!optionNode)
         return FALSE;
-    // The set is held now: switched to only while it has the name the list showed.
-    if (!pickedSet.IsEmpty()) {
-        VqsPickedNames picked;
-        if (const VqsPickCheck check = VqsCheckPickedNames(picked, {VqsPickByName(pickedSet, optionSet)});
-            check != VqsPickCheck::There) {
-            readBag.UnlockAll();
-            TellPickChanged(check, picked);
-            return FALSE;
-        }
+    // The link and the set are held now: switched to only while the pick has the name the list
+    // showed.
+    VqsPickedNames changed;
+    if (const VqsPickCheck check = VqsCheckPickedNames(changed, {picked}); check != VqsPickCheck::There) {
+        readBag.UnlockAll();
+        TellPickChanged(check, changed);
+        return FALSE;
     }
     if (optionNode->GetOptions()->GetOptionsKind() != m_pEnvironment->GetElementKind()) {
         VqsErrorBoxId(sameLink ? IDS_ISPEC_TYPE_CHANGED : IDS_ISPEC_NOT_SELECTABLE);

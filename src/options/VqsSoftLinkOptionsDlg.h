@@ -14,6 +14,7 @@
 #include "win/CScrollBar.h"
 
 #include <memory>
+#include <source_location>
 #include <vector>
 
 class VqException;
@@ -97,11 +98,12 @@ private:
     BOOL SaveChangesBeforeSwitch();
     // Makes the environment of the link and option set the dialog's; FALSE leaves it as it was,
     // with nothing shown when the user gave up a wait for a lock.
-    // `pickedSet`: the name the option-set list showed for the set picked there, switched to only
-    // while the set still has it; empty for a switch of element.
-    BOOL SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet, const CString& pickedSet = CString());
-    // A set picked that another user renamed or deleted since the list was filled: told once,
-    // and the lists filled again with what is there.
+    // `picked`: the set or the element picked in its list, switched to only while it still has
+    // the name the list showed.
+    BOOL SwitchTo(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet, const VqsPick& picked);
+    // A switch to the pick of a list, told once when another user renamed or deleted it since the
+    // list was filled, the lists then filled again with what is there.
+    BOOL SwitchToPick(VqsModelNodeLink* linkNode, const PxVQOptionSetPtr& optionSet, const VqsPick& picked);
     void TellPickChanged(VqsPickCheck check, const VqsPickedNames& picked);
     BOOL ComputeEventView(const PxVQSoftLinkPtr& link, const PxVQOptionSetPtr& optionSet) const;
     // Whether the element's link is still needed once the shown record is at its defaults,
@@ -123,7 +125,10 @@ private:
     CComboBox m_elementCombo;
     CScrollBar m_scrollBar;
     std::vector<PxVQOptionSetPtr> m_optionSets;
+    // Where the sets and the elements were listed, which their picks name.
+    std::source_location m_optionSetsOfferedAt;
     std::vector<VqsModelNodeLink*> m_elementLinks;
+    std::source_location m_elementLinksOfferedAt;
     BOOL m_bEventView = FALSE;
     CString m_strKindText;
     // Declared before the sheet, whose pages reach it until they are gone.

@@ -13,8 +13,9 @@ VqsReportGroupsCombo::VqsReportGroupsCombo() { m_strLabel.LoadString(IDS_ALL_REP
 
 VqsReportGroupsCombo::~VqsReportGroupsCombo() = default;
 
-void VqsReportGroupsCombo::Fill(const PxVQBSSoftLinkPtr& bs)
+void VqsReportGroupsCombo::Fill(const PxVQBSSoftLinkPtr& bs, std::source_location where)
 {
+    m_offeredAt = where;
     ResetContent();
     m_groups.RemoveAll();
     const int label = AddString(m_strLabel);

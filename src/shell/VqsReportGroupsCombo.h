@@ -9,12 +9,16 @@
 #include "win/CComboBox.h"
 #include "win/CString.h"
 
+#include <source_location>
+
 class VqsReportGroupsCombo : public CComboBox {
 public:
     VqsReportGroupsCombo();
     ~VqsReportGroupsCombo() override;
 
-    void Fill(const PxVQBSSoftLinkPtr& bs);
+    // `where`, the fill's place in the module's sources, is where the box's picks were offered.
+    void Fill(const PxVQBSSoftLinkPtr& bs, std::source_location where = std::source_location::current());
+    const std::source_location& OfferedAt() const { return m_offeredAt; }
     // Null for the label entry or no selection.
     PxVQReportGroupPtr GetSelectedGroup() const;
     // A null group selects the label entry; a group not listed leaves the selection alone.
@@ -25,4 +29,5 @@ protected:
 
     PxTypedList<PxVQReportGroupPtr> m_groups;
     CString m_strLabel;
+    std::source_location m_offeredAt;
 };

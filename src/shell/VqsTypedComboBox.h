@@ -22,6 +22,8 @@
 #include "win/CComboBox.h"
 #include "win/CString.h"
 
+#include <source_location>
+
 constexpr UINT IDS_CANNOT_FILL_LIST = 61497;
 
 // What the box draws for one item, the parts that do not depend on the object's kind.
@@ -58,9 +60,12 @@ public:
 
     // Empties the box and lists the objects, selecting the one with the current object's
     // oid (the blank entry when there is one and the current object is null). FALSE when
-    // the box refuses an item (those added stay) or the repository fails (shown).
-    BOOL Fill(const PxTypedList<T>& objects, const T& current)
+    // the box refuses an item (those added stay) or the repository fails (shown). `where`, the
+    // fill's place in the module's sources, is where the box's picks were offered.
+    BOOL Fill(const PxTypedList<T>& objects, const T& current,
+              std::source_location where = std::source_location::current())
     {
+        m_offeredAt = where;
         ResetContent();
         DeleteItems();
         try {
@@ -97,6 +102,8 @@ public:
         SetCurSel(selected);
     }
 
+    const std::source_location& OfferedAt() const { return m_offeredAt; }
+
     // Null when nothing or the blank entry is selected.
     T GetSelected() const
     {
@@ -108,6 +115,7 @@ public:
     }
 
 private:
+    std::source_location m_offeredAt;
     void AddBlank(const T& current)
     {
         const int index = AddString(" ");

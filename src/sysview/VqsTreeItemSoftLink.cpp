@@ -602,7 +602,7 @@ VqsTreeItemBundle::VqsTreeItemBundle(VqsTreeItem* parent, const PxVQBundlePtr& b
 
 BOOL VqsTreeItemBundle::GetBitmap(VqsBitmapRef& bitmap)
 {
-    return NumberedBitmap(bitmap, m_bundle->GetContainsAllIspecs() ? IDB_BUNDLE_ALL_ISPECS : IDB_BUNDLE);
+    return NumberedBitmap(bitmap, m_bContainsAllIspecs ? IDB_BUNDLE_ALL_ISPECS : IDB_BUNDLE);
 }
 
 BOOL VqsTreeItemBundle::IsOpenable() { return m_bundle->ObjectPresent() && !m_bOldConfig; }
@@ -642,10 +642,14 @@ BOOL VqsTreeItemBundle::GetObjectKind(int& kind)
     return TRUE;
 }
 
+// The picture is read with the texts: a row another user deleted paints as it was read.
 BOOL VqsTreeItemBundle::RefreshTexts()
 {
     BOOL changed = Store(m_strName, m_bundle->GetName());
     changed = Store(m_strDescription, m_bundle->GetDescription()) || changed;
+    const BOOL containsAll = m_bundle->GetContainsAllIspecs();
+    changed = changed || containsAll != m_bContainsAllIspecs;
+    m_bContainsAllIspecs = containsAll;
     m_strText = VqsCutRowText(m_strName + "\t" + m_strDescription);
     return changed;
 }

@@ -276,6 +276,7 @@ private:
     CString m_strName;
     CString m_strDescription;
     CString m_strText;
+    BOOL m_bContainsAllIspecs = FALSE;
     BOOL m_bOldConfig;
 };
 

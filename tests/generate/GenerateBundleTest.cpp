@@ -313,11 +313,11 @@ TEST_F(GenerateBundleTest, TheLockConnectionLostAfterTheBundleIsPickedShowsOneBo
         Select({"SALES business segment"});
         AllowBundles("WEBAPP");
         const auto endLockConnection = [uri] { EndLockConnections(uri); };
+        // OK reads the bundle and the set picked again under their read locks: refused, the
+        // picker or the bundle dialog stays open and the user leaves it.
         if (row.cut == Cut::InBundleDialog)
-            OpenWebAll().Run(endLockConnection).Click(IDOK);
+            OpenWebAll().Run(endLockConnection).Click(IDOK).Cancel();
         else if (row.cut == Cut::InPicker)
-            // OK reads the bundle and the set picked again under their read locks: refused, the
-            // picker stays open and the user leaves it.
             ui.ExpectDialog(IDD_PICKER).Run(endLockConnection).OK().Cancel();
         else
             GenerateTheMatchingIspecs().Run([endLockConnection] {

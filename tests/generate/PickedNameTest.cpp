@@ -1,13 +1,20 @@
-// Every list a dialog or wizard fills when it opens (the generate sets, the hosts, the bundles,
-// the systems) offers names that another user may rename or delete while it stands open: the step
-// that acts on the pick (OK, the picker's Options, a creating wizard's Finish) reads the object
-// picked again under its read lock and starts, opens or stores nothing on a name no object has
-// then. It tells it once, fills the list again with what is there and stays open; an object left
-// alone is acted on as before.
+// Every list a dialog, sheet or page fills when it opens (the generate sets, the hosts, the
+// bundles, the systems, the elements) and every object a dialog shows by its name may be renamed
+// or deleted by another user while it stands open: the step that acts on the pick (OK, Next, the
+// picker's Options, a switch, a creating wizard's Finish) reads the object picked again under its
+// read lock and starts, opens, switches to or stores nothing on a name no object has then. It
+// tells it once, fills the list again with what is there and stays open; an object left alone is
+// acted on as before. Each check that finds a pick changed names the place that offered it, for
+// the reach check of the lists (PickReachTest.cpp).
 #include "GenerationStartTest.h"
+#include "PickReach.h"
 
 #include "config/VqsOpenPickers.h"
+#include "config/VqsOptionsGenSetDlg.h"
+#include "generate/VqsBundleGenerateDlg.h"
 #include "generate/VqsGenerateReportDlg.h"
+#include "model/VqsPickedName.h"
+#include "go/VqsGoSheet.h"
 #include "options/VqsSoftLinkOptionsDlg.h"
 #include "options/VqsOptionsSheet.h"
 #include "proxy/PxBSegOptions.h"
@@ -19,7 +26,9 @@
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQReportGroup.h"
+#include "proxy/PxVQSoftLink.h"
 #include "proxy/PxVQSystem.h"
+#include "proxy/PxVQTypes.h"
 #include "support/NtGenBundles.h"
 #include "vqclient/VqcTesting.h"
 #include "win/Activation.h"
@@ -55,6 +64,15 @@ constexpr int kGenSetCombo = 1021;
 constexpr int kHostCombo = 1790;
 constexpr int kSystemCombo = 1494;
 constexpr int kGenerateReports = 1789;
+constexpr UINT IDD_GENSET_OPTIONS = 141;
+constexpr UINT IDD_OPEN_GENSET = 263;
+constexpr UINT IDD_OPEN_REPORT_GROUP = 249;
+constexpr UINT IDD_OPEN_BUNDLE = 830;
+constexpr UINT IDD_REPORT_GROUP = 223;
+constexpr UINT IDD_ISPEC_BUNDLE = 832;
+constexpr UINT kHideAllFolders = 32844;
+constexpr int kElementCombo = 1020;
+constexpr int kOptionSetCombo = 1023;
 constexpr char kContentsChanged[] = "Contents have changed and will be updated.";
 
 enum class Change { None, Renamed, Deleted };
@@ -76,17 +94,20 @@ void Rename(const Object& object, const char* name, const char* longName)
 
 void RenameNtGen(PxVQEnterprise& enterprise) { Rename(NtGen(enterprise), "NTGEN2", "NTGEN2"); }
 
-PxVQBundlePtr WebAll(PxVQEnterprise& enterprise)
+PxVQBundlePtr SalesBundle(PxVQEnterprise& enterprise, const char* name)
 {
     PxTypedList<PxVQBundlePtr> bundles;
     enterprise.GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetListOfBundles(bundles);
     for (POSITION pos = bundles.GetHeadPosition(); pos;) {
         const PxVQBundlePtr bundle = bundles.GetNext(pos);
-        if (bundle->GetName() == "WEBALL")
+        if (bundle->GetName() == name)
             return bundle;
     }
     return PxVQBundlePtr();
 }
+
+PxVQBundlePtr WebAll(PxVQEnterprise& enterprise) { return SalesBundle(enterprise, "WEBALL"); }
+PxVQBundlePtr Orders(PxVQEnterprise& enterprise) { return SalesBundle(enterprise, "ORDERS"); }
 
 void RenameWebAll(PxVQEnterprise& enterprise) { Rename(WebAll(enterprise), "WEBALL2", "WEBALL2"); }
 
@@ -115,15 +136,17 @@ struct PickedNameTest;
 
 using Script = vqtest::ScriptedUiDriver::WindowScript;
 
-// A creating wizard whose target-host page lists the hosts: the system it starts on (made with
+// A creating wizard whose page lists what the user picks: the system it starts on (made with
 // the SALES segment when the wizard asks for it, none for New System), the user's way to the
 // page, and the system whose generate set Nightly its Finish makes.
 struct WizardOpening {
     SysViewTest::Wizard wizard;
     const char* systemText;
     bool linkSales;
-    Script& (*toHostPage)(vqtest::ScriptedUiDriver& ui);
+    Script& (*toPage)(vqtest::ScriptedUiDriver& ui);
     const char* systemName;
+    // Whether the test makes the system, or the sample has it.
+    bool made = true;
 };
 
 constexpr char kWizardSystemText[] = "Host test system";
@@ -147,14 +170,23 @@ const WizardOpening kNewGenSet = {SysViewTest::Wizard::NewGenSet, kWizardSystemT
                                           .OnPage(VqsGenSetTypePage::IDD);
                                   },
                                   "T1H"};
+// New Generate Set on SYS1's SALES, named, NTGEN picked to copy from.
+const WizardOpening kNewGenSetCopying = {SysViewTest::Wizard::NewGenSet, "Sample system 1", false,
+                                         [](vqtest::ScriptedUiDriver& ui) -> Script& {
+                                             return ui.ExpectWizard()
+                                                 .OnPage(VqsGenSetOptPage::IDD)
+                                                 .Type(VqsGenSetOptPage::IDC_NAME, "Nightly")
+                                                 .SelectText(VqsGenSetOptPage::IDC_SOURCE, "NTGEN");
+                                         },
+                                         "SYS1", false};
 
 // A list of a dialog and the object picked in it.
 struct PickedList {
     const char* name;
     // The command that opens the dialog, from the view's selection, NTGEN the frame's set.
-    UINT command;
+    UINT command = 0;
     // Whether Generate System's own dialog comes first, asking for reports.
-    bool withReports;
+    bool withReports = false;
     UINT dialog;
     int list;
     // The object picked, as the list shows it, renamed to `renamedTo` or deleted by another user.
@@ -164,12 +196,13 @@ struct PickedList {
     void (*remove)(PxVQEnterprise& enterprise);
     // The box that tells the object went.
     const char* deletedText;
-    // The button that acts on the pick.
+    // The button that acts on the pick; none: the pick itself acts (a switch), the user making it
+    // once another user changed what it names.
     int press;
     // When nothing changed: the start of the generation, or the dialog the pick opens (which the
     // user cancels).
-    const char* started;
-    UINT opened;
+    const char* started = nullptr;
+    UINT opened = 0;
     // The entry the user picks first, when it is not the one the list shows at first.
     bool pickFirst = false;
     // A creating wizard's list, `dialog` its page: Finish stores the name picked.
@@ -178,6 +211,22 @@ struct PickedList {
     // stores the names checked, read back here.
     int tab = -1;
     std::string (*stored)(PxVQEnterprise& enterprise) = nullptr;
+    const char* storedUntouched = nullptr;
+    const char* storedChanged = nullptr;
+    // The user's way into the dialog, when it is not the command's dialog as it opens.
+    Script& (*reach)(vqtest::ScriptedUiDriver& ui) = nullptr;
+    // The page the press goes on to when nothing changed (the user cancels there).
+    UINT nextPage = 0;
+    // The control that the pick's going disables, the dialog staying with nothing left to act on;
+    // none: the list is filled again to pick from.
+    int goneDisables = 0;
+    // What the sample needs besides, made by another user first; the view's selection the
+    // command opens its dialog on, when not SYS1 (SALES for the bundles).
+    void (*prepare)(PxVQEnterprise& enterprise) = nullptr;
+    void (*open)(SysViewTest& test) = nullptr;
+    // What the list shows once filled again after a rename, when the dialog shows what it showed
+    // before rather than the pick under its new name.
+    const char* shownAgain = nullptr;
 };
 
 // The bundles to generate of SALES in NTGEN, as stored.
@@ -195,7 +244,62 @@ PickedList WizardRow(const char* name, const WizardOpening& wizard, UINT page, i
             deletedText, ID_WIZFINISH, nullptr, 0, true, &wizard};
 }
 
+constexpr UINT ID_GO = 32826;
+constexpr UINT IDD_GO = 104;
+
+// The picker's OK, then the bundle's dialog without ENQUIRY, which matches no design Ispec.
+Script& ToBundleGeneration(vqtest::ScriptedUiDriver& ui)
+{
+    ui.ExpectDialog(IDD_BUNDLE_PICKER).OK();
+    return ui.ExpectDialog(IDD_BUNDLE_GENERATE)
+        .Select(VqsBundleGenerateDlg::IDC_CHOSEN, 1)
+        .Click(VqsBundleGenerateDlg::IDC_REMOVE);
+}
+
+Script& ToGoText(vqtest::ScriptedUiDriver& ui)
+{
+    return ui.ExpectWizard("Go").Replace(VqsGoCommandPage::IDC_GO_TEXT, "EOP");
+}
+
+// The dialog's caption, which names the bundle.
+constexpr int kCaption = 0;
+constexpr char kWebAllCaption[] = "Standalone Quorbit Generate for Bundle WEBALL";
+constexpr char kBundleStarted[] = "generation 1: kind 9 genset \"NTGEN\"";
+
 constexpr char kHostDeleted[] = "Host item has been deleted.";
+constexpr char kEntryDeleted[] = "Ispec entry item has been deleted.";
+
+PxVQHostInformationPtr NtHost9(PxVQEnterprise& enterprise) { return enterprise.GetHostInformation("NTHOST9"); }
+void AddNtHost9(PxVQEnterprise& enterprise) { enterprise.CreateHostInformation("NTHOST9")->SetHostType(VQHostNT); }
+void RenameNtHost9(PxVQEnterprise& enterprise) { NtHost9(enterprise)->SetName("NTHOST8"); }
+std::string NtGenHost(PxVQEnterprise& enterprise) { return PxVQGenSetPtr(NtGen(enterprise))->GetHostName().str(); }
+
+PxVQSoftLinkPtr SalesEntry(PxVQEnterprise& enterprise, const char* name)
+{
+    return enterprise.GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetElementSoftLink(name);
+}
+PxVQSoftLinkPtr Order(PxVQEnterprise& enterprise) { return SalesEntry(enterprise, "ORDER"); }
+PxVQOptionSetPtr NtNext(PxVQEnterprise& enterprise) { return enterprise.GetSystem("SYS1")->GetCurConfig()->GetOptionSet("NTNEXT"); }
+
+// A second NT generate set of SYS1, with a record of CUSTOMER.
+void AddNtNext(PxVQEnterprise& enterprise)
+{
+    enterprise.GetSystem("SYS1")->GetCurConfig()->CreateOptionSet("NTNEXT", VQHostNT);
+    SalesEntry(enterprise, "CUSTOMER")->CreateBlankOptions();
+}
+
+// SYS1's SALES with its entries listed under it, the one of that name selected.
+void SalesEntryShown(SysViewTest& test, const char* name)
+{
+    test.Command(kHideAllFolders);
+    test.Expand("Sample system 1");
+    test.Expand("SALES business segment");
+    test.Select({name});
+}
+void Customer(SysViewTest& test) { SalesEntryShown(test, "CUSTOMER of SALES"); }
+void MonthEndShown(SysViewTest& test) { SalesEntryShown(test, "MONTHEND"); }
+void OrdersShown(SysViewTest& test) { SalesEntryShown(test, "ORDERS"); }
+
 constexpr char kListChanged[] = "Contents have changed and was updated.\nPlease review your selection before proceeding.";
 
 const PickedList kLists[] = {
@@ -224,14 +328,65 @@ const PickedList kLists[] = {
     {"OpenSystem", ID_OPEN_SELECTED, false, IDD_OPEN_SYSTEM, kSystemCombo, "Sample system 1", RenameSys1,
         "Sample system 9", [](PxVQEnterprise& enterprise) { Sys1(enterprise)->RecursiveDeleteObject(); },
         "System item has been deleted.", VqsOpenPickerDlg::IDC_OPTIONS, nullptr, IDD_SYSTEM_OPTIONS},
+    {.name = "OpenGenerateSet", .command = ID_OPEN_SELECTED, .dialog = IDD_OPEN_GENSET, .list = 1497, .picked = "NTGEN",
+        .rename = RenameNtGen, .renamedTo = "NTGEN2", .remove = DeleteNtGen,
+        .deletedText = "Option Set item has been deleted.", .press = VqsOpenPickerDlg::IDC_OPTIONS,
+        .opened = IDD_GENSET_OPTIONS, .open = [](SysViewTest& test) { test.SelectFirstGenerateSet("Sample system 1"); }},
+    {.name = "OpenReportGroup", .command = ID_OPEN_SELECTED, .dialog = IDD_OPEN_REPORT_GROUP, .list = 1496,
+        .picked = "MONTHEND", .rename = RenameMonthEnd, .renamedTo = "MONTHEND2",
+        .remove = [](PxVQEnterprise& enterprise) { MonthEnd(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = "Report Group item has been deleted.", .press = VqsOpenPickerDlg::IDC_OPTIONS,
+        .opened = IDD_REPORT_GROUP, .open = MonthEndShown},
+    {.name = "OpenBundle", .command = ID_OPEN_SELECTED, .dialog = IDD_OPEN_BUNDLE, .list = 1806, .picked = "ORDERS",
+        .rename = [](PxVQEnterprise& enterprise) { Rename(Orders(enterprise), "ORDERS2", "ORDERS2"); },
+        .renamedTo = "ORDERS2", .remove = [](PxVQEnterprise& enterprise) { Orders(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = "Quorbit Bundle item has been deleted.", .press = VqsOpenPickerDlg::IDC_ISPECS_IN_BUNDLE,
+        .opened = IDD_ISPEC_BUNDLE, .open = OrdersShown},
     {.name = "SegmentOptionsBundle", .command = ID_OPTIONS, .withReports = false, .dialog = IDD_OPTIONS,
         .list = kBundlesToGenerate, .picked = "WEBALL", .rename = RenameWebAll, .renamedTo = "WEBALL2",
         .remove = [](PxVQEnterprise& enterprise) { WebAll(enterprise)->RecursiveDeleteObject(); },
         .deletedText = "Quorbit Bundle item has been deleted.", .press = IDOK, .started = nullptr, .opened = 0,
-        .pickFirst = true, .tab = kQuorbitPage, .stored = SalesBundlesToGenerate},
+        .pickFirst = true, .tab = kQuorbitPage, .stored = SalesBundlesToGenerate, .storedUntouched = "WEBALL,",
+        .storedChanged = ""},
+    {.name = "GenerateSetOptionsHost", .command = ID_OPTIONS, .dialog = IDD_GENSET_OPTIONS,
+        .list = VqsOptionsGenSetDlg::IDC_HOST, .picked = "NTHOST9", .rename = RenameNtHost9, .renamedTo = "NTHOST8",
+        .remove = [](PxVQEnterprise& enterprise) { NtHost9(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = kHostDeleted, .press = IDOK, .pickFirst = true, .stored = NtGenHost,
+        .storedUntouched = "NTHOST9", .storedChanged = "NTHOST", .prepare = AddNtHost9,
+        .open = [](SysViewTest& test) { test.SelectFirstGenerateSet("Sample system 1"); }, .shownAgain = "NTHOST"},
+    // CUSTOMER's options in NTGEN: the switch to another set, or to another element.
+    {.name = "ElementOptionsSet", .command = ID_OPTIONS, .dialog = IDD_OPTIONS, .list = kOptionSetCombo,
+        .picked = "NTNEXT", .rename = [](PxVQEnterprise& enterprise) { NtNext(enterprise)->SetName("NTNEXT2"); },
+        .renamedTo = "NTNEXT2", .remove = [](PxVQEnterprise& enterprise) { NtNext(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = "Option Set item has been deleted.", .press = 0, .prepare = AddNtNext, .open = Customer,
+        .shownAgain = "NTGEN"},
+    {.name = "ElementOptionsElement", .command = ID_OPTIONS, .dialog = IDD_OPTIONS, .list = kElementCombo,
+        .picked = "ORDER", .rename = [](PxVQEnterprise& enterprise) { Order(enterprise)->SetName("ORDER2"); },
+        .renamedTo = "ORDER2", .remove = [](PxVQEnterprise& enterprise) { Order(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = kEntryDeleted, .press = 0, .open = Customer, .shownAgain = "CUSTOMER"},
     WizardRow("NewSystemHost", kNewSystem, VqsSysGSHostPage::IDD, VqsSysGSHostPage::IDC_HOST, kHostDeleted),
     WizardRow("AddSegmentHost", kAddSegment, VqsBSGSHostPage::IDD, VqsBSGSHostPage::IDC_HOST, kHostDeleted),
     WizardRow("NewGenSetHost", kNewGenSet, VqsGenSetTypePage::IDD, VqsGenSetTypePage::IDC_HOST, kListChanged),
+    {.name = "NewGenSetSource", .dialog = VqsGenSetOptPage::IDD, .list = VqsGenSetOptPage::IDC_SOURCE,
+        .picked = "NTGEN", .rename = RenameNtGen, .renamedTo = "NTGEN2", .remove = DeleteNtGen,
+        .deletedText = "Option Set item has been deleted.", .press = ID_WIZNEXT, .wizard = &kNewGenSetCopying,
+        .nextPage = VqsGenSetTypePage::IDD},
+    {.name = "GoSheetSystem", .command = ID_GO, .dialog = IDD_GO, .list = VqsGoCommandPage::IDC_SYSTEM,
+        .picked = "Sample system 1", .rename = RenameSys1, .renamedTo = "Sample system 9",
+        .remove = [](PxVQEnterprise& enterprise) { Sys1(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = "System item has been deleted.", .press = ID_WIZNEXT, .opened = IDD_OPTIONS,
+        .reach = ToGoText},
+    {.name = "BundleGenerationBundle", .command = ID_GENERATE_BUNDLE, .dialog = IDD_BUNDLE_GENERATE,
+        .list = kCaption, .picked = kWebAllCaption, .rename = RenameWebAll,
+        .renamedTo = "Standalone Quorbit Generate for Bundle WEBALL2",
+        .remove = [](PxVQEnterprise& enterprise) { WebAll(enterprise)->RecursiveDeleteObject(); },
+        .deletedText = "Quorbit Bundle item has been deleted.", .press = IDOK, .started = kBundleStarted,
+        .reach = ToBundleGeneration, .goneDisables = IDOK},
+    // The set picked in the picker: the dialog does not show it, so a rename leaves what it shows.
+    {.name = "BundleGenerationSet", .command = ID_GENERATE_BUNDLE, .dialog = IDD_BUNDLE_GENERATE,
+        .list = kCaption, .picked = kWebAllCaption, .rename = RenameNtGen, .renamedTo = kWebAllCaption,
+        .remove = DeleteNtGen, .deletedText = "Option Set item has been deleted.", .press = IDOK,
+        .started = kBundleStarted, .reach = ToBundleGeneration, .goneDisables = IDOK},
 };
 
 struct PickedCase {
@@ -254,6 +409,8 @@ std::vector<PickedCase> Cases()
 
 std::string CaseName(const ::testing::TestParamInfo<PickedCase>& info) { return info.param.name; }
 
+void PrintTo(const PickedCase& each, std::ostream* out) { *out << each.name; }
+
 struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<PickedCase> {
     std::string repository;
     PxVQLink other;
@@ -261,17 +418,22 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
     void SetUp() override
     {
         GenerationStartTest::SetUp();
+        VqsWatchPickChanges([row = GetParam().name](const std::source_location& offeredAt) {
+            RecordPickReached(offeredAt, row);
+        });
         repository = NewSharedSample(GetParam().store, dir);
-        if (const WizardOpening* wizard = GetParam().list.wizard; wizard && wizard->systemText) {
+        if (const WizardOpening* wizard = GetParam().list.wizard; wizard && wizard->systemText && wizard->made) {
             ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
             MakeSystem(wizard->systemText, wizard->systemName, wizard->linkSales);
             app.CloseSession();
         }
         other.AttachSession(repository.c_str(), "other/dev", nullptr);
-        if (GetParam().list.command == ID_GENERATE_BUNDLE || GetParam().list.stored) {
+        if (GetParam().list.prepare)
+            AsOther(GetParam().list.prepare);
+        if (GetParam().list.command == ID_GENERATE_BUNDLE || GetParam().list.tab >= 0) {
             other.BeginTransaction();
             vqtest::AllowNtGenBundles(other, "SALESAPP", "com.sample");
-            if (GetParam().list.stored) {
+            if (GetParam().list.tab >= 0) {
                 const PxVQEnterprisePtr enterprise = other.GetLVQEnterprise();
                 const PxBSegOptionsPtr sales(enterprise->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES")->GetOptions(
                     NtGen(*enterprise)));
@@ -283,7 +445,9 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
         StartGatedSession(repository, {});
         if (GetParam().list.wizard)
             return;
-        if (GetParam().list.command == ID_GENERATE_BUNDLE || GetParam().list.stored) {
+        if (GetParam().list.open) {
+            GetParam().list.open(*this);
+        } else if (GetParam().list.command == ID_GENERATE_BUNDLE || GetParam().list.tab >= 0) {
             Expand("Sample system 1");
             Select({"SALES business segment"});
         } else {
@@ -294,6 +458,7 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
 
     void TearDown() override
     {
+        VqsWatchPickChanges({});
         GenerationStartTest::TearDown();
         RetryGate::step = nullptr;
     }
@@ -307,7 +472,7 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
 
     // The window of the open dialog, or of the page a sheet (of its own or of an options dialog)
     // shows, that holds the lists.
-    static HWND ListsWindow()
+    static HWND ListsWindow(int list)
     {
         const HWND active = GetActiveWindow();
         CWnd* window = CWnd::FromHandlePermanent(active);
@@ -315,7 +480,7 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
         if (auto* options = dynamic_cast<VqsSoftLinkOptionsDlg*>(window))
             sheet = options->GetSheet();
         CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
-        return page ? page->GetSafeHwnd() : active;
+        return page && (list == kCaption || GetDlgItem(page->GetSafeHwnd(), list)) ? page->GetSafeHwnd() : active;
     }
 
     // The host named in the generate set Nightly that the wizard's Finish made, as another
@@ -334,6 +499,11 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
     static Strings Entries(HWND dialog, int id)
     {
         Strings entries;
+        if (id == kCaption) {
+            CString caption;
+            CWnd::FromHandle(dialog)->GetWindowText(caption);
+            return {caption.str()};
+        }
         HWND combo = GetDlgItem(dialog, id);
         if (auto* list = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(combo))) {
             for (int index = 0; index < list->GetCount(); ++index) {
@@ -350,6 +520,8 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
     }
     static std::string Shown(HWND dialog, int id)
     {
+        if (id == kCaption)
+            return Entries(dialog, id).front();
         HWND combo = GetDlgItem(dialog, id);
         if (auto* list = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(combo))) {
             const Strings entries = Entries(dialog, id);
@@ -381,31 +553,39 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
     Strings refilled;
     std::string shown;
     bool enabled = false;
-    Script& script = list.wizard ? list.wizard->toHostPage(ui) : ui.ExpectDialog(list.dialog);
+    Script& script = list.wizard ? list.wizard->toPage(ui) : list.reach ? list.reach(ui) : ui.ExpectDialog(list.dialog);
     if (list.tab >= 0)
         script.Select(kSheetTabs, list.tab).CheckItem(list.list, 0);
     else if (list.pickFirst)
         script.SelectText(list.list, list.picked);
     script.Run([&] {
-        offered = Entries(ListsWindow(), list.list);
+        offered = Entries(ListsWindow(list.list), list.list);
         if (each.change == Change::Renamed)
             AsOther(list.rename);
         else if (each.change == Change::Deleted)
             AsOther(list.remove);
     });
-    script.Press(list.press);
+    if (list.press)
+        script.Press(list.press);
+    else
+        script.SelectText(list.list, list.picked);
     if (each.change != Change::None) {
         if (list.wizard)
             script.OnPage(list.dialog);
         script
             .Run([&] {
-                const HWND dialog = ListsWindow();
+                const HWND dialog = ListsWindow(list.list);
                 refilled = Entries(dialog, list.list);
                 shown = Shown(dialog, list.list);
-                enabled = IsWindowEnabled(GetDlgItem(dialog, list.list)) != FALSE;
+                const bool gone = each.change == Change::Deleted && list.goneDisables;
+                enabled = IsWindowEnabled(GetDlgItem(dialog, gone ? list.goneDisables : list.list ? list.list : IDOK)) != FALSE;
             })
             .Cancel();
         ui.ExpectMessageBox(each.change == Change::Renamed ? kContentsChanged : list.deletedText, IDOK);
+    } else if (list.nextPage) {
+        script.OnPage(list.nextPage).Cancel();
+    } else if (!list.press) {
+        script.Cancel();
     } else if (list.opened) {
         ui.ExpectDialog(list.opened).Cancel();
     }
@@ -416,14 +596,14 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
         Command(list.command);
 
     ui.Verify();
-    if (list.wizard) {
+    if (list.wizard && list.press == ID_WIZFINISH) {
         EXPECT_EQ(StoredHost(*list.wizard), each.change == Change::None ? list.picked : "") << "what Finish stored";
     }
     if (list.stored) {
         PxVQLink checker;
         checker.AttachSession(repository.c_str(), "checker/dev", nullptr);
         EXPECT_EQ(list.stored(*checker.GetLVQEnterprise()),
-                  each.change == Change::None ? std::string(list.picked) + "," : std::string())
+                  each.change == Change::None ? list.storedUntouched : list.storedChanged)
             << "what OK stored";
     }
     EXPECT_NE(std::find(offered.begin(), offered.end(), list.picked), offered.end()) << "offered at first";
@@ -436,9 +616,16 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
         return;
     }
     EXPECT_TRUE(requests.empty()) << "nothing started";
-    EXPECT_EQ(std::find(refilled.begin(), refilled.end(), list.picked), refilled.end()) << "the list shows what is there";
+    if (each.change == Change::Deleted && list.goneDisables) {
+        EXPECT_FALSE(enabled) << "nothing left to act on";
+        return;
+    }
+    if (std::string(list.picked) != list.renamedTo || each.change == Change::Deleted) {
+        EXPECT_EQ(std::find(refilled.begin(), refilled.end(), list.picked), refilled.end()) << "the list shows what is there";
+    }
     if (each.change == Change::Renamed) {
-        EXPECT_EQ(shown, list.renamedTo);
+        EXPECT_NE(std::find(refilled.begin(), refilled.end(), list.renamedTo), refilled.end()) << "filled again";
+        EXPECT_EQ(shown, list.shownAgain ? list.shownAgain : list.renamedTo);
     }
     EXPECT_TRUE(enabled) << "the user may pick again";
 }

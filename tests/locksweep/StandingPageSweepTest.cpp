@@ -3,8 +3,10 @@
 // the page works in (the enterprise, its hosts, packs and their data, the other systems with
 // everything in them). None is refused, or the row names why the page holds it. Then another
 // user, in a process of its own whose lock calls give up rather than wait, does the steps that
-// write such objects: a pack dialog's OK, a host's rename, a report group's OK of another system.
-// Each goes through, or the row names why it waits. The rows act only to bring the page up (each
+// write such objects: a pack dialog's OK, a host's rename, a report group's OK and a bundle's
+// rename in another system, another system's Generate System, a Delete of another system and of a
+// generate set of another system, New Host and a Delete of that host. Each goes through, or the
+// row names why it waits. The rows act only to bring the page up (each
 // key, choice and Next a page's user would make), then cancel it.
 #include "LockPathSweep.h"
 
@@ -17,7 +19,9 @@
 #include "hosts/VqsHostNewSheet.h"
 #include "hosts/VqsHostSpecDlg.h"
 #include "hosts/VqsPackSpecDlg.h"
+#include "config/VqsOptBundleDlg.h"
 #include "config/VqsOptRepGroupDlg.h"
+#include "go/VqsGoSheet.h"
 #include "model/VqsLockRetryCallback.h"
 #include "proxy/PxLockErrorInfo.h"
 #include "proxy/PxRepositoryDump.h"
@@ -32,9 +36,11 @@
 #include "support/SampleRepository.h"
 #include "proxy/PxVQSystem.h"
 #include "sysview/VqsOptionSetView.h"
+#include "win/Clock.h"
 #include "win/Messages.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -78,6 +84,9 @@ constexpr UINT IDD_BUNDLE_OPTIONS = 831;
 constexpr UINT IDD_ISPEC_BUNDLE = 832;
 constexpr UINT ID_NEW_REPORT_GROUP = 32788;
 constexpr UINT ID_NEW_BUNDLE = 32829;
+constexpr UINT ID_GO = 32826;
+constexpr UINT IDD_BUNDLE_GENERATE = 302;
+constexpr UINT kDelete = 57632;
 constexpr UINT ID_ADD_ISPEC = 32830;
 
 using Script = vqtest::ScriptedUiDriver::WindowScript;
@@ -408,21 +417,104 @@ void HostRename(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
     Send(test.Hosts(), ID_OPEN_SELECTED);
 }
 
-// MONTHEND of SYS2's SALES, a system no row's page works in.
-void ReportGroupOK(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+// An entry of SYS2's SALES, a system no row's page works in.
+void Sys2SalesEntry(StandingPageSweepTest& test, const std::string& name)
 {
     test.Command(kHideAllFolders);
     test.Expand("Sample system 2");
     test.Expand("SALES business segment");
-    test.Select({"MONTHEND"});
+    test.Select({name});
+}
+
+void ReportGroupOK(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    Sys2SalesEntry(test, "MONTHEND");
     user.ExpectDialog(IDD_REPORT_GROUP).Replace(VqsRepGroupDlgBase::IDC_DESCRIPTION, "C").OK();
     test.Command(ID_OPTIONS);
 }
 
+// ORDERS of SYS2's SALES, renamed: OK rewrites the bundles to generate that name it.
+void BundleRename(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    Sys2SalesEntry(test, "ORDERS");
+    user.ExpectDialog(IDD_BUNDLE_OPTIONS).Replace(VqsBundleDlgBase::IDC_NAME, "ORDERS2").OK();
+    test.Command(ID_OPTIONS);
+}
+
+// The generate set of that name of SYS2, alone selected in the option-set list, which is the
+// current pane then.
+void SelectSys2GenerateSet(StandingPageSweepTest& test, const std::string& name)
+{
+    test.Expand("Sample system 2");
+    test.Select({"SALES business segment"});
+    VqsOptionSetView* sets = test.frame->GetOptionSetView();
+    CListCtrl& list = sets->GetListCtrl();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (std::string(list.GetItemText(row, 0)) == name)
+            sets->SelectOnly(row);
+    test.frame->ActivateNextPane(test.view);
+    vqwin::PumpPending();
+}
+
+// SYS2's TARSKGEN generated on its host. The start's pause for the generation client passes at
+// once on a clock of the step's own.
+void OtherSystemGenerateSystem(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    vqclock::ManualClock clock(std::time(nullptr));
+    clock.SetSleepMovesClock(true);
+    const vqclock::ScopedClock installed(clock);
+    test.Select({"Sample system 2"});
+    test.frame->SetCurrentOptionSet(test.app.GetLink()->GetLVQEnterprise()->GetSystem("SYS2")->GetCurConfig()->GetOptionSet("TARSKGEN"));
+    user.ExpectDialog(IDD_GENERATE).OK();
+    test.Command(ID_GENERATE_SYSTEM);
+}
+
+void SetDelete(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    SelectSys2GenerateSet(test, "UNIXGEN");
+    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    test.Command(kDelete);
+}
+
+void SystemDelete(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    test.Select({"Sample system 4"});
+    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    test.Command(kDelete);
+}
+
+void NewHost(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    user.ExpectWizard()
+        .OnPage(kNewHostPage)
+        .Type(VqsHostNewGeneralPage::IDC_NAME, "LATEHOST")
+        .Type(VqsHostNewGeneralPage::IDC_ADDRESS, "late.example")
+        .Click(VqsHostNewGeneralPage::IDC_WINDOWS)
+        .Next()
+        .OnPage(kHostFtpPage)
+        .Finish();
+    Send(test.HostFrame(), VqsHostListFrame::ID_ADD_HOST);
+}
+
+// The host New Host made, which no generate set names.
+void HostDelete(StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user)
+{
+    ClickRow(test.Hosts(), "LATEHOST");
+    user.ExpectMessageBoxId(IDS_CHECK_CHANGED_OPTIONS, IDNO);
+    Send(test.Hosts(), kDelete);
+}
+
 const std::vector<OthersStep>& StandingPageSweepTest::OthersSteps()
 {
-    static const std::vector<OthersStep> steps{
-        {"pack OK", PackOK}, {"host rename", HostRename}, {"report group OK", ReportGroupOK}};
+    static const std::vector<OthersStep> steps{{"pack OK", PackOK},
+                                               {"host rename", HostRename},
+                                               {"report group OK", ReportGroupOK},
+                                               {"bundle rename", BundleRename},
+                                               {"another system's Generate System", OtherSystemGenerateSystem},
+                                               {"system Delete", SystemDelete},
+                                               {"set Delete", SetDelete},
+                                               {"New Host", NewHost},
+                                               {"host Delete", HostDelete}};
     return steps;
 }
 
@@ -867,6 +959,30 @@ const StandingRow kRows[] = {
         .play = StandingDialog<IDD_BUNDLE_PICKER, ID_GENERATE_BUNDLE>,
         .system = "SYS1",
         .prepare = AllowBundles},
+    // The bundle's dialog after the picker, WEBALL of SALES in NTGEN.
+    {.name = "BundleGenerationDialog",
+        .open =
+            [](StandingPageSweepTest& test) {
+                Sales(test);
+                test.frame->SetCurrentOptionSet(NtGenOf(*test.app.GetLink()));
+            },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectDialog(IDD_BUNDLE_PICKER).OK();
+                user.ExpectDialog(IDD_BUNDLE_GENERATE).Run(test.Standing()).Cancel();
+                test.Command(ID_GENERATE_BUNDLE);
+            },
+        .system = "SYS1",
+        .prepare = AllowBundles},
+    // F9's sheet over SYS1, a GO text typed.
+    {.name = "GoSheet",
+        .open = [](StandingPageSweepTest& test) { test.Select({"Sample system 1"}); },
+        .play =
+            [](StandingPageSweepTest& test, vqtest::ScriptedUiDriver& user) {
+                user.ExpectWizard("Go").Replace(VqsGoCommandPage::IDC_GO_TEXT, "EOP").Run(test.Standing()).Cancel();
+                test.Command(ID_GO);
+            },
+        .system = "SYS1"},
     {.name = "OpenSystemPicker",
         .open = [](StandingPageSweepTest& test) { test.Select({"Sample system 1"}); },
         .play = StandingPicker<IDD_OPEN_SYSTEM>,
