@@ -67,10 +67,24 @@ Controller::Controller()
         m_dispatch = static_cast<IDispatch*>(object);
 }
 
+// The last release ends the advice too: a release is the one call a host may still make after
+// it unloaded the module.
 Controller::~Controller()
 {
+    if (m_events)
+        m_events->Release();
     if (m_dispatch)
         m_dispatch->Release();
+}
+
+bool Controller::Advise(IDispatch* sink)
+{
+    void* events = nullptr;
+    if (m_events || !m_dispatch || FAILED(m_dispatch->QueryInterface(IID_IConnectionPoint, &events)))
+        return false;
+    m_events = static_cast<IConnectionPoint*>(events);
+    DWORD cookie = 0;
+    return SUCCEEDED(m_events->Advise(sink, &cookie));
 }
 
 HWND OpenView(void* module, bool systemView, ViewUpdateCallBack update, ViewMessageCallBack message)

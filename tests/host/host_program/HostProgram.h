@@ -55,9 +55,12 @@ public:
         return CallMethod(m_dispatch, method, arguments, result);
     }
     bool SetMandatoryValues() { return hostprogram::SetMandatoryValues(m_dispatch); }
+    // The sink gets the controller's events until the controller goes.
+    bool Advise(IDispatch* sink);
 
 private:
     IDispatch* m_dispatch = nullptr;
+    IConnectionPoint* m_events = nullptr;
 };
 
 using ViewUpdateCallBack = void (*)(const char*, UINT, BOOL, BOOL);

@@ -1,0 +1,123 @@
+// A host whose threads hand work to each other's windows while they call the module
+// (sending_host/, named by $SENDING_HOST): a thread waiting for the module's turn answers what is
+// sent to its windows, a call made while answering the turn's holder runs as part of the holder's
+// call. Each on a repository file and on a database of the suite's PostgreSQL server.
+#include "HostProcessSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vqtest::RunningHost;
+
+const char* SendingHost()
+{
+    const char* program = std::getenv("SENDING_HOST");
+    return program && std::getenv("VQSHOST") && std::getenv("VQSREPO") ? program : nullptr;
+}
+
+std::string OnWhat(bool onServer) { return onServer ? "Server" : "File"; }
+
+// Runs the sending host to its "done" on the folder's repository: what it printed before it.
+// A host that falls silent, or ends otherwise than with its own 0, fails the test.
+std::string RunToItsEnd(const vqtest::TempDir& folder, const std::vector<std::string>& arguments)
+{
+    RunningHost host(folder.Path(), "SENDER", SendingHost(), arguments);
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("SENDER.stderr")); };
+    const bool done = host.ReadUntil("done");
+    if (done)
+        host.Send("end\n");
+    const int code = host.Finish();
+    EXPECT_TRUE(done && code == 0) << "code " << code << "\n" << host.Printed() << errors();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    return host.Printed();
+}
+
+// What the host counted, in the lines it prints them.
+std::string Counts(int generations, int sends)
+{
+    const std::string g = std::to_string(generations);
+    const std::string s = std::to_string(sends);
+    return "generations " + g + " ended " + g + "\nsends " + s + " answered " + s + "\ncallbacks on another thread 0\n";
+}
+
+const char kGenerated[] = "GenerateSystem 0x00000000\n";
+const char kPropertyRead[] = "GetProperty 0x00000000 SALESDB\n";
+const char kExportAnswered[] = "IsTestDll 1 VqClient.dll VqSerialize.dll\n";
+
+// One way the host's threads send while they call: the host's argument, its rounds, what each
+// round sends to another thread's window, and the answers printed beside the generation's.
+struct Sending {
+    const char* how;
+    int rounds;
+    int sendsPerRound;
+    std::string answersBeside;
+    bool onServer;
+};
+
+void PrintTo(const Sending& row, std::ostream* out) { *out << row.how << " on the " << OnWhat(row.onServer); }
+
+// A worker's controller generates round after round while the main thread loops its idle calls,
+// Refreshes and command updates: each event its sink sends to the host's main window, or the WYR
+// query callback's question, or both, answered by the main window's thread, whether that thread is
+// in its loop or waiting for the module's turn, and the main window answering both calls an export
+// and its own controller's method. Or the other way round: the main thread's Generate System asks
+// the query callback, which sends to a worker's window while the worker waits for the turn with a
+// call of its own, and the worker's window calls an export. Every generation starts and ends,
+// every send is answered on the thread of the window it was sent to, every event and query comes
+// on the thread of the call that causes it, and every call answers as alone.
+class HostThreadsSendToEachOtherTest : public ::testing::TestWithParam<Sending> {};
+
+TEST_P(HostThreadsSendToEachOtherTest, EveryGenerationEndsAndEverySendIsAnsweredOnItsWindowsThread)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    const Sending row = GetParam();
+    vqtest::TempDir folder;
+    const std::string repository = vqtest::SampleIn(folder, row.onServer);
+    ASSERT_FALSE(repository.empty());
+
+    const std::string printed = RunToItsEnd(folder, {row.how, repository, std::to_string(row.rounds)});
+    EXPECT_EQ(printed, Counts(row.rounds, row.rounds * row.sendsPerRound) + row.answersBeside + "done\n");
+    vqtest::ExpectOnlyTheHoldersRows(repository, "");
+}
+
+std::vector<Sending> SendingRows()
+{
+    const std::string answeredBeside = std::string(kGenerated) + kPropertyRead + kExportAnswered;
+    std::vector<Sending> rows;
+    for (const bool onServer : {false, true}) {
+        // Three events a generation (its start, its progress, its end) and two queries (the start's
+        // check of the business segment, and the synchronisation's after the client's start).
+        rows.push_back({"events", 30, 3, kGenerated, onServer});
+        rows.push_back({"query", 30, 2, kGenerated, onServer});
+        rows.push_back({"calling", 30, 5, answeredBeside, onServer});
+        rows.push_back({"to-worker", 30, 2, answeredBeside, onServer});
+    }
+    return rows;
+}
+
+std::string CaseName(const std::string& how)
+{
+    std::string name;
+    bool wordStarts = true;
+    for (const char c : how) {
+        if (c != '-')
+            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = c == '-';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostThreadsSendToEachOtherTest, ::testing::ValuesIn(SendingRows()),
+                         [](const ::testing::TestParamInfo<Sending>& info) {
+                             return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
+                         });
+
+} // namespace
