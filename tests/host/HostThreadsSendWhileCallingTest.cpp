@@ -1,7 +1,8 @@
 // A host whose threads hand work to each other's windows while they call the module
 // (sending_host/, named by $SENDING_HOST): a thread waiting for the module's turn answers what is
 // sent to its windows, a call made while answering the turn's holder runs as part of the holder's
-// call. Each on a repository file and on a database of the suite's PostgreSQL server.
+// call, and the turn goes to the waiting calls in the order they came. Each on a repository file
+// and on a database of the suite's PostgreSQL server.
 #include "HostProcessSupport.h"
 
 #include <gtest/gtest.h>
@@ -119,5 +120,43 @@ INSTANTIATE_TEST_SUITE_P(Sending, HostThreadsSendToEachOtherTest, ::testing::Val
                          [](const ::testing::TestParamInfo<Sending>& info) {
                              return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
                          });
+
+// Seven workers loop the generation methods beside another host's hold of SALES (their lock waits
+// cancelled by the user) while the main thread steps in: each step is asked for while a worker's
+// call holds the turn, and the main thread waits at the door for it before the worker's call goes
+// on. No call that began after the main thread waited gets the turn before its step, and every
+// call answers as it does alone. More steps: VQ_ORDER_STEPS.
+class HostMainThreadBesideBusyWorkersTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostMainThreadBesideBusyWorkersTest, NoStepGetsTheTurnAfterACallThatCameAfterIt)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::SalesHeldElsewhere sales(GetParam());
+    ASSERT_TRUE(sales.held) << sales.Printed();
+    const int steps = vqtest::CountFromEnvironment("VQ_ORDER_STEPS", 12);
+    const std::string done = std::to_string(steps);
+
+    const std::string printed = RunToItsEnd(sales.folder, {"order", sales.repository, done});
+    const std::vector<std::string> expected = {
+        "steps " + done + " overtaken 0",
+        "steps not seen 0",
+        "generations 0 ended 0",
+        "sends 0 answered 0",
+        "callbacks on another thread 0",
+        "GenerateAllReports 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "GenerateBundle 0x80004005 Option Set does not allow generation of Quorbit Bundles.",
+        "GenerateReportGroups 0x80004005 E1018: Invalid Element Names:*,",
+        "GenerateReports 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "GenerateSystem 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "InstallGenerate 0x80004005 E1016: Cannot Install System / Reports. Construct info not found."};
+    EXPECT_EQ(vqtest::UnexpectedAnswers(printed, expected), "");
+    for (const std::string& line : {expected[0], expected[1]})
+        EXPECT_NE(printed.find(line + "\n"), std::string::npos) << line << "\n" << printed;
+    vqtest::ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostMainThreadBesideBusyWorkersTest, ::testing::Bool(),
+                         [](const auto& info) { return OnWhat(info.param); });
 
 } // namespace

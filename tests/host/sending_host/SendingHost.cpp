@@ -27,6 +27,19 @@
 //   it the window's own thread answered), "callbacks on another thread N" (events and queries
 //   that came on a thread other than that of the call that caused them), then each answer
 //   ("GenerateSystem 0x00000000", "IsTestDll 1 ...", "GetProperty 0x00000000 SALESDB").
+// One more:
+//   order    seven workers, each with a controller of its own, beside another host's hold of
+//            SALES (the user cancels every lock box): four loop the six generation methods of
+//            SYS1.NTGEN, and three make one call at each step of the main thread (Install
+//            Generate or Generate Bundle, which wait for no lock). As a worker's call waits in
+//            its lock box, holding the module's turn, the user's box asks the main thread for a
+//            step (VqsUpdateCommands of its host view), waits until the main thread waits for
+//            the turn, lets the three make their calls, waits until each waits for the turn too,
+//            and cancels the box. The host view's update callback, which runs inside the step,
+//            tells when the step got the turn. Rounds: the main thread's steps. It prints
+//            "steps K overtaken N" (N: the workers' calls that began after the main thread
+//            waited for its step and ended before the step got the turn) and "steps not seen U"
+//            (steps whose wait or turn the host did not see).
 // It ends with 0; any other code is its own failure: 2 a wrong call, 3 a module that does not
 // load, 4 no session, controller, view or window.
 #include "SendingHost.h"
@@ -158,12 +171,14 @@ int Run(const std::string& how, int rounds)
         return RunGenerationsSendingToMain(rounds, Sent::Query);
     if (how == "calling")
         return RunGenerationsSendingToMain(rounds, Sent::Both);
-    return RunMainSendingToWorker(rounds);
+    if (how == "to-worker")
+        return RunMainSendingToWorker(rounds);
+    return RunStepsBesideWorkers(rounds);
 }
 
 bool Known(const std::string& how)
 {
-    const std::set<std::string> ways = {"events", "query", "calling", "to-worker"};
+    const std::set<std::string> ways = {"events", "query", "calling", "to-worker", "order"};
     return ways.count(how) != 0;
 }
 
@@ -192,6 +207,8 @@ void CallAnExport()
 vqui::UiAction User::NextAction(const vqui::UiEvent& event)
 {
     if (event.kind == vqui::EventKind::Dialog && event.templateId == hostprogram::kLockProgressDialog) {
+        if (inLockBox)
+            inLockBox();
         return vqui::UiAction::Press(IDCANCEL);
     }
     if (event.kind == vqui::EventKind::Dialog)

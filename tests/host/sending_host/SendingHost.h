@@ -41,10 +41,12 @@ extern std::atomic<int> g_generationsStarted;
 extern std::atomic<int> g_generationsEnded;
 
 // The user cancels every lock wait, answers a box with its OK and cancels a dialog (both
-// recorded).
+// recorded). `inLockBox`, set before any thread calls the module, runs first in each lock box.
 class User : public vqui::UiDriver {
 public:
     vqui::UiAction NextAction(const vqui::UiEvent& event) override;
+
+    std::function<void()> inLockBox;
 };
 extern User* g_user;
 
@@ -93,5 +95,6 @@ void NoViewUpdate(const char* name, UINT id, BOOL enabled, BOOL checked);
 enum class Sent { Events, Query, Both };
 int RunGenerationsSendingToMain(int rounds, Sent sent);
 int RunMainSendingToWorker(int rounds);
+int RunStepsBesideWorkers(int steps);
 
 } // namespace sendinghost
