@@ -1,8 +1,9 @@
 // A host whose threads hand work to each other's windows while they call the module
 // (sending_host/, named by $SENDING_HOST): a thread waiting for the module's turn answers what is
 // sent to its windows, a call made while answering the turn's holder runs as part of the holder's
-// call, and the turn goes to the waiting calls in the order they came. Each on a repository file
-// and on a database of the suite's PostgreSQL server.
+// call, the turn goes to the waiting calls in the order they came, and a child forked beside the
+// calls ends by itself. Each on a repository file and on a database of the suite's PostgreSQL
+// server.
 #include "HostProcessSupport.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,33 @@ TEST_P(HostMainThreadBesideBusyWorkersTest, NoStepGetsTheTurnAfterACallThatCameA
 }
 
 INSTANTIATE_TEST_SUITE_P(Sending, HostMainThreadBesideBusyWorkersTest, ::testing::Bool(),
+                         [](const auto& info) { return OnWhat(info.param); });
+
+// The main thread forks 400 children one after the other while eight workers call the module,
+// each call waiting at the door while another's is inside and failing with its text, and another
+// thread of the host reads a text of the resource library over and over. Each child calls an
+// export and a method of its parent's controller, which answer as a child's do (the export's
+// failure, the method's "no repository link"), and ends by itself with exit(), every second one
+// after unloading the module. More children: VQ_FORKED_CHILDREN.
+class HostForksBesideWaitingCallsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostForksBesideWaitingCallsTest, EveryChildEndsByItselfAndAnswersAsAChild)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::TempDir folder;
+    const std::string repository = vqtest::SampleIn(folder, GetParam());
+    ASSERT_FALSE(repository.empty());
+    const std::string children = std::to_string(vqtest::CountFromEnvironment("VQ_FORKED_CHILDREN", 400));
+
+    const std::string printed = RunToItsEnd(folder, {"fork", repository, children});
+    EXPECT_EQ(printed, "children " + children + " ended-by-themselves " + children + "\n" + Counts(0, 0) +
+                           "child VqsPrepareForTransaction 0 GetProperty 0x80004005 E1002: Failed to open the Link "
+                           "to the Repository\ndone\n");
+    vqtest::ExpectOnlyTheHoldersRows(repository, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostForksBesideWaitingCallsTest, ::testing::Bool(),
                          [](const auto& info) { return OnWhat(info.param); });
 
 } // namespace

@@ -27,7 +27,7 @@
 //   it the window's own thread answered), "callbacks on another thread N" (events and queries
 //   that came on a thread other than that of the call that caused them), then each answer
 //   ("GenerateSystem 0x00000000", "IsTestDll 1 ...", "GetProperty 0x00000000 SALESDB").
-// One more:
+// Two more:
 //   order    seven workers, each with a controller of its own, beside another host's hold of
 //            SALES (the user cancels every lock box): four loop the six generation methods of
 //            SYS1.NTGEN, and three make one call at each step of the main thread (Install
@@ -40,6 +40,16 @@
 //            "steps K overtaken N" (N: the workers' calls that began after the main thread
 //            waited for its step and ended before the step got the turn) and "steps not seen U"
 //            (steps whose wait or turn the host did not see).
+//   fork     eight workers loop their controllers' calls (Send Generate Signal with no
+//            generation, whose failure loads its text, and a Generate System of a system no
+//            repository has), and another thread of the host reads a text of the resource library
+//            over and over, while the main thread forks child after child (rounds: how many).
+//            Each child calls VqsPrepareForTransaction and GetProperty of the main thread's
+//            controller, tells the parent what they answered (recorded as "child
+//            VqsPrepareForTransaction 0 GetProperty 0x... TEXT") and ends with exit(127), every
+//            second one after unloading the module. The host waits for each child 30 seconds at
+//            the most (killing one still there, and saying so), forks no more after a child that
+//            did not end by itself with 127, and prints "children N ended-by-themselves M".
 // It ends with 0; any other code is its own failure: 2 a wrong call, 3 a module that does not
 // load, 4 no session, controller, view or window.
 #include "SendingHost.h"
@@ -131,8 +141,10 @@ bool FindCalls()
     g_calls.onIdle = Find<void (*)()>(g_module, "VqsOnIdle");
     g_calls.updateCommands = Find<void (*)(HWND)>(g_module, "VqsUpdateCommands");
     g_calls.implementCommand = Find<void (*)(HWND, UINT)>(g_module, "VqsImplementCommandID");
+    g_calls.prepare = Find<BOOL (*)(const char*, int)>(g_module, "VqsPrepareForTransaction");
     g_calls.isTestDll = Find<int (*)(char*)>(g_module, "IsTestDll");
-    return g_calls.onIdle && g_calls.updateCommands && g_calls.implementCommand && g_calls.isTestDll;
+    return g_calls.onIdle && g_calls.updateCommands && g_calls.implementCommand && g_calls.prepare &&
+           g_calls.isTestDll;
 }
 
 // Loads the module, installs the user and the clock, opens the session of SENDER and registers
@@ -173,12 +185,14 @@ int Run(const std::string& how, int rounds)
         return RunGenerationsSendingToMain(rounds, Sent::Both);
     if (how == "to-worker")
         return RunMainSendingToWorker(rounds);
-    return RunStepsBesideWorkers(rounds);
+    if (how == "order")
+        return RunStepsBesideWorkers(rounds);
+    return ForkBesideCallingWorkers(rounds);
 }
 
 bool Known(const std::string& how)
 {
-    const std::set<std::string> ways = {"events", "query", "calling", "to-worker", "order"};
+    const std::set<std::string> ways = {"events", "query", "calling", "to-worker", "order", "fork"};
     return ways.count(how) != 0;
 }
 

@@ -24,6 +24,7 @@ struct ModuleCalls {
     void (*onIdle)() = nullptr;
     void (*updateCommands)(HWND) = nullptr;
     void (*implementCommand)(HWND, UINT) = nullptr;
+    BOOL (*prepare)(const char*, int) = nullptr;
     int (*isTestDll)(char*) = nullptr;
 };
 extern ModuleCalls g_calls;
@@ -96,5 +97,6 @@ enum class Sent { Events, Query, Both };
 int RunGenerationsSendingToMain(int rounds, Sent sent);
 int RunMainSendingToWorker(int rounds);
 int RunStepsBesideWorkers(int steps);
+int ForkBesideCallingWorkers(int children);
 
 } // namespace sendinghost
