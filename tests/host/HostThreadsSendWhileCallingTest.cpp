@@ -1,9 +1,9 @@
 // A host whose threads hand work to each other's windows while they call the module
 // (sending_host/, named by $SENDING_HOST): a thread waiting for the module's turn answers what is
 // sent to its windows, a call made while answering the turn's holder runs as part of the holder's
-// call, the turn goes to the waiting calls in the order they came, and a child forked beside the
-// calls ends by itself. Each on a repository file and on a database of the suite's PostgreSQL
-// server.
+// call, the turn goes to the waiting calls in the order they came, a child forked beside the calls
+// ends by itself, and the module's end in the middle of such a send ends the host as any end
+// does. Each on a repository file and on a database of the suite's PostgreSQL server.
 #include "HostProcessSupport.h"
 
 #include <gtest/gtest.h>
@@ -186,5 +186,50 @@ TEST_P(HostForksBesideWaitingCallsTest, EveryChildEndsByItselfAndAnswersAsAChild
 
 INSTANTIATE_TEST_SUITE_P(Sending, HostForksBesideWaitingCallsTest, ::testing::Bool(),
                          [](const auto& info) { return OnWhat(info.param); });
+
+// The module ends in the middle of a send between the host's threads: the main window, answering
+// an event a worker's sink sent while the main thread waits for the turn, unloads the module or
+// calls exit(); or a worker's window, answering what the main thread's call sent while the worker
+// waits for the turn, calls exit(). The host ends with its own code, the end gives up on no call,
+// and nothing of the host's session stays in the store (after the unload, while the host lives).
+struct EndInSend {
+    const char* how;
+    bool onServer;
+};
+
+void PrintTo(const EndInSend& row, std::ostream* out) { *out << row.how << " on the " << OnWhat(row.onServer); }
+
+class HostEndsInTheMiddleOfASendTest : public ::testing::TestWithParam<EndInSend> {};
+
+TEST_P(HostEndsInTheMiddleOfASendTest, TheHostEndsWithItsOwnCodeAndLeavesNothingOfItsSession)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    const EndInSend row = GetParam();
+    vqtest::TempDir folder;
+    const std::string repository = vqtest::SampleIn(folder, row.onServer);
+    ASSERT_FALSE(repository.empty());
+
+    RunningHost host(folder.Path(), "SENDER", SendingHost(), {"end", repository, "1", row.how});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("SENDER.stderr")); };
+    if (std::string(row.how) == "unload") {
+        ASSERT_TRUE(host.ReadUntil("unloaded")) << host.Printed() << errors();
+        vqtest::ExpectOnlyTheHoldersRows(repository, "");
+        host.Send("end\n");
+        ASSERT_TRUE(host.ReadUntil("done")) << host.Printed() << errors();
+        host.Send("end\n");
+    }
+    EXPECT_EQ(host.Finish(), 0) << host.Printed() << errors();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    vqtest::ExpectOnlyTheHoldersRows(repository, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostEndsInTheMiddleOfASendTest,
+                         ::testing::Values(EndInSend{"unload", false}, EndInSend{"unload", true},
+                                           EndInSend{"exit-on-main", false}, EndInSend{"exit-on-main", true},
+                                           EndInSend{"exit-on-worker", false}, EndInSend{"exit-on-worker", true}),
+                         [](const ::testing::TestParamInfo<EndInSend>& info) {
+                             return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
+                         });
 
 } // namespace

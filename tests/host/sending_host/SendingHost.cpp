@@ -27,6 +27,16 @@
 //   it the window's own thread answered), "callbacks on another thread N" (events and queries
 //   that came on a thread other than that of the call that caused them), then each answer
 //   ("GenerateSystem 0x00000000", "IsTestDll 1 ...", "GetProperty 0x00000000 SALESDB").
+// Three ways the host ends in the middle of such a send, the first argument "end", the third 1
+// and the fourth the way:
+//   unload        a worker's controller calls Generate System once, its sink sending each event
+//                 to the main window, while the main thread's loop makes only VqsOnIdle calls;
+//                 the main window, answering the first event while the main thread waits for
+//                 the turn, unloads the module: "unloaded", a line read, then the counts, the
+//                 answers and "done", a line read, and the host returns;
+//   exit-on-main  the same, but the main window calls exit(0);
+//   exit-on-worker (to-worker) the worker's window, answering the first round while the worker
+//                 waits for the turn, calls exit(0).
 // Two more:
 //   order    seven workers, each with a controller of its own, beside another host's hold of
 //            SALES (the user cancels every lock box): four loop the six generation methods of
@@ -175,7 +185,7 @@ int LoadAndOpen(const char* repository)
     return 0;
 }
 
-int Run(const std::string& how, int rounds)
+int Run(const std::string& how, int rounds, const std::string& end)
 {
     if (how == "events")
         return RunGenerationsSendingToMain(rounds, Sent::Events);
@@ -187,13 +197,16 @@ int Run(const std::string& how, int rounds)
         return RunMainSendingToWorker(rounds);
     if (how == "order")
         return RunStepsBesideWorkers(rounds);
-    return ForkBesideCallingWorkers(rounds);
+    if (how == "fork")
+        return ForkBesideCallingWorkers(rounds);
+    return EndInTheMiddleOfASend(end);
 }
 
-bool Known(const std::string& how)
+bool Known(const std::string& how, const std::string& end)
 {
-    const std::set<std::string> ways = {"events", "query", "calling", "to-worker", "order", "fork"};
-    return ways.count(how) != 0;
+    const std::set<std::string> ways = {"events", "query", "calling", "to-worker", "order", "fork", "end"};
+    const std::set<std::string> ends = {"unload", "exit-on-main", "exit-on-worker"};
+    return ways.count(how) != 0 && (how != "end" || ends.count(end) != 0);
 }
 
 } // namespace
@@ -292,15 +305,20 @@ void NoViewUpdate(const char*, UINT, BOOL, BOOL) {}
 int main(int argc, char** argv)
 {
     using namespace sendinghost;
-    if (argc != 4 || std::atoi(argv[3]) <= 0)
+    if (argc < 4 || argc > 5 || std::atoi(argv[3]) <= 0)
         return 2;
     const std::string how = argv[1];
-    if (!Known(how))
+    const std::string end = argc > 4 ? argv[4] : "";
+    if (!Known(how, end))
         return 2;
     if (const int failure = LoadAndOpen(argv[2]))
         return failure;
-    if (const int failure = Run(how, std::atoi(argv[3])))
+    if (const int failure = Run(how, std::atoi(argv[3]), end))
         return failure;
+    if (how == "end") {
+        // After the unload: the test looks at the store while the process lives.
+        ReadLine();
+    }
     PrintCounts();
     PrintAnswers();
     hostprogram::Print("done");

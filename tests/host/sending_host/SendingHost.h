@@ -96,6 +96,7 @@ void NoViewUpdate(const char* name, UINT id, BOOL enabled, BOOL checked);
 enum class Sent { Events, Query, Both };
 int RunGenerationsSendingToMain(int rounds, Sent sent);
 int RunMainSendingToWorker(int rounds);
+int EndInTheMiddleOfASend(const std::string& how);
 int RunStepsBesideWorkers(int steps);
 int ForkBesideCallingWorkers(int children);
 

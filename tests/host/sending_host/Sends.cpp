@@ -1,13 +1,16 @@
 // The sending host's threads hand work to each other's windows while they call the module: a
-// worker's events and queries sent to the main window, and the main thread's call sending to a
-// worker's window.
+// worker's events and queries sent to the main window, the main thread's call sending to a
+// worker's window, and the module's end in the middle of such a send.
 #include "SendingHost.h"
 
 #include "win/Sync.h"
 
+#include <dlfcn.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -162,10 +165,13 @@ WorkersRounds g_workersRounds;
 HWND g_workersWindow = nullptr;
 DWORD g_worker = 0;
 std::atomic<int> g_mainsRound{0};
+bool g_exitOnWorker = false;
 
 LRESULT AnswerOnWorkersWindow(UINT, WPARAM, LPARAM)
 {
     NoteCallbackThread(g_worker);
+    if (g_exitOnWorker)
+        std::exit(0);
     CallAnExport();
     return 1;
 }
@@ -202,6 +208,40 @@ void CountEndsOnMainThread(LONG code, const char*)
     NoteCallbackThread(g_mainThread);
     if (code == kLastEvent)
         ++g_generationsEnded;
+}
+
+// ---------------------------------------------------------------- the module ends in a send
+
+std::atomic<bool> g_unloaded{false};
+
+// The main window, answering the first event the worker's sink sent, ends the module.
+LRESULT EndOnMainWindow(bool unload)
+{
+    if (!unload)
+        std::exit(0);
+    if (!g_unloaded.exchange(true)) {
+        dlclose(g_module);
+        hostprogram::Print("unloaded");
+    }
+    return 0;
+}
+
+// The worker: its controller's Generate System, whose first event its sink sends to the main
+// window; then its messages until the module is unloaded.
+void GenerateOnceSendingEvents(std::atomic<DWORD>& worker, std::atomic<bool>& failed)
+{
+    worker = GetCurrentThreadId();
+    EventSink sink([self = GetCurrentThreadId()](LONG code, const char* text) {
+        NoteCallbackThread(self);
+        SendToWindow(g_mainWindow, kEventMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(text));
+    });
+    Controller controller;
+    if (!controller || !controller.Advise(&sink) || !controller.SetMandatoryValues()) {
+        failed = true;
+        return;
+    }
+    Record("GenerateSystem", hostprogram::AnswerText(controller.Call("GenerateSystem", {"SYS1.NTGEN"})));
+    HandleMessagesUntil([] { return g_unloaded.load(); });
 }
 
 } // namespace
@@ -245,6 +285,11 @@ int RunMainSendingToWorker(int rounds)
     for (int round = 1; !failed && round <= rounds; ++round) {
         g_mainsRound = round;
         const HRESULT answer = mains.Call("GenerateSystem", {"SYS1.NTGEN"});
+        if (g_exitOnWorker) {
+            // The process ends on the worker: the main thread stays out of its way.
+            for (;;)
+                pause();
+        }
         Record("GenerateSystem", hostprogram::AnswerText(answer));
         if (answer == S_OK) {
             ++g_generationsStarted;
@@ -256,6 +301,31 @@ int RunMainSendingToWorker(int rounds)
     }
     g_workersRounds.End();
     worker.join();
+    return failed ? 4 : 0;
+}
+
+int EndInTheMiddleOfASend(const std::string& how)
+{
+    if (how == "exit-on-worker") {
+        g_exitOnWorker = true;
+        return RunMainSendingToWorker(1);
+    }
+    const bool unload = how == "unload";
+    g_mainWindow = MakeHostWindow("main");
+    if (!g_mainWindow)
+        return 4;
+    g_answerSent = [unload](UINT, WPARAM, LPARAM) { return EndOnMainWindow(unload); };
+    std::atomic<bool> failed{false};
+    std::atomic<DWORD> worker{0};
+    std::thread generating(&GenerateOnceSendingEvents, std::ref(worker), std::ref(failed));
+    // Only module calls: the main thread answers the worker's send while it waits for the turn.
+    while (!g_unloaded && !failed) {
+        g_calls.onIdle();
+        poll(nullptr, 0, 1);
+    }
+    if (worker)
+        PostThreadMessage(worker, WM_NULL, 0, 0);
+    generating.join();
     return failed ? 4 : 0;
 }
 
