@@ -22,7 +22,6 @@
 // load, 4 no session, controller or view.
 #include "host_program/HostProgram.h"
 
-#include "win/Clock.h"
 #include "win/Messages.h"
 #include "win/UiDriver.h"
 
@@ -77,7 +76,6 @@ public:
 
 // Never destroyed: the lock thread asks it until the module's end, after the host's statics go.
 CancellingUser* g_user = new CancellingUser;
-int g_nodeHandle = 1;
 
 // A controller of the calling thread whose answers are recorded under the methods' names.
 class Controller : public hostprogram::Controller {
@@ -258,17 +256,11 @@ int main(int argc, char** argv)
     if (!module)
         return 3;
     vqui::InstallUiDriver(g_user);
-    // The clock moves by the module's own sleeps and pauses only: a lock wait's box shows after
-    // its retries, not after seconds of the day. Never destroyed, as the user.
-    auto* clock = new vqclock::ManualClock;
-    clock->SetSleepMovesClock(true);
-    vqclock::Install(clock);
-    auto setResourceModule = Find<int (*)(const char*)>(module, "VqsSetResourceModule");
-    auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(module, "VqsOpenSession");
+    // A lock wait's box shows after its retries, not after seconds of the day.
+    hostprogram::InstallClockMovedBySleeps();
     auto closeSession = Find<void (*)()>(module, "VqsCloseSession");
     g_onIdle = Find<void (*)()>(module, "VqsOnIdle");
-    if (!setResourceModule || !openSession || !closeSession || !g_onIdle || !setResourceModule("vqsysres") ||
-        !openSession(argv[2], "WORKERS", &g_nodeHandle, 0))
+    if (!closeSession || !g_onIdle || !hostprogram::OpenSession(module, argv[2], "WORKERS"))
         return 4;
     const int rounds = std::atoi(argv[3]);
     if (!(how == "generations" ? RunGenerations(module, rounds) : RunLoop(module, rounds)))

@@ -1,6 +1,7 @@
 #include "HostProgram.h"
 
 #include "com/ComBase.h"
+#include "win/Clock.h"
 #include "win/Window.h"
 
 #include <unistd.h>
@@ -14,6 +15,22 @@ void Print(const std::string& line)
 {
     const std::string text = line + "\n";
     (void)!write(STDOUT_FILENO, text.data(), text.size());
+}
+
+void InstallClockMovedBySleeps()
+{
+    auto* clock = new vqclock::ManualClock;
+    clock->SetSleepMovesClock(true);
+    vqclock::Install(clock);
+}
+
+bool OpenSession(void* module, const char* repository, const char* user)
+{
+    static int nodeHandle = 1;
+    auto setResourceModule = Find<int (*)(const char*)>(module, "VqsSetResourceModule");
+    auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(module, "VqsOpenSession");
+    return setResourceModule && openSession && setResourceModule("vqsysres") &&
+           openSession(repository, user, &nodeHandle, 0);
 }
 
 std::string AnswerText(HRESULT answer)

@@ -20,6 +20,15 @@ constexpr UINT kRefreshCommand = 32805;
 // A line on standard output, written at once: the test reads it as it comes.
 void Print(const std::string& line);
 
+// The clock moves by the module's own sleeps and pauses only (a lock wait's retries, a
+// generation's start pause), not by seconds of the day. Never destroyed: the module's threads
+// read it to its end.
+void InstallClockMovedBySleeps();
+
+// Names the resource library and opens a session of `user` on the repository: whether both were
+// taken.
+bool OpenSession(void* module, const char* repository, const char* user);
+
 template <class Call>
 Call Find(void* module, const char* name)
 {

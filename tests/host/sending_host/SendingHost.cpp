@@ -65,7 +65,6 @@
 #include "SendingHost.h"
 
 #include "vqclient/VqcControlWindow.h"
-#include "win/Clock.h"
 #include "win/Sync.h"
 #include "win/Window.h"
 
@@ -166,20 +165,13 @@ int LoadAndOpen(const char* repository)
     if (!g_module)
         return 3;
     vqui::InstallUiDriver(g_user);
-    // The clock moves by the module's own sleeps and pauses only (a generation's start pause, a
-    // lock wait's retries). Never destroyed, as the user.
-    auto* clock = new vqclock::ManualClock;
-    clock->SetSleepMovesClock(true);
-    vqclock::Install(clock);
+    // A generation's start pause and a lock wait's retries take no seconds of the day.
+    hostprogram::InstallClockMovedBySleeps();
     vqwin::RegisterWindowClass(kHostWindowClass, &MakeHostWindowProcedure);
     g_mainThread = GetCurrentThreadId();
     using RegisterWyr = void (*)(int (*)(const char*), void (*)(const char*), void (*)(int, const char*, const char*));
     auto registerWyr = Find<RegisterWyr>(g_module, "VqsRegisterWYRCallBack");
-    auto setResourceModule = Find<int (*)(const char*)>(g_module, "VqsSetResourceModule");
-    auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(g_module, "VqsOpenSession");
-    static int nodeHandle = 1;
-    if (!FindCalls() || !registerWyr || !setResourceModule || !openSession || !setResourceModule("vqsysres") ||
-        !openSession(repository, "SENDER", &nodeHandle, 0))
+    if (!FindCalls() || !registerWyr || !hostprogram::OpenSession(g_module, repository, "SENDER"))
         return 4;
     registerWyr(&OnWyrQuery, &OnWyrNotify, &OnWyrLog);
     return 0;

@@ -124,7 +124,6 @@ private:
 
 // Never destroyed: the lock thread asks it until the module's end, after the host's statics go.
 LockWaitTeller* g_teller = new LockWaitTeller;
-int g_nodeHandle = 1;
 // Reachable to the end, as a host keeps what it did not release.
 IDispatch* g_controller = nullptr;
 // The frame of the view the host opened.
@@ -345,12 +344,7 @@ int LoadAndOpen(const char* modulePath, const char* repository, void*& module)
     if (!module)
         return 3;
     vqui::InstallUiDriver(g_teller);
-    auto setResourceModule = Find<int (*)(const char*)>(module, "VqsSetResourceModule");
-    auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(module, "VqsOpenSession");
-    if (!setResourceModule || !openSession || !setResourceModule("vqsysres") ||
-        !openSession(repository, "WAITER", &g_nodeHandle, 0))
-        return 4;
-    return 0;
+    return hostprogram::OpenSession(module, repository, "WAITER") ? 0 : 4;
 }
 
 } // namespace
