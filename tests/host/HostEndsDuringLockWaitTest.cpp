@@ -19,98 +19,30 @@
 // $BUSY_CONTROLLERS_HOST): six workers generating beside another host's hold, and a worker's
 // generations beside the main thread's Refresh, host transactions, dialog and generation. Each
 // call answers as it does alone, and the host ends with its own code.
-#include "support/PgTestServer.h"
-#include "support/RunningHost.h"
-#include "support/TempDir.h"
+#include "HostProcessSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
 
+using vqtest::ExpectOnlyTheHoldersRows;
+using vqtest::ExpectTheHolderAloneLeftThenEndIt;
+using vqtest::HoldsSales;
 using vqtest::RunningHost;
-
-// One number the lock tables of the server's database answer.
-long long CountOnServer(const std::string& repository, const std::string& query)
-{
-    long long count = -1;
-    PGconn* connection = PQconnectdb(repository.c_str());
-    if (PQstatus(connection) == CONNECTION_OK) {
-        PQclear(PQexec(connection, "SET search_path TO vq_repository"));
-        PGresult* result = PQexec(connection, query.c_str());
-        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
-            count = std::atoll(PQgetvalue(result, 0, 0));
-        PQclear(result);
-    }
-    PQfinish(connection);
-    return count;
-}
-
-// One number the lock store of the repository answers.
-long long CountInLockStore(const std::string& repository, const std::string& query)
-{
-    if (vqtest::PgTestServer::IsUri(repository))
-        return CountOnServer(repository, query);
-    sqlite3* store = nullptr;
-    long long count = -1;
-    if (sqlite3_open_v2((repository + "-locks").c_str(), &store, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(store, 60'000);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(store, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(store);
-    return count;
-}
-
-// Nothing of any session but the holder's (none when `holder` is empty) stays in the store.
-void ExpectOnlyTheHoldersRows(const std::string& repository, const std::string& holder)
-{
-    const std::string others = "(SELECT id FROM px_session WHERE user_code = '" + holder + "')";
-    EXPECT_EQ(CountInLockStore(repository, "SELECT count(*) FROM px_session WHERE user_code <> '" + holder + "'"), 0);
-    EXPECT_EQ(CountInLockStore(repository, "SELECT count(*) FROM px_lock WHERE session NOT IN " + others), 0);
-    EXPECT_EQ(CountInLockStore(repository, "SELECT count(*) FROM px_lock_wait WHERE session NOT IN " + others), 0);
-}
-
-// Another host of the same repository holds SALES in a prepared transaction of its own.
-bool HoldsSales(RunningHost& holder)
-{
-    holder.Send("set-resource-module vqsysres\nopen-session\nprepare-transaction SALES 1\nsay holding\n");
-    return holder.ReadUntil("say: holding");
-}
-
-void ExpectTheHolderAloneLeftThenEndIt(RunningHost& holder, const std::string& repository)
-{
-    ExpectOnlyTheHoldersRows(repository, "HOLDER");
-    holder.Send("transaction-closed\nclose-session\n");
-    EXPECT_EQ(holder.Finish(), 0) << holder.Printed();
-}
+using vqtest::SalesHeldElsewhere;
+using vqtest::SampleIn;
 
 const char* WaitingHost()
 {
     const char* program = std::getenv("WAITING_CONTROLLER_HOST");
     return program && std::getenv("VQSHOST") && std::getenv("VQSREPO") ? program : nullptr;
-}
-
-// A sample repository: a file in the folder, or a new database of the suite's server.
-std::string SampleIn(const vqtest::TempDir& folder, bool onServer = false)
-{
-    const std::string repository =
-        onServer ? vqtest::PgTestServer::Instance().NewDatabase() : folder.File("sample.vqr");
-    const std::string command = "'" + std::string(std::getenv("VQSREPO")) + "' sample '" + repository + "'";
-    return std::system(command.c_str()) == 0 ? repository : std::string();
 }
 
 // How the host ends, and whether on the server.
@@ -337,49 +269,13 @@ INSTANTIATE_TEST_SUITE_P(HostEnds, HostExitsBesideMainThreadsCallTest,
 
 namespace {
 
+using vqtest::CountFromEnvironment;
+using vqtest::UnexpectedAnswers;
+
 const char* BusyHost()
 {
     const char* program = std::getenv("BUSY_CONTROLLERS_HOST");
     return program && std::getenv("VQSHOST") && std::getenv("VQSREPO") ? program : nullptr;
-}
-
-// A positive number from the environment, else the default.
-int CountFromEnvironment(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
-}
-
-// A sample repository in a folder of its own, SALES held by another host (HOLDER).
-struct SalesHeldElsewhere {
-    explicit SalesHeldElsewhere(bool onServer = false) : repository(SampleIn(folder, onServer))
-    {
-        if (repository.empty())
-            return;
-        holder.emplace(folder.Path(), repository, "HOLDER");
-        held = HoldsSales(*holder);
-    }
-    std::string Printed() const { return holder ? holder->Printed() : "no sample repository"; }
-
-    vqtest::TempDir folder;
-    std::string repository;
-    std::optional<RunningHost> holder;
-    bool held = false;
-};
-
-// The lines of what the busy host printed before its "done" that `expected` does not hold.
-std::string UnexpectedAnswers(const std::string& printed, const std::vector<std::string>& expected)
-{
-    std::string unexpected;
-    std::size_t start = 0;
-    for (std::size_t end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = printed.substr(start, end - start);
-        if (line == "done")
-            break;
-        if (std::find(expected.begin(), expected.end(), line) == expected.end())
-            unexpected += line + "\n";
-    }
-    return unexpected;
 }
 
 // Runs the busy host (`how`, `rounds`) to its end on the repository: what it printed, its errors

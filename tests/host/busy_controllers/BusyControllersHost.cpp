@@ -20,20 +20,15 @@
 // the controllers on their threads, closes the session, reads a line and returns.
 // It ends with 0; any other code is its own failure: 2 a wrong call, 3 a module that does not
 // load, 4 no session, controller or view.
-#include "com/ComAutomation.h"
-#include "com/ComBase.h"
-#include "win/Clock.h"
-#include "win/UiDriver.h"
+#include "host_program/HostProgram.h"
 
 #include "win/Messages.h"
-#include "win/Window.h"
+#include "win/UiDriver.h"
 
 #include <dlfcn.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -42,14 +37,14 @@
 #include <set>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr UINT kLockProgressDialog = 105;
+using hostprogram::Find;
+using hostprogram::Print;
+
 constexpr UINT kFindCommand = 57636;
-constexpr UINT kRefreshCommand = 32805;
 constexpr int kWorkers = 6;
 
 // What the calls answered and the user was shown, whichever thread made them.
@@ -64,24 +59,12 @@ void Record(const std::string& what, const std::string& answer)
 
 void Record(const std::string& what, long long answer) { Record(what, std::to_string(answer)); }
 
-// The answer and, of a failure, its text.
-void RecordCall(const std::string& method, HRESULT answer)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08x", static_cast<unsigned>(answer));
-    std::string text = code;
-    ComErrorInfo error;
-    if (FAILED(answer) && GetErrorInfo(error))
-        text += std::string(" ") + error.description.GetString();
-    Record(method, text);
-}
-
 // The user cancels every wait for a lock and every dialog, and answers a box with its OK.
 class CancellingUser : public vqui::UiDriver {
 public:
     vqui::UiAction NextAction(const vqui::UiEvent& event) override
     {
-        if (event.kind == vqui::EventKind::Dialog && event.templateId == kLockProgressDialog)
+        if (event.kind == vqui::EventKind::Dialog && event.templateId == hostprogram::kLockProgressDialog)
             return vqui::UiAction::Press(IDCANCEL);
         if (event.kind == vqui::EventKind::Dialog)
             Record("dialog", event.templateId);
@@ -93,72 +76,23 @@ public:
 
 // Never destroyed: the lock thread asks it until the module's end, after the host's statics go.
 CancellingUser* g_user = new CancellingUser;
-int g_nodeHandle = 1;
 
-void Print(const std::string& line)
-{
-    const std::string text = line + "\n";
-    (void)!write(STDOUT_FILENO, text.data(), text.size());
-}
-
-// A controller of the calling thread.
-class Controller {
+// A controller of the calling thread whose answers are recorded under the methods' names.
+class Controller : public hostprogram::Controller {
 public:
-    Controller()
-    {
-        CLSID clsid{};
-        void* object = nullptr;
-        if (SUCCEEDED(CLSIDFromProgID("Wrenfield.AnvilorController", &clsid)) &&
-            SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, &object)))
-            m_dispatch = static_cast<IDispatch*>(object);
-    }
-    ~Controller()
-    {
-        if (m_dispatch)
-            m_dispatch->Release();
-    }
-    Controller(const Controller&) = delete;
-    Controller& operator=(const Controller&) = delete;
-
-    explicit operator bool() const { return m_dispatch != nullptr; }
-
-    // The method's answer, recorded under its name.
     HRESULT Call(const char* method, const std::vector<std::string>& arguments)
     {
-        char* name = const_cast<char*>(method);
-        DISPID id = 0;
-        HRESULT answer = m_dispatch->GetIDsOfNames(name, &id);
-        if (SUCCEEDED(answer)) {
-            std::vector<VARIANT> reversed;
-            for (auto at = arguments.rbegin(); at != arguments.rend(); ++at)
-                reversed.push_back(VARIANT::Text(at->c_str()));
-            DISPPARAMS params{reversed.data(), static_cast<UINT>(reversed.size())};
-            VARIANT result;
-            answer = m_dispatch->Invoke(id, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result);
-        }
-        RecordCall(method, answer);
+        const HRESULT answer = hostprogram::Controller::Call(method, arguments);
+        Record(method, hostprogram::AnswerText(answer));
         return answer;
     }
 
     void SetMandatoryValues()
     {
-        const std::pair<const char*, const char*> values[] = {
-            {"LoginDetails.FTPUsername", "vq"},   {"LoginDetails.FTPPassword", "secret"},
-            {"InitSystemPath.SystemPath", "/vq"}, {"Generate.EnvironmentName", "TEST"},
-            {"Generate.DatabaseName", "SALESDB"}};
-        for (const auto& [name, value] : values)
-            Call("SetProperty", {std::string("SYS1.NTGEN.") + name, value});
+        hostprogram::SetMandatoryValues(
+            Dispatch(), [](HRESULT answer) { Record("SetProperty", hostprogram::AnswerText(answer)); });
     }
-
-private:
-    IDispatch* m_dispatch = nullptr;
 };
-
-template <class Call>
-Call Find(void* module, const char* name)
-{
-    return reinterpret_cast<Call>(dlsym(module, name));
-}
 
 void ViewUpdated(const char*, UINT, BOOL, BOOL) {}
 int ViewMessage(const char*, const char*) { return 1; }
@@ -166,13 +100,7 @@ int ViewMessage(const char*, const char*) { return 1; }
 // The view the host opens on its main thread, in a window of its own: its frame, null when none.
 HWND OpenView(void* module, bool systemView)
 {
-    using OpenViewCall = HWND (*)(HWND, void (*)(const char*, UINT, BOOL, BOOL), int (*)(const char*, const char*));
-    auto open = Find<OpenViewCall>(module, systemView ? "VqsOpenSystemView" : "VqsOpenHostView");
-    HWND main = CreateWindowEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
-    HWND window = CreateWindowEx(WS_EX_MDICHILD, nullptr, "view", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, main,
-                                 nullptr, nullptr, nullptr);
-    return open ? open(window, &ViewUpdated, &ViewMessage) : nullptr;
+    return hostprogram::OpenView(module, systemView, &ViewUpdated, &ViewMessage);
 }
 
 void (*g_onIdle)() = nullptr;
@@ -204,7 +132,6 @@ void ReadLine()
 void WorkOnOwnController(const std::function<void(Controller&)>& work, std::atomic<int>& working,
                          std::atomic<bool>& failed)
 {
-    CoInitialize(nullptr);
     {
         Controller controller;
         if (controller)
@@ -264,7 +191,7 @@ void MainThreadsRound(void* module, HWND frame, Controller& controller)
     auto closed = Find<void (*)()>(module, "VqsTransactionClosed");
     auto transactionFailed = Find<void (*)()>(module, "VqsTransactionFailed");
 
-    implement(frame, kRefreshCommand);
+    implement(frame, hostprogram::kRefreshCommand);
     HandleMessages();
     Record("VqsPrepareForTransaction", prepare("SALES", 0));
     closed();
@@ -284,7 +211,6 @@ bool RunLoop(void* module, int rounds)
     HWND frame = OpenView(module, true);
     if (!frame)
         return false;
-    CoInitialize(nullptr);
     Controller controller;
     if (!controller)
         return false;
@@ -330,17 +256,11 @@ int main(int argc, char** argv)
     if (!module)
         return 3;
     vqui::InstallUiDriver(g_user);
-    // The clock moves by the module's own sleeps and pauses only: a lock wait's box shows after
-    // its retries, not after seconds of the day. Never destroyed, as the user.
-    auto* clock = new vqclock::ManualClock;
-    clock->SetSleepMovesClock(true);
-    vqclock::Install(clock);
-    auto setResourceModule = Find<int (*)(const char*)>(module, "VqsSetResourceModule");
-    auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(module, "VqsOpenSession");
+    // A lock wait's box shows after its retries, not after seconds of the day.
+    hostprogram::InstallClockMovedBySleeps();
     auto closeSession = Find<void (*)()>(module, "VqsCloseSession");
     g_onIdle = Find<void (*)()>(module, "VqsOnIdle");
-    if (!setResourceModule || !openSession || !closeSession || !g_onIdle || !setResourceModule("vqsysres") ||
-        !openSession(argv[2], "WORKERS", &g_nodeHandle, 0))
+    if (!closeSession || !g_onIdle || !hostprogram::OpenSession(module, argv[2], "WORKERS"))
         return 4;
     const int rounds = std::atoi(argv[3]);
     if (!(how == "generations" ? RunGenerations(module, rounds) : RunLoop(module, rounds)))

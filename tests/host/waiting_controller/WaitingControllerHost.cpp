@@ -46,13 +46,11 @@
 //               line the module is unloaded, and both calls' answers are printed as they come back.
 // Each ends with 0; any other code is its own failure: 2 a wrong call, 3 a module that does not
 // load, 4 no session or controller (or a mandatory value refused), 6 a generation not started, 7 no view.
-#include "com/ComAutomation.h"
-#include "com/ComBase.h"
-#include "win/UiDriver.h"
+#include "host_program/HostProgram.h"
 
 #include "win/Messages.h"
 #include "win/Sync.h"
-#include "win/Window.h"
+#include "win/UiDriver.h"
 
 #include <dlfcn.h>
 #include <poll.h>
@@ -70,10 +68,12 @@
 
 namespace {
 
-constexpr UINT kLockProgressDialog = 105;
+using hostprogram::CallMethod;
+using hostprogram::Find;
+using hostprogram::Print;
+
 constexpr UINT kFindDialog = 143;
 constexpr UINT kFindCommand = 57636;
-constexpr UINT kRefreshCommand = 32805;
 constexpr UINT kAddHostCommand = 32783;
 
 // The box's first showing is told once; the box waits, as a user who lets it. So does another
@@ -83,7 +83,8 @@ public:
     vqui::UiAction NextAction(const vqui::UiEvent& event) override
     {
         const bool held = event.kind == vqui::EventKind::Dialog &&
-                          (event.templateId == kLockProgressDialog || (holdFind && event.templateId == kFindDialog));
+                          (event.templateId == hostprogram::kLockProgressDialog ||
+                           (holdFind && event.templateId == kFindDialog));
         if (held && answerEveryWait)
             return vqui::UiAction::Press(IDCANCEL);
         if (held) {
@@ -123,7 +124,6 @@ private:
 
 // Never destroyed: the lock thread asks it until the module's end, after the host's statics go.
 LockWaitTeller* g_teller = new LockWaitTeller;
-int g_nodeHandle = 1;
 // Reachable to the end, as a host keeps what it did not release.
 IDispatch* g_controller = nullptr;
 // The frame of the view the host opened.
@@ -131,29 +131,9 @@ HWND g_viewFrame = nullptr;
 // What the thread's Generate System answered, once it is back.
 std::atomic<HRESULT> g_answer{S_FALSE};
 
-void Print(const char* line)
-{
-    const std::string text = std::string(line) + "\n";
-    (void)!write(STDOUT_FILENO, text.data(), text.size());
-}
-
-HRESULT CallOn(IDispatch* controller, const char* method, const std::vector<std::string>& arguments)
-{
-    char* name = const_cast<char*>(method);
-    DISPID id = 0;
-    if (const HRESULT found = controller->GetIDsOfNames(name, &id); FAILED(found))
-        return found;
-    std::vector<VARIANT> reversed;
-    for (auto at = arguments.rbegin(); at != arguments.rend(); ++at)
-        reversed.push_back(VARIANT::Text(at->c_str()));
-    DISPPARAMS params{reversed.data(), static_cast<UINT>(reversed.size())};
-    VARIANT result;
-    return controller->Invoke(id, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result);
-}
-
 HRESULT Call(const char* method, const std::vector<std::string>& arguments)
 {
-    return CallOn(g_controller, method, arguments);
+    return CallMethod(g_controller, method, arguments);
 }
 
 // A controller of the calling thread with the mandatory values set: null when refused.
@@ -166,14 +146,7 @@ IDispatch* NewController()
         FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, &object)))
         return nullptr;
     auto* controller = static_cast<IDispatch*>(object);
-    const std::pair<const char*, const char*> values[] = {
-        {"LoginDetails.FTPUsername", "vq"},   {"LoginDetails.FTPPassword", "secret"},
-        {"InitSystemPath.SystemPath", "/vq"}, {"Generate.EnvironmentName", "TEST"},
-        {"Generate.DatabaseName", "SALESDB"}};
-    for (const auto& [name, value] : values)
-        if (CallOn(controller, "SetProperty", {std::string("SYS1.NTGEN.") + name, value}) != S_OK)
-            return nullptr;
-    return controller;
+    return hostprogram::SetMandatoryValues(controller) ? controller : nullptr;
 }
 
 bool MakeController()
@@ -182,26 +155,13 @@ bool MakeController()
     return g_controller != nullptr;
 }
 
-
-template <class Call>
-Call Find(void* module, const char* name)
-{
-    return reinterpret_cast<Call>(dlsym(module, name));
-}
-
 void ViewUpdated(const char*, UINT, BOOL, BOOL) {}
 int ViewMessage(const char*, const char*) { return 1; }
 
 // The view the host opens on its main thread, in a window of its own: its frame, or null.
 HWND OpenView(void* module, const std::string& view)
 {
-    using OpenViewCall = HWND (*)(HWND, void (*)(const char*, UINT, BOOL, BOOL), int (*)(const char*, const char*));
-    auto open = Find<OpenViewCall>(module, view == "system" ? "VqsOpenSystemView" : "VqsOpenHostView");
-    HWND main = CreateWindowEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
-    HWND window = CreateWindowEx(WS_EX_MDICHILD, nullptr, view.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, main,
-                                 nullptr, nullptr, nullptr);
-    g_viewFrame = open ? open(window, &ViewUpdated, &ViewMessage) : nullptr;
+    g_viewFrame = hostprogram::OpenView(module, view == "system", &ViewUpdated, &ViewMessage);
     return g_viewFrame;
 }
 
@@ -283,7 +243,7 @@ int ExitBesideMainThreadsCall(void* module, const std::string& where, bool worke
         Find<void (*)()>(module, "VqsOnIdle")();
         auto command = Find<void (*)(HWND, UINT)>(module, "VqsImplementCommandID");
         // The command is posted to the view: the main thread's loop runs it.
-        command(hostView, where == "refresh" ? kRefreshCommand : kAddHostCommand);
+        command(hostView, where == "refresh" ? hostprogram::kRefreshCommand : kAddHostCommand);
         vqwin::PumpPending();
     }
     // The process ends on the worker: the main thread stays out of its way.
@@ -310,14 +270,14 @@ int WaitBesideUsersWait(void* module, const std::string& first)
     std::atomic<HRESULT> workersAnswer{S_FALSE};
     HRESULT mainsAnswer = S_FALSE;
     if (first == "worker-box") {
-        std::thread worker([&] { workersAnswer = CallOn(workersController, "GenerateSystem", {"SYS1.NTGEN"}); });
+        std::thread worker([&] { workersAnswer = CallMethod(workersController, "GenerateSystem", {"SYS1.NTGEN"}); });
         ReadLine(false);
         std::thread([] {
             ReadLine(false);
             g_teller->answerEveryWait = true;
         }).detach();
         Print("calling");
-        mainsAnswer = CallOn(mainsController, "GenerateSystem", {"SYS1.NTGEN"});
+        mainsAnswer = CallMethod(mainsController, "GenerateSystem", {"SYS1.NTGEN"});
         worker.join();
     } else {
         const DWORD mainThread = GetCurrentThreadId();
@@ -330,7 +290,7 @@ int WaitBesideUsersWait(void* module, const std::string& first)
                 // The dialog asks its user again at its thread's next message.
                 PostThreadMessage(mainThread, WM_NULL, 0, 0);
             }).detach();
-            workersAnswer = CallOn(workersController, "GenerateSystem", {"SYS1.NTGEN"});
+            workersAnswer = CallMethod(workersController, "GenerateSystem", {"SYS1.NTGEN"});
         });
         if (first == "main-dialog") {
             auto implement = Find<void (*)(HWND, UINT)>(module, "VqsImplementCommandID");
@@ -338,7 +298,7 @@ int WaitBesideUsersWait(void* module, const std::string& first)
             vqwin::PumpPending();
             mainsAnswer = S_OK;
         } else {
-            mainsAnswer = CallOn(mainsController, "GenerateSystem", {"SYS1.NTGEN"});
+            mainsAnswer = CallMethod(mainsController, "GenerateSystem", {"SYS1.NTGEN"});
         }
         worker.join();
     }
@@ -360,12 +320,12 @@ int UnloadBesideWaitingCall(void* module)
         return 4;
     std::atomic<HRESULT> waitingAnswer{S_FALSE};
     std::thread first([inside] {
-        g_answer.store(CallOn(inside, "GenerateSystem", {"SYS1.NTGEN"}));
+        g_answer.store(CallMethod(inside, "GenerateSystem", {"SYS1.NTGEN"}));
     });
     ReadLine(false);
     std::thread second([waiting, &waitingAnswer] {
         Print("calling");
-        waitingAnswer = CallOn(waiting, "GenerateSystem", {"SYS1.NTGEN"});
+        waitingAnswer = CallMethod(waiting, "GenerateSystem", {"SYS1.NTGEN"});
     });
     ReadLine(false);
     dlclose(module);
@@ -384,12 +344,7 @@ int LoadAndOpen(const char* modulePath, const char* repository, void*& module)
     if (!module)
         return 3;
     vqui::InstallUiDriver(g_teller);
-    auto setResourceModule = Find<int (*)(const char*)>(module, "VqsSetResourceModule");
-    auto openSession = Find<int (*)(const void*, const void*, const void*, int)>(module, "VqsOpenSession");
-    if (!setResourceModule || !openSession || !setResourceModule("vqsysres") ||
-        !openSession(repository, "WAITER", &g_nodeHandle, 0))
-        return 4;
-    return 0;
+    return hostprogram::OpenSession(module, repository, "WAITER") ? 0 : 4;
 }
 
 } // namespace

@@ -1,0 +1,235 @@
+// A host whose threads hand work to each other's windows while they call the module
+// (sending_host/, named by $SENDING_HOST): a thread waiting for the module's turn answers what is
+// sent to its windows, a call made while answering the turn's holder runs as part of the holder's
+// call, the turn goes to the waiting calls in the order they came, a child forked beside the calls
+// ends by itself, and the module's end in the middle of such a send ends the host as any end
+// does. Each on a repository file and on a database of the suite's PostgreSQL server.
+#include "HostProcessSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vqtest::RunningHost;
+
+const char* SendingHost()
+{
+    const char* program = std::getenv("SENDING_HOST");
+    return program && std::getenv("VQSHOST") && std::getenv("VQSREPO") ? program : nullptr;
+}
+
+std::string OnWhat(bool onServer) { return onServer ? "Server" : "File"; }
+
+// Runs the sending host to its "done" on the folder's repository: what it printed before it.
+// A host that falls silent, or ends otherwise than with its own 0, fails the test.
+std::string RunToItsEnd(const vqtest::TempDir& folder, const std::vector<std::string>& arguments)
+{
+    RunningHost host(folder.Path(), "SENDER", SendingHost(), arguments);
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("SENDER.stderr")); };
+    const bool done = host.ReadUntil("done");
+    if (done)
+        host.Send("end\n");
+    const int code = host.Finish();
+    EXPECT_TRUE(done && code == 0) << "code " << code << "\n" << host.Printed() << errors();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    return host.Printed();
+}
+
+// What the host counted, in the lines it prints them.
+std::string Counts(int generations, int sends)
+{
+    const std::string g = std::to_string(generations);
+    const std::string s = std::to_string(sends);
+    return "generations " + g + " ended " + g + "\nsends " + s + " answered " + s + "\ncallbacks on another thread 0\n";
+}
+
+const char kGenerated[] = "GenerateSystem 0x00000000\n";
+const char kPropertyRead[] = "GetProperty 0x00000000 SALESDB\n";
+const char kExportAnswered[] = "IsTestDll 1 VqClient.dll VqSerialize.dll\n";
+
+// One way the host's threads send while they call: the host's argument, its rounds, what each
+// round sends to another thread's window, and the answers printed beside the generation's.
+struct Sending {
+    const char* how;
+    int rounds;
+    int sendsPerRound;
+    std::string answersBeside;
+    bool onServer;
+};
+
+void PrintTo(const Sending& row, std::ostream* out) { *out << row.how << " on the " << OnWhat(row.onServer); }
+
+// A worker's controller generates round after round while the main thread loops its idle calls,
+// Refreshes and command updates: each event its sink sends to the host's main window, or the WYR
+// query callback's question, or both, answered by the main window's thread, whether that thread is
+// in its loop or waiting for the module's turn, and the main window answering both calls an export
+// and its own controller's method. Or the other way round: the main thread's Generate System asks
+// the query callback, which sends to a worker's window while the worker waits for the turn with a
+// call of its own, and the worker's window calls an export. Every generation starts and ends,
+// every send is answered on the thread of the window it was sent to, every event and query comes
+// on the thread of the call that causes it, and every call answers as alone.
+class HostThreadsSendToEachOtherTest : public ::testing::TestWithParam<Sending> {};
+
+TEST_P(HostThreadsSendToEachOtherTest, EveryGenerationEndsAndEverySendIsAnsweredOnItsWindowsThread)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    const Sending row = GetParam();
+    vqtest::TempDir folder;
+    const std::string repository = vqtest::SampleIn(folder, row.onServer);
+    ASSERT_FALSE(repository.empty());
+
+    const std::string printed = RunToItsEnd(folder, {row.how, repository, std::to_string(row.rounds)});
+    EXPECT_EQ(printed, Counts(row.rounds, row.rounds * row.sendsPerRound) + row.answersBeside + "done\n");
+    vqtest::ExpectOnlyTheHoldersRows(repository, "");
+}
+
+std::vector<Sending> SendingRows()
+{
+    const std::string answeredBeside = std::string(kGenerated) + kPropertyRead + kExportAnswered;
+    std::vector<Sending> rows;
+    for (const bool onServer : {false, true}) {
+        // Three events a generation (its start, its progress, its end) and two queries (the start's
+        // check of the business segment, and the synchronisation's after the client's start).
+        rows.push_back({"events", 30, 3, kGenerated, onServer});
+        rows.push_back({"query", 30, 2, kGenerated, onServer});
+        rows.push_back({"calling", 30, 5, answeredBeside, onServer});
+        rows.push_back({"to-worker", 30, 2, answeredBeside, onServer});
+    }
+    return rows;
+}
+
+std::string CaseName(const std::string& how)
+{
+    std::string name;
+    bool wordStarts = true;
+    for (const char c : how) {
+        if (c != '-')
+            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = c == '-';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostThreadsSendToEachOtherTest, ::testing::ValuesIn(SendingRows()),
+                         [](const ::testing::TestParamInfo<Sending>& info) {
+                             return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
+                         });
+
+// Seven workers loop the generation methods beside another host's hold of SALES (their lock waits
+// cancelled by the user) while the main thread steps in: each step is asked for while a worker's
+// call holds the turn, and the main thread waits at the door for it before the worker's call goes
+// on. No call that began after the main thread waited gets the turn before its step, and every
+// call answers as it does alone. More steps: VQ_ORDER_STEPS.
+class HostMainThreadBesideBusyWorkersTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostMainThreadBesideBusyWorkersTest, NoStepGetsTheTurnAfterACallThatCameAfterIt)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::SalesHeldElsewhere sales(GetParam());
+    ASSERT_TRUE(sales.held) << sales.Printed();
+    const int steps = vqtest::CountFromEnvironment("VQ_ORDER_STEPS", 12);
+    const std::string done = std::to_string(steps);
+
+    const std::string printed = RunToItsEnd(sales.folder, {"order", sales.repository, done});
+    const std::vector<std::string> expected = {
+        "steps " + done + " overtaken 0",
+        "steps not seen 0",
+        "generations 0 ended 0",
+        "sends 0 answered 0",
+        "callbacks on another thread 0",
+        "GenerateAllReports 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "GenerateBundle 0x80004005 Option Set does not allow generation of Quorbit Bundles.",
+        "GenerateReportGroups 0x80004005 E1018: Invalid Element Names:*,",
+        "GenerateReports 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "GenerateSystem 0x80004005 E1014: Unable to start generate. Elements Locked.",
+        "InstallGenerate 0x80004005 E1016: Cannot Install System / Reports. Construct info not found."};
+    EXPECT_EQ(vqtest::UnexpectedAnswers(printed, expected), "");
+    for (const std::string& line : {expected[0], expected[1]})
+        EXPECT_NE(printed.find(line + "\n"), std::string::npos) << line << "\n" << printed;
+    vqtest::ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostMainThreadBesideBusyWorkersTest, ::testing::Bool(),
+                         [](const auto& info) { return OnWhat(info.param); });
+
+// The main thread forks 400 children one after the other while eight workers call the module,
+// each call waiting at the door while another's is inside and failing with its text, and another
+// thread of the host reads a text of the resource library over and over. Each child calls an
+// export and a method of its parent's controller, which answer as a child's do (the export's
+// failure, the method's "no repository link"), and ends by itself with exit(), every second one
+// after unloading the module. More children: VQ_FORKED_CHILDREN.
+class HostForksBesideWaitingCallsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostForksBesideWaitingCallsTest, EveryChildEndsByItselfAndAnswersAsAChild)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::TempDir folder;
+    const std::string repository = vqtest::SampleIn(folder, GetParam());
+    ASSERT_FALSE(repository.empty());
+    const std::string children = std::to_string(vqtest::CountFromEnvironment("VQ_FORKED_CHILDREN", 400));
+
+    const std::string printed = RunToItsEnd(folder, {"fork", repository, children});
+    EXPECT_EQ(printed, "children " + children + " ended-by-themselves " + children + "\n" + Counts(0, 0) +
+                           "child VqsPrepareForTransaction 0 GetProperty 0x80004005 E1002: Failed to open the Link "
+                           "to the Repository\ndone\n");
+    vqtest::ExpectOnlyTheHoldersRows(repository, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostForksBesideWaitingCallsTest, ::testing::Bool(),
+                         [](const auto& info) { return OnWhat(info.param); });
+
+// The module ends in the middle of a send between the host's threads: the main window, answering
+// an event a worker's sink sent while the main thread waits for the turn, unloads the module or
+// calls exit(); or a worker's window, answering what the main thread's call sent while the worker
+// waits for the turn, calls exit(). The host ends with its own code, the end gives up on no call,
+// and nothing of the host's session stays in the store (after the unload, while the host lives).
+struct EndInSend {
+    const char* how;
+    bool onServer;
+};
+
+void PrintTo(const EndInSend& row, std::ostream* out) { *out << row.how << " on the " << OnWhat(row.onServer); }
+
+class HostEndsInTheMiddleOfASendTest : public ::testing::TestWithParam<EndInSend> {};
+
+TEST_P(HostEndsInTheMiddleOfASendTest, TheHostEndsWithItsOwnCodeAndLeavesNothingOfItsSession)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    const EndInSend row = GetParam();
+    vqtest::TempDir folder;
+    const std::string repository = vqtest::SampleIn(folder, row.onServer);
+    ASSERT_FALSE(repository.empty());
+
+    RunningHost host(folder.Path(), "SENDER", SendingHost(), {"end", repository, "1", row.how});
+    const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("SENDER.stderr")); };
+    if (std::string(row.how) == "unload") {
+        ASSERT_TRUE(host.ReadUntil("unloaded")) << host.Printed() << errors();
+        vqtest::ExpectOnlyTheHoldersRows(repository, "");
+        host.Send("end\n");
+        ASSERT_TRUE(host.ReadUntil("done")) << host.Printed() << errors();
+        host.Send("end\n");
+    }
+    EXPECT_EQ(host.Finish(), 0) << host.Printed() << errors();
+    EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    vqtest::ExpectOnlyTheHoldersRows(repository, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostEndsInTheMiddleOfASendTest,
+                         ::testing::Values(EndInSend{"unload", false}, EndInSend{"unload", true},
+                                           EndInSend{"exit-on-main", false}, EndInSend{"exit-on-main", true},
+                                           EndInSend{"exit-on-worker", false}, EndInSend{"exit-on-worker", true}),
+                         [](const ::testing::TestParamInfo<EndInSend>& info) {
+                             return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
+                         });
+
+} // namespace
