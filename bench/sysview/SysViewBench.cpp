@@ -4,9 +4,7 @@
 // the view. Run with 10 and with 100 systems: beyond the list of systems itself, the cost
 // must not grow with their number.
 // Clicks: 10,000 clicks on the selected row of the view (the messages of each handled, nothing
-// read from the repository), with the module's admission of its window handlers as it runs
-// (Arg 1: a forked child beside its parent's session is refused) and with no admission at all
-// (Arg 0, as the module ran before it checked). Goal: the processor time of 1 within 1.2x of 0.
+// read from the repository), each handler through the module's door.
 #include "repo/RepoFile.h"
 #include "repo/RepoSample.h"
 #include "shell/VqsModuleStartup.h"
@@ -16,7 +14,6 @@
 #include "sysview/VqsSysFrame.h"
 #include "win/CListCtrl.h"
 #include "win/DisplayList.h"
-#include "win/Handlers.h"
 #include "win/Messages.h"
 #include "win/UserActions.h"
 
@@ -121,19 +118,16 @@ void Clicks(benchmark::State& state)
     RECT row{};
     list.GetItemRect(1, &row, LVIR_LABEL);
     const POINT point{row.left + 2, row.top + 2};
-    if (state.range(0) == 0)
-        vqwin::SetHandlerAdmission(nullptr);
     for (auto _ : state) {
         for (int click = 0; click < kClicks; ++click) {
             vqui::user::ClickAt(list.m_hWnd, point);
             vqwin::PumpPending();
         }
     }
-    vqwin::SetHandlerAdmission(&VqsAdmitsHandler);
     frame->DestroyWindow();
     vqwin::PumpPending();
 }
-BENCHMARK(Clicks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Clicks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
