@@ -36,8 +36,8 @@ struct VqsPlaceInLine {
 // turns of several calls that do little pass in less, and a thread woken from its sleep at each
 // hand-over would make the calls of several threads slower together than one thread's alone. It
 // lets another thread run now and then, for a machine with fewer processors than busy threads.
-constexpr int kLooksBeforeSleeping = 4096;
-constexpr int kLooksBetweenYields = 256;
+constexpr int kLooksBeforeSleeping = 65536;
+constexpr int kLooksBetweenYields = 64;
 
 void PauseALittle()
 {
