@@ -1,6 +1,7 @@
 #include "com/ComBase.h"
 
 #include "com/ComRegistry.h"
+#include "win/LeafMutex.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,7 @@ struct ClassObject {
     IUnknown* object;
 };
 
-std::mutex g_mutex;
+vqwin::LeafMutex g_mutex;
 std::map<DWORD, ClassObject> g_classObjects;
 DWORD g_nextCookie = 1;
 

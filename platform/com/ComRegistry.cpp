@@ -1,5 +1,6 @@
 #include "com/ComRegistry.h"
 
+#include "win/LeafMutex.h"
 #include "win/PrivateProfile.h"
 #include "win/TemporaryFolder.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr DWORD kValueCapacity = 4096;
 
-std::mutex g_mutex;
+vqwin::LeafMutex g_mutex;
 std::optional<CString> g_file;
 
 CString DefaultRegistryFile()

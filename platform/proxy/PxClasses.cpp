@@ -73,6 +73,7 @@
 #include "proxy/PxVQSoftLink.h"
 #include "proxy/PxVQSystem.h"
 #include "proxy/PxObject.h"
+#include "win/LeafMutex.h"
 
 #include <mutex>
 #include <string_view>
@@ -80,7 +81,7 @@
 
 namespace {
 
-std::mutex g_addedMutex;
+vqwin::LeafMutex g_addedMutex;
 std::unordered_map<std::string_view, const PxClassInfo*> g_added;
 
 } // namespace

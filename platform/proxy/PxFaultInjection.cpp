@@ -1,6 +1,7 @@
 #include "proxy/PxFaultInjection.h"
 
 #include "proxy/PxException.h"
+#include "win/LeafMutex.h"
 
 #include <atomic>
 #include <mutex>
@@ -20,7 +21,7 @@ struct Fault {
     std::function<void()> action;
 };
 
-std::mutex g_mutex;
+vqwin::LeafMutex g_mutex;
 std::vector<Fault> g_faults;
 std::atomic<bool> g_armed{false};
 

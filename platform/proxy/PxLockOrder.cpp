@@ -2,6 +2,7 @@
 
 #include "proxy/PxClass.h"
 #include "proxy/PxObject.h"
+#include "win/LeafMutex.h"
 
 #include <iterator>
 #include <mutex>
@@ -41,7 +42,7 @@ int RankOfKind(const PxObject& object)
 }
 
 // The ranks worked out so far, by class. Made as the library loads, not at first use: the module's end, which may use it, finds it.
-std::mutex g_ranksMutex;
+vqwin::LeafMutex g_ranksMutex;
 std::unordered_map<const PxClassInfo*, int> g_ranks;
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "proxy/PxLockRaiseCheck.h"
 
 #include "proxy/PxLockStore.h"
+#include "win/LeafMutex.h"
 
 #include <atomic>
 #include <cstdio>
@@ -10,7 +11,7 @@
 
 namespace {
 
-std::mutex g_reporterMutex;
+vqwin::LeafMutex g_reporterMutex;
 PxLockRaiseCheck::Reporter g_reporter;
 std::atomic<int> g_raises{0};
 std::mutex g_watcherMutex;

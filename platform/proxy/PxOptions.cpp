@@ -5,6 +5,7 @@
 #include "proxy/PxVQBSSoftLink.h"
 #include "proxy/PxVQElementSoftLink.h"
 #include "proxy/PxVQOptionSet.h"
+#include "win/LeafMutex.h"
 #include "win/Mbcs.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ bool NumberAt(const char* numbers, int index, std::int64_t& number)
 // is refused instead of recursing without end. The depth is counted per thread, kept without
 // thread-local storage (a library the host unloads leaves none behind).
 constexpr int kMaxDefaultDepth = 16;
-std::mutex g_defaultDepthMutex;
+vqwin::LeafMutex g_defaultDepthMutex;
 std::map<std::thread::id, int> g_defaultDepths;
 
 class DefaultDepthGuard {
@@ -187,7 +188,7 @@ PxVQOptionSetPtr PxOptions::OwnerOptionSet() const { return PxVQOptionSetPtr(); 
 namespace {
 
 // The fields of each class asked so far. Made as the library loads, not at first use: the module's end, which may use it, finds it.
-std::mutex g_fieldsMutex;
+vqwin::LeafMutex g_fieldsMutex;
 std::map<const PxClassInfo*, std::vector<const PxOptionField*>> g_fieldsByClass;
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "proxy/PxException.h"
 #include "proxy/PxSqlite.h"
 #include "proxy/PxThreadStarts.h"
+#include "win/LeafMutex.h"
 #include "win/ProcessMade.h"
 
 #include <libpq-fe.h>
@@ -53,7 +54,7 @@ public:
 private:
     vqwin::ProcessMade m_made;
     int m_event = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    std::mutex m_childsMutex; // never taken in the process that loaded the library
+    vqwin::LeafMutex m_childsMutex; // never taken in the process that loaded the library
 };
 
 DeadlineEvent g_deadlineEvent;

@@ -5,6 +5,7 @@
 #include "proxy/PxLinkCore.h"
 #include "proxy/PxLocking.h"
 #include "proxy/PxThreadStarts.h"
+#include "win/LeafMutex.h"
 
 #include <pthread.h>
 
@@ -30,7 +31,7 @@ std::unordered_set<PxSession*>* g_open = nullptr;
 
 // Threads of its parent's sessions that a forked child found: they do not run in the child,
 // which neither joins nor detaches them. Kept, never destroyed.
-std::mutex g_parentsThreadsMutex;
+vqwin::LeafMutex g_parentsThreadsMutex;
 std::vector<std::thread>* g_parentsThreads = nullptr;
 
 void LeaveToParent(std::thread thread) noexcept

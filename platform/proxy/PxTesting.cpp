@@ -7,6 +7,7 @@
 #include "proxy/PxLinkCore.h"
 #include "proxy/PxSession.h"
 #include "proxy/PxSessionEnds.h"
+#include "win/LeafMutex.h"
 #include "win/Sync.h"
 
 #include <atomic>
@@ -16,7 +17,7 @@
 
 namespace {
 
-std::mutex g_readsMutex;
+vqwin::LeafMutex g_readsMutex;
 std::map<std::string, int, std::less<>> g_listReads;
 int g_allListReads = 0;
 std::atomic<std::uint64_t> g_busyWaited{0};

@@ -2,6 +2,7 @@
 
 #include "vqclient/VqcTesting.h"
 #include "vqclient/VqcGenerations.h"
+#include "win/LeafMutex.h"
 #include "win/TemporaryFolder.h"
 
 #include <cstdio>
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::mutex g_settingsMutex;
+vqwin::LeafMutex g_settingsMutex;
 vqclient::Settings g_settings;
 std::vector<std::string> g_calls;
 

@@ -98,15 +98,27 @@ std::string g_logPath;
 // The event texts made and not yet taken: a receiver that ends first (its window gone with its
 // thread's queue, say) leaves its texts here, and the module's end frees them. Made with the
 // first text and given back with the last, a plain pointer (no static's destructor runs after the
-// module's end). The process forks holding the mutex, so that a child finds it free.
+// module's end).
 std::mutex g_eventTextsMutex;
 std::unordered_set<const char*>* g_eventTexts = nullptr;
 
-void BeforeFork() noexcept { g_eventTextsMutex.lock(); }
-void AfterFork() noexcept { g_eventTextsMutex.unlock(); }
-struct EventTextsForkHandlers {
-    EventTextsForkHandlers() { pthread_atfork(&BeforeFork, &AfterFork, &AfterFork); }
-} g_eventTextsForkHandlers;
+// The process forks holding both mutexes, in the order a thread takes them (a generation's step
+// makes and takes event texts), so that a child finds them free and what they guard between two
+// steps of its parent's threads. The generations' is no leaf mutex: a step reads and writes the
+// repository and posts under it.
+void BeforeFork() noexcept
+{
+    g_mutex.lock();
+    g_eventTextsMutex.lock();
+}
+void AfterFork() noexcept
+{
+    g_eventTextsMutex.unlock();
+    g_mutex.unlock();
+}
+struct ForkHandlers {
+    ForkHandlers() { pthread_atfork(&BeforeFork, &AfterFork, &AfterFork); }
+} g_forkHandlers;
 
 // The generations that make a recovery record of their own: reports, system, system with
 // reports and bundle.

@@ -4,6 +4,8 @@
 #include "vqclient/VqcGenerations.h"
 #include "win/Messages.h"
 
+#include <pthread.h>
+
 #include <mutex>
 #include <algorithm>
 #include <vector>
@@ -15,6 +17,14 @@ namespace {
 std::mutex g_threadsMutex;
 std::vector<VqcMainThread*> g_mainThreads;  // in order of creation
 int g_workThreads = 0;
+
+// A cancel posts to the threads under the mutex, which is no leaf mutex then: the process forks
+// holding it, so that a child finds it free.
+void BeforeFork() noexcept { g_threadsMutex.lock(); }
+void AfterFork() noexcept { g_threadsMutex.unlock(); }
+struct ForkHandlers {
+    ForkHandlers() { pthread_atfork(&BeforeFork, &AfterFork, &AfterFork); }
+} g_forkHandlers;
 
 } // namespace
 

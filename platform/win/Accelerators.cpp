@@ -1,6 +1,7 @@
 #include "win/Accelerators.h"
 
 #include "win/Input.h"
+#include "win/LeafMutex.h"
 #include "win/Messages.h"
 #include "win/ResourceLibrary.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 struct Registry {
-    std::mutex mutex;
+    vqwin::LeafMutex mutex;
     std::uintptr_t nextHandle = 0x70000;
     std::unordered_map<HACCEL, std::vector<ACCEL>> tables;
     std::unordered_map<UINT, HACCEL> loaded;
@@ -24,6 +25,10 @@ Registry& Data()
     static auto* registry = new Registry;
     return *registry;
 }
+
+// Made as the library loads: made at a thread's first use, its leaf mutex would enrol inside the
+// static's guard, which a child forked meanwhile would find taken for ever.
+const bool g_madeAtLoad = (Data(), true);
 
 HACCEL AddTable(Registry& registry, std::vector<ACCEL> entries)
 {

@@ -2,12 +2,13 @@
 
 #include "win/CMenu.h"
 #include "win/CWnd.h"
+#include "win/LeafMutex.h"
 
 #include <mutex>
 
 namespace {
 
-std::mutex g_waitCursorMutex;
+vqwin::LeafMutex g_waitCursorMutex;
 vqwin::WaitCursorState g_waitCursor{};
 
 bool IsEndOfMap(const AFX_MSGMAP_ENTRY& entry) { return !entry.pfnCommand && !entry.pfnMessage; }

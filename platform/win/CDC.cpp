@@ -7,6 +7,7 @@
 #include "win/DisplayList.h"
 #include "win/FontMetrics.h"
 #include "win/GdiObjects.h"
+#include "win/LeafMutex.h"
 #include "win/Mbcs.h"
 #include "win/Printing.h"
 #include "win/WindowRegistry.h"
@@ -83,7 +84,7 @@ using vqwin::detail::DeviceContext;
 namespace {
 
 struct DcData {
-    std::mutex mutex;
+    vqwin::LeafMutex mutex;
     std::uintptr_t nextHandle = 0x30000;
     std::unordered_map<HDC, std::unique_ptr<DeviceContext>> contexts;
 };
@@ -94,6 +95,10 @@ DcData& Data()
     static auto* data = new DcData;
     return *data;
 }
+
+// Made as the library loads: made at a thread's first use, its leaf mutex would enrol inside the
+// static's guard, which a child forked meanwhile would find taken for ever.
+const bool g_madeAtLoad = (Data(), true);
 
 DeviceContext* FindContext(HDC dc)
 {

@@ -1,5 +1,7 @@
 #include "win/Clock.h"
 
+#include "win/LeafMutex.h"
+
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -40,7 +42,7 @@ union LastingSystemClock {
 
 constinit LastingSystemClock g_systemClock;
 std::atomic<const Clock*> g_clock{&g_systemClock.clock};
-std::mutex g_manualMutex;
+vqwin::LeafMutex g_manualMutex;
 std::atomic<void (*)()> g_movedListener{nullptr};
 
 void NotifyMoved()

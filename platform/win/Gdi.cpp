@@ -3,6 +3,7 @@
 #include "win/CGdiObject.h"
 #include "win/DisplayList.h"
 #include "win/GdiObjects.h"
+#include "win/LeafMutex.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@ namespace vqwin::detail {
 namespace {
 
 struct GdiData {
-    std::mutex mutex;
+    LeafMutex mutex;
     std::uintptr_t nextHandle = 0x20000;
     std::unordered_map<HGDIOBJ, GdiObject> objects;
     std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> wrappers;
@@ -28,6 +29,10 @@ GdiData& Data()
     static auto* data = new GdiData;
     return *data;
 }
+
+// Made as the library loads: made at a thread's first use, its leaf mutex would enrol inside the
+// static's guard, which a child forked meanwhile would find taken for ever.
+const bool g_madeAtLoad = (Data(), true);
 
 HGDIOBJ AddLocked(GdiData& data, GdiObject object)
 {

@@ -1,5 +1,7 @@
 #include "win/GlobalMemory.h"
 
+#include "win/LeafMutex.h"
+
 #include <map>
 #include <mutex>
 #include <vector>
@@ -7,7 +9,7 @@
 namespace {
 
 struct Blocks {
-    std::mutex mutex;
+    vqwin::LeafMutex mutex;
     std::uintptr_t next = 0x50000;
     std::map<HGLOBAL, std::vector<BYTE>> blocks;
 };
@@ -17,6 +19,10 @@ Blocks& TheBlocks()
     static auto* blocks = new Blocks;
     return *blocks;
 }
+
+// Made as the library loads: made at a thread's first use, its leaf mutex would enrol inside the
+// static's guard, which a child forked meanwhile would find taken for ever.
+const bool g_madeAtLoad = (TheBlocks(), true);
 
 } // namespace
 

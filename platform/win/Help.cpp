@@ -1,10 +1,12 @@
 #include "win/Help.h"
 
+#include "win/LeafMutex.h"
+
 #include <mutex>
 
 namespace {
 
-std::mutex g_mutex;
+vqwin::LeafMutex g_mutex;
 std::vector<vqwin::HelpRequest> g_requests;
 
 } // namespace

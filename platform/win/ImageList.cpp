@@ -4,6 +4,7 @@
 #include "win/CImageList.h"
 #include "win/GdiObjects.h"
 #include "win/ImageListObjects.h"
+#include "win/LeafMutex.h"
 #include "win/ResourceLibrary.h"
 
 #include <array>
@@ -47,7 +48,7 @@ struct IconData {
 };
 
 struct Registry {
-    std::mutex mutex;
+    vqwin::LeafMutex mutex;
     std::uintptr_t nextHandle = 0x50000;
     std::unordered_map<HIMAGELIST, ImageListData> lists;
     std::unordered_map<HICON, IconData> icons;
@@ -60,6 +61,10 @@ Registry& Data()
     static auto* registry = new Registry;
     return *registry;
 }
+
+// Made as the library loads: made at a thread's first use, its leaf mutex would enrol inside the
+// static's guard, which a child forked meanwhile would find taken for ever.
+const bool g_madeAtLoad = (Data(), true);
 
 template <class Handle>
 Handle NextHandle(Registry& registry)

@@ -1,6 +1,7 @@
 #include "win/KernelObjects.h"
 
 #include "win/CWinThread.h"
+#include "win/LeafMutex.h"
 #include "win/ProcessMade.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ private:
         ProcessMade made;
         std::thread thread;
     };
-    std::mutex m_mutex;
+    LeafMutex m_mutex;
     std::vector<EndedThread> m_threads;
 };
 
@@ -67,6 +68,10 @@ EndedThreads& Ended()
     static auto* ended = new EndedThreads;
     return *ended;
 }
+
+// Made as the library loads: made at a thread's first use, its leaf mutex would enrol inside the
+// static's guard, which a child forked meanwhile would find taken for ever.
+const bool g_madeAtLoad = (Ended(), true);
 
 // The process's end waits for them, so that no thread is still ending while it exits. A forked
 // child's end has none of its own to wait for, and leaves the list alone: one of its parent's

@@ -1,5 +1,6 @@
 #include "win/LibraryLoader.h"
 
+#include "win/LeafMutex.h"
 #include "win/ResourceLibrary.h"
 #include "win/ThreadEnd.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+vqwin::LeafMutex g_mutex;
 std::map<HINSTANCE, std::shared_ptr<const vqres::ResourceLibrary>> g_loaded;
 HINSTANCE g_resourceHandle = nullptr;
 std::uintptr_t g_nextHandle = 0x1000;

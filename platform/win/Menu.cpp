@@ -1,6 +1,7 @@
 #include "win/Menu.h"
 
 #include "win/CMenu.h"
+#include "win/LeafMutex.h"
 #include "win/Mbcs.h"
 #include "win/MenuObjects.h"
 #include "win/Messages.h"
@@ -33,14 +34,14 @@ struct MenuData {
 };
 
 struct Registry {
-    std::recursive_mutex mutex;
+    vqwin::LeafMutex mutex;
     std::uintptr_t nextHandle = 0x60000;
     std::unordered_map<HMENU, MenuData> menus;
     std::unordered_map<HWND, HMENU> systemMenus;
     std::unordered_map<HWND, HMENU> windowMenus;
 };
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<vqwin::LeafMutex>;
 
 // Never destroyed: menus may be released after static destruction began.
 Registry& Data()
@@ -48,6 +49,10 @@ Registry& Data()
     static auto* registry = new Registry;
     return *registry;
 }
+
+// Made as the library loads: made at a thread's first use, its leaf mutex would enrol inside the
+// static's guard, which a child forked meanwhile would find taken for ever.
+const bool g_madeAtLoad = (Data(), true);
 
 MenuData* Find(Registry& registry, HMENU menu)
 {

@@ -3,6 +3,7 @@
 #include "win/DeviceContexts.h"
 #include "win/DisplayList.h"
 #include "win/LastError.h"
+#include "win/LeafMutex.h"
 #include "win/Mbcs.h"
 #include "win/ModalLoop.h"
 
@@ -37,7 +38,7 @@ Printer RecordingPrinter()
 }
 
 struct Spooler {
-    std::mutex mutex;
+    vqwin::LeafMutex mutex;
     std::vector<Printer> printers{RecordingPrinter()};
     std::set<PrintStep> failing;
     std::vector<PrintJob> jobs;
@@ -53,6 +54,10 @@ Spooler& TheSpooler()
     static auto* spooler = new Spooler;
     return *spooler;
 }
+
+// Made as the library loads: made at a thread's first use, its leaf mutex would enrol inside the
+// static's guard, which a child forked meanwhile would find taken for ever.
+const bool g_madeAtLoad = (TheSpooler(), true);
 
 bool Failing(PrintStep step)
 {

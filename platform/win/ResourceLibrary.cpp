@@ -1,5 +1,6 @@
 #include "win/ResourceLibrary.h"
 
+#include "win/LeafMutex.h"
 #include "win/Mbcs.h"
 #include "win/ModuleResources.h"
 #include "win/ResourceStyles.h"
@@ -22,7 +23,7 @@ namespace vqres {
 
 namespace {
 
-std::mutex g_libraryMutex;
+vqwin::LeafMutex g_libraryMutex;
 std::shared_ptr<const ResourceLibrary> g_library;
 
 bool IsNumber(std::string_view text)
@@ -87,12 +88,12 @@ struct ReadLibrary {
     LibraryFiles files;
     std::shared_ptr<const ResourceLibrary> library;
 };
-std::mutex g_readMutex;
+vqwin::LeafMutex g_readMutex;
 std::vector<ReadLibrary> g_readLibraries;
 
 std::shared_ptr<const ResourceLibrary> FindReadLibrary(const std::string& name, const LibraryFiles& files)
 {
-    std::lock_guard<std::mutex> lock(g_readMutex);
+    std::lock_guard lock(g_readMutex);
     for (const ReadLibrary& read : g_readLibraries) {
         if (read.name == name && read.files == files)
             return read.library;
@@ -102,7 +103,7 @@ std::shared_ptr<const ResourceLibrary> FindReadLibrary(const std::string& name, 
 
 void KeepReadLibrary(const std::string& name, LibraryFiles files, std::shared_ptr<const ResourceLibrary> library)
 {
-    std::lock_guard<std::mutex> lock(g_readMutex);
+    std::lock_guard lock(g_readMutex);
     std::erase_if(g_readLibraries, [&](const ReadLibrary& read) {
         return read.library->Directory() == library->Directory();
     });

@@ -3,6 +3,7 @@
 #include "win/Activation.h"
 #include "win/CPropertySheet.h"
 #include "win/CWinApp.h"
+#include "win/LeafMutex.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +15,7 @@ namespace {
 
 std::atomic<UiDriver*> g_driver{nullptr};
 
-std::mutex g_transcriptMutex;
+vqwin::LeafMutex g_transcriptMutex;
 std::vector<TranscriptEntry> g_transcript;
 
 

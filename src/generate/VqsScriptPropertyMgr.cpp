@@ -269,7 +269,7 @@ const VqsScriptablePropertyValueType& VqsScriptPropertyMgr::ExactProperty(
 
 BOOL VqsScriptPropertyMgr::FindSetValue(const CString& path, CString& value) const
 {
-    std::lock_guard<std::mutex> lock(m_valuesMutex);
+    std::lock_guard lock(m_valuesMutex);
     auto found = m_values.find(path.str());
     if (found == m_values.end())
         return FALSE;
@@ -287,7 +287,7 @@ void VqsScriptPropertyMgr::ClearValues(PxVQLink* link, const char* path)
             if (!CheckPath(link, prefix, parts, error))
                 Fail(error);
         }
-        std::lock_guard<std::mutex> lock(m_valuesMutex);
+        std::lock_guard lock(m_valuesMutex);
         std::erase_if(m_values,
                       [&](const auto& entry) { return prefix.IsEmpty() || IsWithin(entry.first, prefix.str()); });
     });
@@ -355,7 +355,7 @@ void VqsScriptPropertyMgr::SetValue(PxVQLink* link, const char* path, const char
         CString error;
         if (!valueType.Validate(text, error))
             Fail(error + " : " + key);
-        std::lock_guard<std::mutex> lock(m_valuesMutex);
+        std::lock_guard lock(m_valuesMutex);
         m_values[key.str()] = text.str();
     });
 }

@@ -9,6 +9,7 @@
 #include "generate/VqsScriptablePropertyValueType.h"
 #include "vqclient/VqcScriptableGenPropertyMgr.h"
 #include "win/CString.h"
+#include "win/LeafMutex.h"
 
 #include <map>
 #include <memory>
@@ -85,7 +86,7 @@ private:
     BOOL FindSetValue(const CString& path, CString& value) const;
 
     std::unordered_map<std::string, std::string> m_values;
-    mutable std::mutex m_valuesMutex;
+    mutable vqwin::LeafMutex m_valuesMutex;
     std::vector<std::pair<std::string, std::unique_ptr<VqsScriptablePropertyValueType>>> m_prototypes;
     std::shared_ptr<const Declarations> m_declarations;
     std::mutex m_declarationsMutex;

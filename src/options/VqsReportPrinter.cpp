@@ -6,6 +6,7 @@
 #include "win/CPrintDialog.h"
 #include "win/CWinThread.h"
 #include "win/Clock.h"
+#include "win/LeafMutex.h"
 #include "win/Mbcs.h"
 #include "win/Messages.h"
 
@@ -96,7 +97,7 @@ void CollapseSpaces(CString& text)
 }
 
 // The progress dialog of each printing device context, for the abort procedure.
-std::mutex g_progressMutex;
+vqwin::LeafMutex g_progressMutex;
 std::map<HDC, HWND> g_progressWindows;
 
 void SetProgressWindow(HDC dc, HWND window)

@@ -10,6 +10,7 @@
 #include "win/CPropertySheet.h"
 #include "win/CWinApp.h"
 #include "win/CString.h"
+#include "win/LeafMutex.h"
 #include "win/UiDriver.h"
 
 #include <atomic>
@@ -31,7 +32,7 @@ std::atomic<bool> g_lostConnectionShown{false};
 // Touched on the user-interface thread only.
 unsigned g_deletionsTold = 0;
 // The refusal of a failed transaction shown in this action.
-std::mutex g_failureMutex;
+vqwin::LeafMutex g_failureMutex;
 std::string g_failureShown;
 
 // A failed transaction refuses each of its later statements with the refusal that failed it:
@@ -41,7 +42,7 @@ bool FirstMetThisAction(const VqException& error)
     const std::string message(error.GetErrorMessage().GetString());
     if (message.find("The transaction was rolled back.") == std::string::npos)
         return true;
-    const std::lock_guard<std::mutex> lock(g_failureMutex);
+    const std::lock_guard lock(g_failureMutex);
     if (message == g_failureShown)
         return false;
     g_failureShown = message;
@@ -179,7 +180,7 @@ void VqsEndOfAction()
 
 void VqsEndOfDialogAction()
 {
-    const std::lock_guard<std::mutex> lock(g_failureMutex);
+    const std::lock_guard lock(g_failureMutex);
     g_failureShown.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "win/CWnd.h"
 #include "win/Collections.h"
+#include "win/LeafMutex.h"
 #include "win/Sync.h"
 #include "win/Window.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // Live switches per window. Each thread switches only its own windows; the map is shared.
 // Made as the library loads, not at first use: the module's end, which may use it, finds it.
-std::mutex g_switchesMutex;
+vqwin::LeafMutex g_switchesMutex;
 CMap<HWND, HWND, int, int> g_liveSwitches(10);
 
 HWND OwnWindow(CWnd* window)

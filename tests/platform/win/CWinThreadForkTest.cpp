@@ -1,42 +1,14 @@
+#include "support/ChildEndsByItself.h"
 #include "win/CWinThread.h"
 #include "win/LeafMutex.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <functional>
 #include <future>
 #include <thread>
 
 namespace {
-
-// Runs `child` in a forked child that ends with 0 after it; answers whether the child ended so.
-// A child that waits for what its parent's other threads held never ends: it is killed after a
-// bound far beyond any machine's pace, and the answer is false.
-bool ChildEndsByItself(const std::function<void()>& child)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        child();
-        _exit(0);
-    }
-    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    pollfd wait{ended, POLLIN, 0};
-    const bool gone = ended >= 0 && poll(&wait, 1, 60'000) == 1;
-    if (ended >= 0)
-        close(ended);
-    if (!gone)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return gone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class AttachedThread : public CWinThread {
 public:
@@ -75,7 +47,7 @@ TEST(CWinThreadForkTest, AChildDestroysAThreadObjectItsParentsOtherThreadWasPreT
     });
     object->entered.get_future().wait();
 
-    EXPECT_TRUE(ChildEndsByItself([object] { delete object; }));
+    EXPECT_TRUE(vqtest::ChildEndsByItself([object] { delete object; }));
 
     letGo.set_value();
     other.join();
@@ -96,7 +68,7 @@ TEST(CWinThreadForkTest, ChildrenForkedWhileAnotherThreadAsksForItsObjectEachFin
     int ended = 0;
     constexpr int kChildren = 50;
     for (int child = 0; child < kChildren; ++child)
-        ended += ChildEndsByItself([] { AfxGetThread(); }) ? 1 : 0;
+        ended += vqtest::ChildEndsByItself([] { AfxGetThread(); }) ? 1 : 0;
     stop = true;
     asking.join();
     EXPECT_EQ(ended, kChildren);
@@ -108,18 +80,13 @@ TEST(LeafMutexForkTest, ChildrenForkedWhileAnotherThreadTakesALeafMutexEachFindI
 {
     vqwin::LeafMutex mutex;
     int guarded = 0;
-    std::atomic<bool> stop = false;
-    std::thread taking([&] {
-        while (!stop) {
-            const std::lock_guard lock(mutex);
-            ++guarded;
-        }
-    });
-    int ended = 0;
     constexpr int kChildren = 50;
-    for (int child = 0; child < kChildren; ++child)
-        ended += ChildEndsByItself([&] { const std::lock_guard lock(mutex); }) ? 1 : 0;
-    stop = true;
-    taking.join();
-    EXPECT_EQ(ended, kChildren);
+    EXPECT_EQ(vqtest::ChildrenEndingByThemselves(
+                  kChildren,
+                  [&] {
+                      const std::lock_guard lock(mutex);
+                      ++guarded;
+                  },
+                  [&] { const std::lock_guard lock(mutex); }),
+              kChildren);
 }
