@@ -29,6 +29,8 @@ struct VqsPlaceInLine {
     const HANDLE wake;
     std::atomic<bool> woken = false;
     bool asleep = false;
+    bool slept = false; // its event may be set
+    bool inLine = false;
     VqsPlaceInLine* pNext = nullptr;
 };
 
@@ -329,14 +331,14 @@ private:
                 if (woken || HoldsTheTurn(self) || s_callsEnd)
                     continue;
             }
-            place->asleep = true;
+            place->asleep = place->slept = true;
             lock.unlock();
             WaitForTurnAnsweringSends(place->wake);
             lock.lock();
         }
         if (own) {
             TakeOutOfLine(*own);
-            GiveBackSpareEvent(own->wake);
+            GiveBackSpareEvent(own->wake, own->slept);
         }
         return HoldsTheTurn(self);
     }
@@ -366,21 +368,26 @@ private:
 
     static void AppendToLine(VqsPlaceInLine& place)
     {
-        VqsPlaceInLine** link = &s_firstInLine;
-        while (*link)
-            link = &(*link)->pNext;
-        *link = &place;
+        (s_lastInLine ? s_lastInLine->pNext : s_firstInLine) = &place;
+        s_lastInLine = &place;
+        place.inLine = true;
     }
 
     static void TakeOutOfLine(VqsPlaceInLine& place)
     {
-        for (VqsPlaceInLine** link = &s_firstInLine; *link; link = &(*link)->pNext) {
+        if (!place.inLine)
+            return;
+        VqsPlaceInLine* previous = nullptr;
+        for (VqsPlaceInLine** link = &s_firstInLine; *link; previous = *link, link = &(*link)->pNext) {
             if (*link == &place) {
                 *link = place.pNext;
+                if (s_lastInLine == &place)
+                    s_lastInLine = previous;
                 break;
             }
         }
         place.pNext = nullptr;
+        place.inLine = false;
     }
 
     // The events of the places in line are kept for the next waits while the module runs.
@@ -393,15 +400,16 @@ private:
         return event;
     }
 
-    // A turn handed over as the thread found it already leaves the event set.
-    static void GiveBackSpareEvent(HANDLE event)
+    // A place that slept may have been woken by its event after it looked at the turn already.
+    static void GiveBackSpareEvent(HANDLE event, bool maySet)
     {
         if (!s_spareEvents) {
             // The end gave up waiting for this call and closed the door meanwhile.
             ::CloseHandle(event);
             return;
         }
-        ::ResetEvent(event);
+        if (maySet)
+            ::ResetEvent(event);
         s_spareEvents->push_back(event);
     }
 
@@ -442,11 +450,14 @@ private:
             else
                 *link = (*link)->m_pNext;
         }
+        s_lastInLine = nullptr;
         for (VqsPlaceInLine** link = &s_firstInLine; *link;) {
-            if (SameThread((*link)->thread, self))
+            if (SameThread((*link)->thread, self)) {
+                s_lastInLine = *link;
                 link = &(*link)->pNext;
-            else
+            } else {
                 *link = (*link)->pNext;
+            }
         }
         s_firstServingThread = nullptr;
         if (s_turnTaken && !SameThread(s_turnHolder, self)) {
@@ -485,6 +496,7 @@ private:
     static inline DWORD s_turnHolderId = 0;
     static inline int s_turnDepth = 0;
     static inline VqsPlaceInLine* s_firstInLine = nullptr;
+    static inline VqsPlaceInLine* s_lastInLine = nullptr;
     static inline int s_lookingPlaces = 1;
     // The threads of the module that serve the call holding the turn.
     static inline VqsCallServingThread* s_firstServingThread = nullptr;
