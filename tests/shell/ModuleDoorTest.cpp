@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +70,35 @@ private:
     std::promise<DWORD> m_id;
     std::shared_future<DWORD> m_ids = m_id.get_future().share();
     std::thread m_thread;
+};
+
+// Another thread of the host holds the turn from its making until it is let go.
+class TurnHeldByAnotherThread {
+public:
+    TurnHeldByAnotherThread()
+        : m_holder([this] {
+              const VqsHostCallScope call(VqsModuleStartNumber());
+              m_holds.set_value();
+              m_release.get_future().wait();
+          })
+    {
+        m_holds.get_future().wait();
+    }
+    ~TurnHeldByAnotherThread() { LetGo(); }
+    TurnHeldByAnotherThread(const TurnHeldByAnotherThread&) = delete;
+    TurnHeldByAnotherThread& operator=(const TurnHeldByAnotherThread&) = delete;
+
+    void LetGo()
+    {
+        if (!std::exchange(m_letGo, true))
+            m_release.set_value();
+    }
+
+private:
+    std::promise<void> m_holds;
+    std::promise<void> m_release;
+    bool m_letGo = false;
+    HostThread m_holder;
 };
 
 // What the calls did, in the order they did it: written by calls inside the turn only.
@@ -132,21 +162,14 @@ TEST_F(ModuleDoorTest, ACallMadeAnsweringAnotherThreadsSendWaitsInItsThreadsPlac
     Steps steps;
     const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
     const DWORD mainThread = ::GetCurrentThreadId();
-    std::promise<void> holds;
-    std::promise<void> release;
-    HostThread holder([&] {
-        const VqsHostCallScope call(VqsModuleStartNumber());
-        holds.set_value();
-        release.get_future().wait();
-    });
-    holds.get_future().wait();
+    TurnHeldByAnotherThread holder;
     std::unique_ptr<HostThread> later;
     HostThread sender([&] {
         ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
         SendToRun(mainWindow, [&] {
             later = std::make_unique<HostThread>([&] { CallNoting(steps, "a call that came later"); });
             later->UntilItWaits();
-            release.set_value();
+            holder.LetGo();
             CallNoting(steps, "main's handler");
         });
     });
@@ -188,14 +211,7 @@ TEST_F(ModuleDoorTest, AThreadWhoseWaitingCallTheEndRefusedSendsToOtherThreadsAf
 TEST_F(ModuleDoorTest, AChildForkedWhileThreadsHoldAndWaitForTheTurnFindsItFree)
 {
     Steps steps;
-    std::promise<void> holds;
-    std::promise<void> release;
-    HostThread holder([&] {
-        const VqsHostCallScope call(VqsModuleStartNumber());
-        holds.set_value();
-        release.get_future().wait();
-    });
-    holds.get_future().wait();
+    TurnHeldByAnotherThread holder;
     HostThread waiter([&] { CallNoting(steps, "waiter"); });
     waiter.UntilItWaits();
 
@@ -207,7 +223,7 @@ TEST_F(ModuleDoorTest, AChildForkedWhileThreadsHoldAndWaitForTheTurnFindsItFree)
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    release.set_value();
+    holder.LetGo();
 }
 
 } // namespace

@@ -11,6 +11,20 @@
 
 namespace vqtest {
 
+int StatusOfChildEndingWithin(pid_t pid, int milliseconds)
+{
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd wait{ended, POLLIN, 0};
+    const bool gone = ended >= 0 && poll(&wait, 1, milliseconds) == 1;
+    if (ended >= 0)
+        close(ended);
+    if (!gone)
+        kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return gone ? status : -1;
+}
+
 bool ChildEndsByItself(const std::function<void()>& child)
 {
     const pid_t pid = fork();
@@ -18,16 +32,8 @@ bool ChildEndsByItself(const std::function<void()>& child)
         child();
         _exit(0);
     }
-    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    pollfd wait{ended, POLLIN, 0};
-    const bool gone = ended >= 0 && poll(&wait, 1, 60'000) == 1;
-    if (ended >= 0)
-        close(ended);
-    if (!gone)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return gone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const int status = StatusOfChildEndingWithin(pid, 60'000);
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 int ChildrenEndingByThemselves(int children, const std::function<void()>& step, const std::function<void()>& child)

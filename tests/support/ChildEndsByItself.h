@@ -2,9 +2,15 @@
 // at the fork never does.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 
 namespace vqtest {
+
+// Waits for the forked child at most `milliseconds`: its exit status, or -1 when it had not ended
+// by then and was killed.
+int StatusOfChildEndingWithin(pid_t pid, int milliseconds);
 
 // Runs `child` in a forked child that ends with 0 after it; answers whether the child ended so.
 // A child that waits for what its parent's other threads held never ends: it is killed after a

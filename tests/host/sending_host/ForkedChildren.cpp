@@ -1,13 +1,12 @@
 // Children the sending host forks while its workers call the module: each ends by itself, its
 // calls answering as a child's do (see SendingHost.cpp, "fork").
 #include "SendingHost.h"
+#include "support/ChildEndsByItself.h"
 
 #include "win/CString.h"
 
 #include <dlfcn.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,23 +51,6 @@ std::string ReadAll(int from)
     return text;
 }
 
-// Waits for the child as long as a machine several times slower than the slowest seen needs; a
-// child still there then waits for something of its parent's, and is killed. Its exit status,
-// or -1 when it had to be killed.
-int WaitForChild(pid_t pid)
-{
-    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    pollfd wait{ended, POLLIN, 0};
-    const bool gone = ended >= 0 && poll(&wait, 1, kChildEndMilliseconds) == 1;
-    if (ended >= 0)
-        close(ended);
-    if (!gone)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return gone ? status : -1;
-}
-
 // Forks a child and waits for it: whether it ended by itself with 127. What it answered is
 // recorded.
 bool ForkChild(int child, Controller& parents)
@@ -82,7 +64,7 @@ bool ForkChild(int child, Controller& parents)
         RunChild(child, parents, answers[1]);
     }
     close(answers[1]);
-    const int status = pid > 0 ? WaitForChild(pid) : -1;
+    const int status = pid > 0 ? vqtest::StatusOfChildEndingWithin(pid, kChildEndMilliseconds) : -1;
     Record("child", ReadAll(answers[0]));
     close(answers[0]);
     if (pid > 0 && status < 0)
