@@ -295,14 +295,15 @@ private:
         call.m_pOuterInside = nullptr;
     }
 
-    // A call of another thread inside that does not wait for the coming call's thread would run
-    // beside it: said once a start, as the door's own check of its rule.
+    // A call of another thread inside that neither waits at the door nor waits for the coming
+    // call's thread would run beside it: said once a start, as the door's own check of its rule.
     static void TellIfAnotherCallRuns(const VqsHostCallScope& coming)
     {
         if (s_toldRunningAtOnce)
             return;
         for (const VqsHostCallScope* inside = s_innermost; inside; inside = inside->m_pOuterInside) {
-            if (!SameThread(inside->m_thread, coming.m_thread) &&
+            const VqsPlaceInLine* place = PlaceOf(inside->m_thread);
+            if (!SameThread(inside->m_thread, coming.m_thread) && !(place && place->atDoor) &&
                 vqwin::EndOfSendChain(inside->m_threadId) != coming.m_threadId) {
                 s_toldRunningAtOnce = true;
                 g_VquLogCntrl.Write("WARNING", "Two calls of the host ran in the module at once.");
