@@ -38,6 +38,7 @@ std::string RunToItsEnd(const vqtest::TempDir& folder, const std::vector<std::st
     const int code = host.Finish();
     EXPECT_TRUE(done && code == 0) << "code " << code << "\n" << host.Printed() << errors();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("ran in the module at once"), std::string::npos) << errors();
     return host.Printed();
 }
 
@@ -122,6 +123,79 @@ INSTANTIATE_TEST_SUITE_P(Sending, HostThreadsSendToEachOtherTest, ::testing::Val
                              return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
                          });
 
+// Chains of sends between the host's threads, each thread blocked in its send while the next
+// answers, whose last thread calls the module: from a worker's call (its sink sending each event)
+// through the main window to a third thread's, through relays that call nothing, through the main
+// window to a worker waiting at the door with a call of its own, and the main thread forking a
+// child in the middle of a chain; and with no event, from a thread that calls nothing through the
+// main window, waiting at the door, to a second thread's while a worker's call holds the turn.
+// Every call is answered as alone and every send on its window's thread. A call made while
+// answering a send waits in line when the call inside does not wait for it: the main thread's own
+// call, taken as it answers in the middle of its send to the second thread, or its call let in as
+// a part of a worker's call; the second thread's call waits until the call inside has returned.
+// And the turn never waits for a thread answering a plain send at the door: its handler waits for
+// a call that came after its own.
+struct Chain {
+    const char* name;
+    std::vector<std::string> way; // the first argument, and the chain's path
+    int rounds;
+    int sendsPerRound;
+    std::string answers;
+    bool onServer;
+};
+
+void PrintTo(const Chain& row, std::ostream* out) { *out << row.name << " on the " << OnWhat(row.onServer); }
+
+class HostChainsOfSendsTest : public ::testing::TestWithParam<Chain> {};
+
+TEST_P(HostChainsOfSendsTest, EveryCallIsAnsweredAsAloneAndNoneRunsBesideTheCallInside)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    const Chain row = GetParam();
+    vqtest::TempDir folder;
+    const std::string repository = vqtest::SampleIn(folder, row.onServer);
+    ASSERT_FALSE(repository.empty());
+    std::vector<std::string> arguments = {row.way[0], repository, std::to_string(row.rounds)};
+    arguments.insert(arguments.end(), row.way.begin() + 1, row.way.end());
+
+    const std::string printed = RunToItsEnd(folder, arguments);
+    EXPECT_EQ(printed, Counts(row.rounds, row.rounds * row.sendsPerRound) + row.answers + "done\n");
+    vqtest::ExpectOnlyTheHoldersRows(repository, "");
+}
+
+std::vector<Chain> ChainRows()
+{
+    const std::string calledAtTheEnd = std::string(kGenerated) + kPropertyRead + kExportAnswered;
+    const std::string waited =
+        std::string(kGenerated) + kExportAnswered + "while another call ran, the call of the thread sent to waited\n";
+    constexpr int kRounds = 10;
+    constexpr int kEvents = 3;
+    std::vector<Chain> rows;
+    for (const bool onServer : {false, true}) {
+        rows.push_back({"WorkerMainCaller", {"chain", "main-caller"}, kRounds, kEvents * 2, calledAtTheEnd, onServer});
+        rows.push_back({"WorkerRelayMain", {"chain", "relay-main"}, kRounds, kEvents * 2, calledAtTheEnd, onServer});
+        rows.push_back({"WorkerMainWaiting", {"chain", "main-waiting"}, kRounds, kEvents * 2, calledAtTheEnd, onServer});
+        rows.push_back(
+            {"WorkerRelayRelayMain", {"chain", "relay-relay-main"}, kRounds, kEvents * 3, calledAtTheEnd, onServer});
+        rows.push_back({"WorkerMainRelayRelayCaller", {"chain", "main-relay-relay-caller"}, kRounds, kEvents * 4,
+                        calledAtTheEnd, onServer});
+        rows.push_back({"WorkerForkingMainCaller", {"chain", "forker-caller"}, kRounds, kEvents * 2,
+                        calledAtTheEnd + "child answered as a child and ended by itself\n", onServer});
+        rows.push_back({"NoEvent", {"no-event"}, kRounds, 2, std::string(kGenerated) + kExportAnswered, onServer});
+        rows.push_back({"TurnTakenInASend", {"taken-in-a-send"}, kRounds, 2, waited, onServer});
+        rows.push_back({"CallServedInASend", {"served-in-a-send"}, kRounds, 2, waited, onServer});
+        rows.push_back(
+            {"HandlerOfAPlainSend", {"plain-send"}, kRounds, 1, std::string(kGenerated) + kExportAnswered, onServer});
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostChainsOfSendsTest, ::testing::ValuesIn(ChainRows()),
+                         [](const ::testing::TestParamInfo<Chain>& info) {
+                             return std::string(info.param.name) + "_" + OnWhat(info.param.onServer);
+                         });
+
 // Seven workers loop the generation methods beside another host's hold of SALES (their lock waits
 // cancelled by the user) while the main thread steps in: each step is asked for while a worker's
 // call holds the turn, and the main thread waits at the door for it before the worker's call goes
@@ -188,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Sending, HostForksBesideWaitingCallsTest, ::testing::Bo
                          [](const auto& info) { return OnWhat(info.param); });
 
 // The module ends in the middle of a send between the host's threads: the main window, answering
-// an event a worker's sink sent while the main thread waits for the turn, unloads the module or
-// calls exit(); or a worker's window, answering what the main thread's call sent while the worker
+// an event a worker's sink sent while the main thread waits for the turn (straight or through a
+// relay thread that calls nothing), unloads the module or calls exit(); or a worker's window, answering what the main thread's call sent while the worker
 // waits for the turn, calls exit(). The host ends with its own code, the end gives up on no call,
 // and nothing of the host's session stays in the store (after the unload, while the host lives).
 struct EndInSend {
@@ -212,7 +286,7 @@ TEST_P(HostEndsInTheMiddleOfASendTest, TheHostEndsWithItsOwnCodeAndLeavesNothing
 
     RunningHost host(folder.Path(), "SENDER", SendingHost(), {"end", repository, "1", row.how});
     const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("SENDER.stderr")); };
-    if (std::string(row.how) == "unload") {
+    if (std::string(row.how).rfind("unload", 0) == 0) {
         ASSERT_TRUE(host.ReadUntil("unloaded")) << host.Printed() << errors();
         vqtest::ExpectOnlyTheHoldersRows(repository, "");
         host.Send("end\n");
@@ -221,13 +295,16 @@ TEST_P(HostEndsInTheMiddleOfASendTest, TheHostEndsWithItsOwnCodeAndLeavesNothing
     }
     EXPECT_EQ(host.Finish(), 0) << host.Printed() << errors();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("ran in the module at once"), std::string::npos) << errors();
     vqtest::ExpectOnlyTheHoldersRows(repository, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sending, HostEndsInTheMiddleOfASendTest,
                          ::testing::Values(EndInSend{"unload", false}, EndInSend{"unload", true},
                                            EndInSend{"exit-on-main", false}, EndInSend{"exit-on-main", true},
-                                           EndInSend{"exit-on-worker", false}, EndInSend{"exit-on-worker", true}),
+                                           EndInSend{"exit-on-worker", false}, EndInSend{"exit-on-worker", true},
+                                           EndInSend{"unload-in-chain", false}, EndInSend{"unload-in-chain", true},
+                                           EndInSend{"exit-in-chain", false}, EndInSend{"exit-in-chain", true}),
                          [](const ::testing::TestParamInfo<EndInSend>& info) {
                              return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
                          });
