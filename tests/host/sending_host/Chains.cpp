@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -104,8 +103,8 @@ Window MakeMainWindow(Answer answer)
     return main;
 }
 
-// A thread of the host with a window of its own: once its window is made, `run` says what it
-// answers, tells Ready() and goes on (by default handling its messages until stopped).
+// A thread of the host with a window of its own: once the window is made, `run` runs on the
+// thread; it says what the window answers, tells Ready() and goes on until Stopping().
 class HostThread {
 public:
     explicit HostThread(std::function<void(HostThread&)> run)
@@ -200,7 +199,9 @@ std::vector<Hop> HopsOf(const std::string& path)
     return hops;
 }
 
-// The main thread's controller, as a child forked beside the module's calls has it.
+// Forks a child as the main thread answers in the middle of a chain: its calls (an export and the
+// main thread's controller) must answer as a child's do, and it ends by itself, every second one
+// after unloading the module.
 void ForkAChildThatCalls(Controller& mains)
 {
     static int forked = 0;
@@ -253,10 +254,12 @@ private:
         }
         AnswerOnThisThread([this, at, calling = own.get()](int round) { PassOn(at, round, calling); });
         self.Ready();
-        if (hop != Hop::Waiting)
+        if (hop == Hop::Waiting) {
+            while (!self.Stopping())
+                ReadDatabaseName(*own);
+        } else {
             self.HandleMessagesUntilStopped();
-        while (hop == Hop::Waiting && !self.Stopping())
-            ReadDatabaseName(*own);
+        }
         AnswerOnThisThread({});
     }
 
@@ -411,20 +414,6 @@ void UpdateInStep(const char*, UINT, BOOL, BOOL)
         std::exchange(g_inStep, {})();
 }
 
-// ---------------------------------------------------------------- the module ends in a chain
-
-std::atomic<bool> g_unloaded{false};
-
-void EndTheModule(bool unload)
-{
-    if (!unload)
-        std::exit(0);
-    if (!g_unloaded.exchange(true)) {
-        dlclose(g_module);
-        hostprogram::Print("unloaded");
-    }
-}
-
 } // namespace
 
 int RunChainOfSends(int rounds, const std::string& path)
@@ -563,31 +552,7 @@ int EndInTheMiddleOfAChain(bool unload)
     g_answerSent = &AnswerOnItsThread;
     const Window main = MakeMainWindow([unload](int) { EndTheModule(unload); });
     const auto relay = StartAnswering([main](int round) { SendTo(main, round); });
-    std::atomic<DWORD> workerThread{0};
-    std::thread worker([&] {
-        const DWORD self = GetCurrentThreadId();
-        workerThread = self;
-        EventSink sink([&relay, self](LONG code, const char*) {
-            NoteCallbackThread(self);
-            SendTo(relay->window(), code);
-        });
-        Controller controller;
-        if (!controller || !controller.Advise(&sink) || !controller.SetMandatoryValues()) {
-            g_failed = true;
-            return;
-        }
-        Record("GenerateSystem", hostprogram::AnswerText(controller.Call("GenerateSystem", {"SYS1.NTGEN"})));
-        HandleMessagesUntil([] { return g_unloaded.load(); });
-    });
-    // Only module calls: the main thread answers the relay's send while it waits for the turn.
-    while (!g_unloaded && !g_failed) {
-        g_calls.onIdle();
-        poll(nullptr, 0, 1);
-    }
-    if (workerThread)
-        PostThreadMessage(workerThread, WM_NULL, 0, 0);
-    worker.join();
-    return g_failed ? 4 : 0;
+    return GenerateOnceUntilTheModuleEnds([&relay](LONG code, const char*) { SendTo(relay->window(), code); });
 }
 
 } // namespace sendinghost

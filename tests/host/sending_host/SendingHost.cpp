@@ -207,42 +207,43 @@ int LoadAndOpen(const char* repository)
     return 0;
 }
 
+// The ways that take only their rounds, by their first argument.
+const std::map<std::string, int (*)(int rounds)>& WaysOfRounds()
+{
+    static const std::map<std::string, int (*)(int)> ways = {
+        {"events", [](int rounds) { return RunGenerationsSendingToMain(rounds, Sent::Events); }},
+        {"query", [](int rounds) { return RunGenerationsSendingToMain(rounds, Sent::Query); }},
+        {"calling", [](int rounds) { return RunGenerationsSendingToMain(rounds, Sent::Both); }},
+        {"to-worker", &RunMainSendingToWorker},
+        {"order", &RunStepsBesideWorkers},
+        {"fork", &ForkBesideCallingWorkers},
+        {"no-event", &RunChainWithNoEvent},
+        {"taken-in-a-send", &RunCallTakenInASend},
+        {"served-in-a-send", &RunCallServedInASend},
+        {"plain-send", &RunHandlerOfAPlainSend}};
+    return ways;
+}
+
+bool IsEndInAChain(const std::string& end) { return end == "unload-in-chain" || end == "exit-in-chain"; }
+
 int Run(const std::string& how, int rounds, const std::string& end)
 {
-    if (how == "events")
-        return RunGenerationsSendingToMain(rounds, Sent::Events);
-    if (how == "query")
-        return RunGenerationsSendingToMain(rounds, Sent::Query);
-    if (how == "calling")
-        return RunGenerationsSendingToMain(rounds, Sent::Both);
-    if (how == "to-worker")
-        return RunMainSendingToWorker(rounds);
-    if (how == "order")
-        return RunStepsBesideWorkers(rounds);
-    if (how == "fork")
-        return ForkBesideCallingWorkers(rounds);
+    if (const auto way = WaysOfRounds().find(how); way != WaysOfRounds().end())
+        return way->second(rounds);
     if (how == "chain")
         return RunChainOfSends(rounds, end);
-    if (how == "no-event")
-        return RunChainWithNoEvent(rounds);
-    if (how == "taken-in-a-send")
-        return RunCallTakenInASend(rounds);
-    if (how == "served-in-a-send")
-        return RunCallServedInASend(rounds);
-    if (how == "plain-send")
-        return RunHandlerOfAPlainSend(rounds);
-    if (end == "unload-in-chain" || end == "exit-in-chain")
+    if (IsEndInAChain(end))
         return EndInTheMiddleOfAChain(end == "unload-in-chain");
     return EndInTheMiddleOfASend(end);
 }
 
 bool Known(const std::string& how, const std::string& end)
 {
-    const std::set<std::string> ways = {"events",   "query",           "calling",          "to-worker",
-                                        "order",    "fork",            "chain",            "no-event",
-                                        "taken-in-a-send", "served-in-a-send", "plain-send", "end"};
-    const std::set<std::string> ends = {"unload", "exit-on-main", "exit-on-worker", "unload-in-chain", "exit-in-chain"};
-    return ways.count(how) != 0 && (how != "end" || ends.count(end) != 0) && (how != "chain" || !end.empty());
+    if (how == "end")
+        return end == "unload" || end == "exit-on-main" || end == "exit-on-worker" || IsEndInAChain(end);
+    if (how == "chain")
+        return !end.empty();
+    return WaysOfRounds().count(how) != 0;
 }
 
 } // namespace

@@ -69,6 +69,12 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool GenerateRoundsTelling(int rounds, const std::function<void(LONG code, const char* text)>& tell,
                            const std::function<void(int round)>& beforeEach = {});
 
+// A worker's Generate System, its events told to `tell` on the worker, while the main thread makes
+// only its idle calls until the module is unloaded (or the process ends): 0, else the host's code.
+int GenerateOnceUntilTheModuleEnds(const std::function<void(LONG code, const char* text)>& tell);
+// What ends the module in the middle of a send: its unload (said on a line), else exit(0).
+void EndTheModule(bool unload);
+
 // Handles the calling thread's messages, waiting for them, until `done`.
 void HandleMessagesUntil(const std::function<bool()>& done);
 // The progress of the last generation started, as a host plays it to the generation client.

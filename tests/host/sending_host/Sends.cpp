@@ -176,26 +176,15 @@ void CountEndsOnMainThread(LONG code, const char*)
 
 std::atomic<bool> g_unloaded{false};
 
-// The main window, answering the first event the worker's sink sent, ends the module.
-LRESULT EndOnMainWindow(bool unload)
-{
-    if (!unload)
-        std::exit(0);
-    if (!g_unloaded.exchange(true)) {
-        dlclose(g_module);
-        hostprogram::Print("unloaded");
-    }
-    return 0;
-}
-
-// The worker: its controller's Generate System, whose first event its sink sends to the main
-// window; then its messages until the module is unloaded.
-void GenerateOnceSendingEvents(std::atomic<DWORD>& worker, std::atomic<bool>& failed)
+// The worker: its controller's Generate System, each event its sink told to `tell`; then its
+// messages until the module is unloaded.
+void GenerateOnceTelling(const std::function<void(LONG code, const char* text)>& tell, std::atomic<DWORD>& worker,
+                         std::atomic<bool>& failed)
 {
     worker = GetCurrentThreadId();
-    EventSink sink([self = GetCurrentThreadId()](LONG code, const char* text) {
+    EventSink sink([self = GetCurrentThreadId(), &tell](LONG code, const char* text) {
         NoteCallbackThread(self);
-        SendToWindow(g_mainWindow, kEventMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(text));
+        tell(code, text);
     });
     Controller controller;
     if (!controller || !controller.Advise(&sink) || !controller.SetMandatoryValues()) {
@@ -308,11 +297,31 @@ int EndInTheMiddleOfASend(const std::string& how)
     g_mainWindow = MakeHostWindow("main");
     if (!g_mainWindow)
         return 4;
-    g_answerSent = [unload](UINT, WPARAM, LPARAM) { return EndOnMainWindow(unload); };
+    g_answerSent = [unload](UINT, WPARAM, LPARAM) {
+        EndTheModule(unload);
+        return LRESULT{0};
+    };
+    return GenerateOnceUntilTheModuleEnds([](LONG code, const char* text) {
+        SendToWindow(g_mainWindow, kEventMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(text));
+    });
+}
+
+void EndTheModule(bool unload)
+{
+    if (!unload)
+        std::exit(0);
+    if (!g_unloaded.exchange(true)) {
+        dlclose(g_module);
+        hostprogram::Print("unloaded");
+    }
+}
+
+int GenerateOnceUntilTheModuleEnds(const std::function<void(LONG code, const char* text)>& tell)
+{
     std::atomic<bool> failed{false};
     std::atomic<DWORD> worker{0};
-    std::thread generating(&GenerateOnceSendingEvents, std::ref(worker), std::ref(failed));
-    // Only module calls: the main thread answers the worker's send while it waits for the turn.
+    std::thread generating([&] { GenerateOnceTelling(tell, worker, failed); });
+    // Only module calls: the main thread answers what is sent to it while it waits for the turn.
     while (!g_unloaded && !failed) {
         g_calls.onIdle();
         poll(nullptr, 0, 1);
