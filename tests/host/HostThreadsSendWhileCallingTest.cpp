@@ -4,7 +4,8 @@
 // that call waits for it along a chain of sends, and waits in line otherwise, the turn goes to the
 // waiting calls in the order they came and never waits for a handler of a plain send, a child
 // forked beside the calls ends by itself, and the module's end in the middle of such a send ends
-// the host as any end does. Each on a repository file and on a database of the suite's PostgreSQL server.
+// the host as any end does. Each on a repository file and on a database of the suite's PostgreSQL
+// server.
 #include "HostProcessSupport.h"
 
 #include <gtest/gtest.h>
@@ -226,9 +227,10 @@ INSTANTIATE_TEST_SUITE_P(Sending, HostForksBesideWaitingCallsTest, ::testing::Bo
 
 // The module ends in the middle of a send between the host's threads: the main window, answering
 // an event a worker's sink sent while the main thread waits for the turn (straight or through a
-// relay thread that calls nothing), unloads the module or calls exit(); or a worker's window, answering what the main thread's call sent while the worker
-// waits for the turn, calls exit(). The host ends with its own code, the end gives up on no call,
-// and nothing of the host's session stays in the store (after the unload, while the host lives).
+// relay thread that calls nothing), unloads the module or calls exit(); or a worker's window,
+// answering what the main thread's call sent while the worker waits for the turn, calls exit().
+// The host ends with its own code, the end gives up on no call, and nothing of the host's session
+// stays in the store (after the unload, while the host lives).
 struct EndInSend {
     const char* how;
     bool onServer;

@@ -428,8 +428,9 @@ int RunChainOfSends(int rounds, const std::string& path)
     chain.Make(mains);
     std::atomic<bool> working{!g_failed};
     std::thread worker([&] {
+        const auto sendAlong = [&chain](LONG code, const char*) { chain.Send(code); };
         if (working)
-            g_failed = g_failed || !GenerateRoundsTelling(rounds, [&chain](LONG code, const char*) { chain.Send(code); });
+            g_failed = g_failed || !GenerateRoundsTelling(rounds, sendAlong);
         working = false;
     });
     while (working) {
