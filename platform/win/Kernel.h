@@ -24,6 +24,7 @@ struct ThreadState {
     bool waitsEnded = false; // vqwin::EndWaitsOfThread: it waits for no other thread nor user
     bool sleeping = false;   // blocked on `wake` in Kernel::Wait
     DWORD sendingTo = 0;     // the thread whose answer to its send it waits for, while it does
+    const void* sendAwaited = nullptr; // that send's record, until it is answered
     std::condition_variable wake;
     MessageQueue queue;
     HWND focus = nullptr;

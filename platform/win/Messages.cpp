@@ -28,6 +28,11 @@ void Complete(SendRecord& record, LRESULT result)
     auto lock = Kernel::Acquire();
     record.result = result;
     record.done = true;
+    // The sender waits for nobody from now, though it runs only once it wakes.
+    if (ThreadState* sender = Kernel::Find(lock, record.sender); sender && sender->sendAwaited == &record) {
+        sender->sendingTo = 0;
+        sender->sendAwaited = nullptr;
+    }
     Kernel::WakeAll(lock);
 }
 
@@ -139,11 +144,15 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     auto record = std::make_shared<SendRecord>(SendRecord{hwnd, message, wParam, lParam, me.id});
     owner->queue.AddSend(record);
     for (;;) {
-        me.sendingTo = ownerId;
-        ++g_sendChainsGrown;
-        Kernel::WakeAll(lock);
+        if (!record->done) {
+            me.sendingTo = ownerId;
+            me.sendAwaited = record.get();
+            ++g_sendChainsGrown;
+            Kernel::WakeAll(lock);
+        }
         Kernel::Wait(lock, [&] { return record->done || me.queue.HasSends() || me.waitsEnded; }, INFINITE);
         me.sendingTo = 0;
+        me.sendAwaited = nullptr;
         if (record->done)
             return record->result;
         if (me.waitsEnded) {

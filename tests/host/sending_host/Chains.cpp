@@ -302,7 +302,17 @@ void CallWhenLet(int rounds)
         g_steps.WaitFor("main calls", round);
         g_steps.Reach("main calling", round);
         g_calls.onIdle();
+        g_steps.Reach("main returned", round);
     }
+}
+
+// Before a round of the worker that lets the main thread call: the main thread's call of the round
+// before has returned. The door may let the worker's next call in before a call that has not
+// waited long, and that call would wait for the main thread's next round.
+void AfterTheMainThreadsCall(int round)
+{
+    if (round > 1)
+        g_steps.WaitFor("main returned", round - 1);
 }
 
 // The WYR query callback of a worker generating round after round: `inside` at the first query
@@ -458,7 +468,7 @@ int RunChainWithNoEvent(int rounds)
         g_steps.WaitFor("second asks", round);
         vqwin::WaitUntilThreadWaits(second->window().thread);
     });
-    std::thread worker = StartGenerating(rounds, query, {});
+    std::thread worker = StartGenerating(rounds, query, &AfterTheMainThreadsCall);
     CallWhenLet(rounds);
     worker.join();
     sending.join();
@@ -540,7 +550,7 @@ int RunHandlerOfAPlainSend(int rounds)
         g_steps.Reach("send", round);
         g_steps.WaitFor("main answers", round);
     });
-    std::thread worker = StartGenerating(rounds, query, {});
+    std::thread worker = StartGenerating(rounds, query, &AfterTheMainThreadsCall);
     CallWhenLet(rounds);
     worker.join();
     second.join();
