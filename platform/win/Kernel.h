@@ -22,6 +22,7 @@ struct ThreadState {
     int heldLocks = 0;  // critical sections and semaphore takings the thread holds
     bool waitsEnded = false; // vqwin::EndWaitsOfThread: it waits for no other thread nor user
     bool sleeping = false;   // blocked on `wake` in Kernel::Wait
+    DWORD sendingTo = 0;     // the thread whose answer to its send it waits for, while it does
     std::condition_variable wake;
     MessageQueue queue;
     HWND focus = nullptr;

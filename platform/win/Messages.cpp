@@ -30,6 +30,9 @@ void Complete(SendRecord& record, LRESULT result)
     Kernel::WakeAll(lock);
 }
 
+// Grows each time a thread begins to wait for the answer to a send; under the kernel's lock.
+unsigned long long g_sendChainsGrown = 0;
+
 // The thread whose sent message the calling thread answers now (0: none). Trivially destroyed.
 thread_local DWORD t_answeredSender = 0;
 
@@ -134,9 +137,12 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     auto record = std::make_shared<SendRecord>(SendRecord{hwnd, message, wParam, lParam, me.id});
     owner->queue.AddSend(record);
-    Kernel::WakeAll(lock);
     for (;;) {
+        me.sendingTo = ownerId;
+        ++g_sendChainsGrown;
+        Kernel::WakeAll(lock);
         Kernel::Wait(lock, [&] { return record->done || me.queue.HasSends() || me.waitsEnded; }, INFINITE);
+        me.sendingTo = 0;
         if (record->done)
             return record->result;
         if (me.waitsEnded) {
@@ -166,9 +172,14 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 
 void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask)
+namespace {
+
+// What MsgWaitForMultipleObjects waits for, and WaitForObjectSendOrChain beside it: WAIT_OBJECT_0 +
+// `count` for a send, + `count` + 1 for a grown chain (with `chainsSeen`).
+DWORD WaitForObjects(DWORD count, const HANDLE* handles, DWORD milliseconds, bool sends,
+                     const unsigned long long* chainsSeen)
 {
-    if (waitAll || (count > 0 && !handles))
+    if (count > 0 && !handles)
         return WAIT_FAILED;
     // Released after the lock, so that a thread object can join.
     std::vector<std::shared_ptr<KernelObject>> held;
@@ -183,24 +194,35 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
             objects.push_back(held.back().get());
         }
         ThreadState& me = Kernel::Current(lock);
-        const bool sends = (wakeMask & QS_SENDMESSAGE) != 0;
         const auto firstSignalled = [&] {
             DWORD index = 0;
             while (index < count && !objects[index]->IsSignalled(me.id))
                 ++index;
             return index;
         };
+        const auto chainGrown = [&] { return chainsSeen && *chainsSeen != g_sendChainsGrown; };
         const vqwin::detail::WaitingOn waiting(me.id, objects);
-        const auto ready = [&] { return firstSignalled() < count || (sends && me.queue.HasSends()); };
+        const auto ready = [&] {
+            return firstSignalled() < count || (sends && me.queue.HasSends()) || chainGrown();
+        };
         if (!Kernel::Wait(lock, ready, milliseconds))
             return WAIT_TIMEOUT;
         signalled = firstSignalled();
         if (signalled == count)
-            return WAIT_OBJECT_0 + count;
+            return WAIT_OBJECT_0 + count + (sends && me.queue.HasSends() ? 0 : 1);
         objects[signalled]->Acquire(lock, me.id);
     }
     held[signalled]->Waited();
     return WAIT_OBJECT_0 + signalled;
+}
+
+} // namespace
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask)
+{
+    if (waitAll)
+        return WAIT_FAILED;
+    return WaitForObjects(count, handles, milliseconds, (wakeMask & QS_SENDMESSAGE) != 0, nullptr);
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
@@ -265,6 +287,34 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
 namespace vqwin {
 
 DWORD SenderOfMessageAnswered() { return t_answeredSender; }
+
+DWORD EndOfSendChain(DWORD threadId)
+{
+    auto lock = Kernel::Acquire();
+    // A chain longer than any host's threads would make is one that came round.
+    constexpr int kLongestChain = 4096;
+    DWORD at = threadId;
+    for (int link = 0; link < kLongestChain; ++link) {
+        const ThreadState* state = Kernel::Find(lock, at);
+        if (!state || state->sendingTo == 0)
+            return at;
+        at = state->sendingTo;
+        if (at == threadId)
+            return 0;
+    }
+    return 0;
+}
+
+unsigned long long SendChainsGrown()
+{
+    auto lock = Kernel::Acquire();
+    return g_sendChainsGrown;
+}
+
+DWORD WaitForObjectSendOrChain(HANDLE object, unsigned long long seen)
+{
+    return WaitForObjects(1, &object, INFINITE, true, &seen);
+}
 
 WPARAM CharOfKey(WPARAM key)
 {

@@ -333,4 +333,19 @@ BOOL PumpPending(const std::function<void()>& afterEach = {});
 // now, the latest when it answers several within each other; 0 when it answers none.
 DWORD SenderOfMessageAnswered();
 
+// The chains of sends between threads: a thread that waits for the answer to its send waits for the
+// thread it sent to, which may itself wait for another's answer, and so on; of a chain only its
+// last thread runs. A thread answering a send within its own wait for an answer runs, and waits for
+// nobody until it waits again.
+//
+// The last thread of the chain that starts at `threadId`: the thread itself when it waits for no
+// answer; 0 when the chain comes round to one of its threads again.
+DWORD EndOfSendChain(DWORD threadId);
+// A number that changes each time a thread begins, or begins again, to wait for an answer: each
+// time a chain may have grown.
+unsigned long long SendChainsGrown();
+// Waits as MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_SENDMESSAGE) does, and
+// also until SendChainsGrown() is no longer `seen` (WAIT_OBJECT_0 + 2).
+DWORD WaitForObjectSendOrChain(HANDLE object, unsigned long long seen);
+
 } // namespace vqwin

@@ -1,8 +1,21 @@
-// The module's exported calls: the whole of what a host sees of the library. Every call runs
-// on the host's user-interface thread; none lets an exception out: a failure inside is shown
-// in an error box, logged, and the call answers its failure value (0, or nothing).
-// The host keeps no framework state of its own (no resources, no application object), so the
-// module's state is the only one and a call has nothing to switch.
+// The module's exported calls: the whole of what a host sees of the library. None lets an
+// exception out: a failure inside is shown in an error box, logged, and the call answers its
+// failure value (0, or nothing). The host keeps no framework state of its own (no resources, no
+// application object), so the module's state is the only one and a call has nothing to switch.
+//
+// Threads. Any thread of the host may make these calls, and call an automation controller's
+// methods: one call runs in the module at a time, and a call of another thread waits at the
+// module's door until it may run, answering meanwhile the messages other threads send to its
+// windows. The frames and views belong to the thread that loaded the module, the host's
+// user-interface thread, which opens and drives them; what another thread's call stores its views
+// show at their next Refresh. The host's callbacks (VqsHostCallbacks.h) and a controller's events
+// come on the thread of the call that causes them, while that call runs: host code there may send
+// to a window of any thread and call the module again, and a call made while answering such a send
+// runs as a part of that call when the call's thread waits for the answering thread through its
+// chain of sends. It must not wait in any other way (a lock of the host's own, an event set after
+// a call, a join) for a thread that calls the module meanwhile: that thread waits for the call to
+// end. A call that has waited at the door about a millisecond gets its turn before any call that
+// came after it; until then a call that comes while the module is free may go first.
 #pragma once
 
 #include "shell/VqsHostCallbacks.h"

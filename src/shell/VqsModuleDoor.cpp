@@ -1,13 +1,17 @@
 #include "shell/VqsModuleDoor.h"
 
 #include "logging/LogControl.h"
+#include "win/Clock.h"
 #include "win/Messages.h"
 #include "win/Sync.h"
 #include "win/WaitsEnd.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -18,28 +22,38 @@
 namespace {
 
 // A thread's place in line for the turn, made by its first call that waits and shared by the calls
-// it makes while it answers messages within that wait. It is woken as the turn is handed to the
-// thread, and as the module's end refuses the waiting calls: by its flag while it looks at it
-// for a moment, by its event once it sleeps (and answers what is sent to it).
+// it makes while it answers messages within that wait, so that they keep its age. It is woken as
+// the turn is freed or handed to the thread, and as the module's end refuses the waiting calls: by
+// its flag while the thread looks at it for a moment, by its event once it sleeps (and answers
+// what is sent to it).
 struct VqsPlaceInLine {
-    VqsPlaceInLine(pthread_t thread, DWORD threadId, HANDLE woken) : thread(thread), threadId(threadId), wake(woken) {}
+    VqsPlaceInLine(pthread_t thread, DWORD threadId, HANDLE woken, std::uint64_t since)
+        : thread(thread), threadId(threadId), wake(woken), since(since)
+    {
+    }
 
     const pthread_t thread;
     const DWORD threadId;
     const HANDLE wake;
+    const std::uint64_t since; // the tick its thread's first waiting call came at
     std::atomic<bool> woken = false;
     bool asleep = false;
     bool slept = false; // its event may be set
     bool inLine = false;
+    // Whether the thread's innermost wait is this door's, not a message's handler or its call.
+    bool atDoor = false;
+    int waits = 0;      // the thread's calls that wait, one within the other's handler
+    int chainWaits = 0; // of them, those that may pass as a part of the call inside
     VqsPlaceInLine* pNext = nullptr;
 };
 
-// How long a waiting thread near the front of the line looks at its flag before it sleeps: the
-// turns of several calls that do little pass in less, and a thread woken from its sleep at each
-// hand-over would make the calls of several threads slower together than one thread's alone. It
-// lets another thread run now and then, for a machine with fewer processors than busy threads.
-constexpr int kLooksBeforeSleeping = 65536;
-constexpr int kLooksBetweenYields = 64;
+// A call at the door that has waited this many ticks (between one and two milliseconds) gets the
+// turn before any call that came after it.
+constexpr std::uint64_t kLongWaitTicks = 2;
+
+// How often the thread first at the door looks at the turn before it sleeps: a few microseconds,
+// the length of a short call, so that a turn freed meanwhile is taken without waking a thread.
+constexpr int kLooksBeforeSleeping = 128;
 
 void PauseALittle()
 {
@@ -48,26 +62,14 @@ void PauseALittle()
 #endif
 }
 
-// Whether the place was woken while the thread looked; outside the door's mutex.
-bool WokenWhileLooking(const VqsPlaceInLine& place)
+// The processors the process may run on, not those of the machine.
+int ProcessorsOfProcess()
 {
-    for (int look = 1; look <= kLooksBeforeSleeping; ++look) {
-        if (place.woken.load(std::memory_order_acquire))
-            return true;
-        if (look % kLooksBetweenYields == 0)
-            std::this_thread::yield();
-        else
-            PauseALittle();
-    }
-    return false;
-}
-
-// How many places at the front of the line look before they sleep: no more than the machine
-// has processors beside the holder's.
-int LookingPlaces()
-{
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors > 2 ? static_cast<int>(processors) - 1 : 1;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 // How long the module's end waits for a call it told to end: it gives up its wait at its next
@@ -75,6 +77,8 @@ int LookingPlaces()
 constexpr auto kCallEndWait = std::chrono::seconds(10);
 
 bool SameThread(pthread_t one, pthread_t other) { return pthread_equal(one, other) != 0; }
+
+std::uint64_t Ticks() { return vqclock::Current().TickMilliseconds(); }
 
 } // namespace
 
@@ -94,30 +98,23 @@ public:
         }
         if (!s_open || madeInStart != s_startNumber)
             return;
-        // Once the end has begun, a call inside goes on to its end as it unwinds (the doors it
-        // passes again, what serves it), and no other call comes in.
-        const bool serves = ServesTheCallInside(threadId, sender);
-        if (s_callsEnd && !serves && !HoldsTheTurn(self))
-            return;
         call.m_thread = self;
         call.m_threadId = threadId;
+        call.m_answering = sender != 0;
         call.m_outermost = !AnyOn(self, [](const VqsHostCallScope& other) { return other.m_admitted; });
         call.m_pNext = std::exchange(s_firstCall, &call);
         call.m_listed = true;
-        if (serves) {
+        if (IsServingThread(threadId)) {
             call.m_serves = true;
             call.m_admitted = true;
             return;
         }
-        if (!HoldsTheTurn(self) && !TakeFreeTurn(self, threadId) && !WaitInLine(lock, self, threadId)) {
-            // Refused by the module's end.
-            Unlist(call);
-            LeftBy(call);
+        // Once the end has begun, a call inside goes on to its end as it unwinds (the doors it
+        // passes again, what serves it), and no other call comes in.
+        if (TryAdmit(call, PlaceOf(self)) || (!s_callsEnd && WaitInLine(lock, call)))
             return;
-        }
-        ++s_turnDepth;
-        call.m_holdsTurn = true;
-        call.m_admitted = true;
+        Unlist(call);
+        LeftBy(call);
     }
 
     static void Leave(VqsHostCallScope& call)
@@ -126,11 +123,12 @@ public:
         if (!call.m_listed)
             return;
         Unlist(call);
-        // A call of the thread that still waits (its message handler made this one) takes the
-        // turn as it comes back to its wait.
-        if (call.m_holdsTurn && HoldsTheTurn(call.m_thread) && --s_turnDepth == 0 &&
-            !AnyOn(call.m_thread, [](const VqsHostCallScope& other) { return !other.m_admitted; }))
-            PassTheTurn();
+        const bool wasInside = call.m_inside;
+        TakeFromInside(call);
+        if (call.m_holdsTurn && HoldsTheTurn(call.m_thread) && --s_turnDepth == 0)
+            FreeTheTurn();
+        if (wasInside && s_innermost)
+            WakeChainWaits();
         LeftBy(call);
     }
 
@@ -180,11 +178,14 @@ public:
         ++s_startNumber;
         s_open = true;
         s_callsEnd = false;
-        s_lookingPlaces = LookingPlaces();
+        s_processors = ProcessorsOfProcess();
         s_callsLeft = new std::condition_variable;
         s_spareEvents = new std::vector<HANDLE>;
         s_turnTaken = false;
+        s_turnFree = true;
         s_turnDepth = 0;
+        s_innermost = nullptr;
+        s_toldRunningAtOnce = false;
     }
 
     // Whatever a call of another thread waits in for another thread or for its user (a message
@@ -226,17 +227,100 @@ public:
     }
 
 private:
-    // Under the mutex: a thread of the module serving the call inside, or a thread answering
-    // what the thread holding the turn, or a thread serving its call, sent it.
-    static bool ServesTheCallInside(DWORD threadId, DWORD sender)
+    // Under the mutex: whether the call may run now, and if so lets it in. A call runs as a part of
+    // the call inside when the innermost call inside waits for its thread through the chain of
+    // sends; else it takes the turn when the turn is free and no call at the door that came before
+    // it has waited long. While the module ends no call takes the turn.
+    static bool TryAdmit(VqsHostCallScope& call, const VqsPlaceInLine* place)
     {
-        if (sender != 0 && s_turnTaken) {
-            if (sender == s_turnHolderId)
-                return true;
-            for (const VqsHostCallScope* call = s_firstCall; call; call = call->m_pNext)
-                if (call->m_serves && call->m_threadId == sender)
-                    return true;
+        if (!s_turnTaken) {
+            if (s_callsEnd || !MayTakeFreeTurn(place))
+                return false;
+            GiveTurnTo(call.m_thread);
+            AdmitHolding(call);
+            return true;
         }
+        if (!s_innermost) {
+            // The turn was handed to a thread that waits for it at the door.
+            if (!HoldsTheTurn(call.m_thread))
+                return false;
+            AdmitHolding(call);
+            return true;
+        }
+        if (vqwin::EndOfSendChain(s_innermost->m_threadId) != call.m_threadId)
+            return false;
+        if (HoldsTheTurn(call.m_thread))
+            AdmitHolding(call);
+        else if (call.m_answering || AnyInsideOn(call.m_thread))
+            AdmitServing(call);
+        else
+            return false;
+        return true;
+    }
+
+    static void AdmitHolding(VqsHostCallScope& call)
+    {
+        ++s_turnDepth;
+        call.m_holdsTurn = true;
+        PutInside(call);
+    }
+
+    static void AdmitServing(VqsHostCallScope& call)
+    {
+        call.m_serves = true;
+        PutInside(call);
+    }
+
+    // The calls inside, the innermost first: each came in while the one before it waited for its
+    // thread, or is its thread's own call within its own.
+    static void PutInside(VqsHostCallScope& call)
+    {
+        if (!AnyInsideOn(call.m_thread))
+            TellIfAnotherCallRuns(call);
+        call.m_admitted = true;
+        call.m_inside = true;
+        call.m_pOuterInside = std::exchange(s_innermost, &call);
+    }
+
+    static void TakeFromInside(VqsHostCallScope& call)
+    {
+        if (!std::exchange(call.m_inside, false))
+            return;
+        for (VqsHostCallScope** link = &s_innermost; *link; link = &(*link)->m_pOuterInside) {
+            if (*link == &call) {
+                *link = call.m_pOuterInside;
+                break;
+            }
+        }
+        call.m_pOuterInside = nullptr;
+    }
+
+    // A call of another thread inside that does not wait for the coming call's thread would run
+    // beside it: said once a start, as the door's own check of its rule.
+    static void TellIfAnotherCallRuns(const VqsHostCallScope& coming)
+    {
+        if (s_toldRunningAtOnce)
+            return;
+        for (const VqsHostCallScope* inside = s_innermost; inside; inside = inside->m_pOuterInside) {
+            if (!SameThread(inside->m_thread, coming.m_thread) &&
+                vqwin::EndOfSendChain(inside->m_threadId) != coming.m_threadId) {
+                s_toldRunningAtOnce = true;
+                g_VquLogCntrl.Write("WARNING", "Two calls of the host ran in the module at once.");
+                return;
+            }
+        }
+    }
+
+    static bool AnyInsideOn(pthread_t thread)
+    {
+        for (const VqsHostCallScope* inside = s_innermost; inside; inside = inside->m_pOuterInside)
+            if (SameThread(inside->m_thread, thread))
+                return true;
+        return false;
+    }
+
+    static bool IsServingThread(DWORD threadId)
+    {
         for (const VqsCallServingThread* thread = s_firstServingThread; thread; thread = thread->m_pNext)
             if (thread->m_threadId == threadId)
                 return true;
@@ -255,53 +339,63 @@ private:
 
     static bool HoldsTheTurn(pthread_t thread) { return s_turnTaken && SameThread(s_turnHolder, thread); }
 
-    static void GiveTurnTo(pthread_t thread, DWORD threadId)
+    static void GiveTurnTo(pthread_t thread)
     {
         s_turnTaken = true;
+        s_turnFree.store(false, std::memory_order_relaxed);
         s_turnHolder = thread;
-        s_turnHolderId = threadId;
         s_turnDepth = 0;
     }
 
-    static bool TakeFreeTurn(pthread_t self, DWORD threadId)
+    static bool WaitedLong(const VqsPlaceInLine& place, std::uint64_t now) { return now - place.since >= kLongWaitTicks; }
+
+    // No call at the door that came before the place (any, for a call with none) has waited long.
+    static bool MayTakeFreeTurn(const VqsPlaceInLine* place)
     {
-        if (s_turnTaken || s_firstInLine)
-            return false;
-        GiveTurnTo(self, threadId);
+        std::optional<std::uint64_t> now;
+        for (const VqsPlaceInLine* before = s_firstInLine; before && before != place; before = before->pNext) {
+            if (!before->atDoor)
+                continue;
+            if (!now)
+                now = Ticks();
+            if (WaitedLong(*before, *now))
+                return false;
+        }
         return true;
     }
 
-    // The next in line gets the turn, alone; with none, or once the end has begun, it is free.
-    static void PassTheTurn()
+    static VqsPlaceInLine* FirstAtDoor()
     {
-        VqsPlaceInLine* next = s_callsEnd ? nullptr : s_firstInLine;
-        if (!next) {
-            s_turnTaken = false;
+        for (VqsPlaceInLine* place = s_firstInLine; place; place = place->pNext)
+            if (place->atDoor)
+                return place;
+        return nullptr;
+    }
+
+    // The turn's last call has left: the first call at the door gets the turn when it has waited
+    // long; else the turn is free for whoever asks first, and that call is woken to ask.
+    static void FreeTheTurn()
+    {
+        s_turnTaken = false;
+        s_turnFree.store(true, std::memory_order_release);
+        VqsPlaceInLine* first = FirstAtDoor();
+        if (!first)
             return;
+        if (!s_callsEnd && WaitedLong(*first, Ticks())) {
+            GiveTurnTo(first->thread);
+            Wake(*first);
+        } else if (!first->woken.load(std::memory_order_relaxed)) {
+            Wake(*first);
         }
-        TakeOutOfLine(*next);
-        GiveTurnTo(next->thread, next->threadId);
-        Wake(*next);
-        // The place that comes near the front now looks before the turn reaches it.
-        if (VqsPlaceInLine* nowNear = PlaceAt(s_lookingPlaces - 1); nowNear && nowNear->asleep)
-            ::SetEvent(nowNear->wake);
     }
 
-    static bool NearTheFront(const VqsPlaceInLine& place)
+    // The innermost call inside changed: a call waiting at the door that may pass as a part of it
+    // looks again.
+    static void WakeChainWaits()
     {
-        int index = 0;
-        for (const VqsPlaceInLine* at = s_firstInLine; at && index < s_lookingPlaces; at = at->pNext, ++index)
-            if (at == &place)
-                return true;
-        return false;
-    }
-
-    static VqsPlaceInLine* PlaceAt(int index)
-    {
-        VqsPlaceInLine* place = s_firstInLine;
-        for (; place && index > 0; --index)
-            place = place->pNext;
-        return place;
+        for (VqsPlaceInLine* place = s_firstInLine; place; place = place->pNext)
+            if (place->chainWaits > 0)
+                Wake(*place);
     }
 
     static void Wake(VqsPlaceInLine& place)
@@ -311,44 +405,88 @@ private:
             ::SetEvent(place.wake);
     }
 
-    // Waits until the turn is handed to the thread, answering what is sent to it meanwhile;
-    // false when the module's end refused the call instead.
-    static bool WaitInLine(std::unique_lock<std::mutex>& lock, pthread_t self, DWORD threadId)
+    // Until the turn is freed or the place woken, for a moment; outside the mutex.
+    static void LookForAMoment(const VqsPlaceInLine& place)
+    {
+        for (int look = 0; look < kLooksBeforeSleeping; ++look) {
+            if (s_turnFree.load(std::memory_order_acquire) || place.woken.load(std::memory_order_acquire))
+                return;
+            PauseALittle();
+        }
+    }
+
+    // Waits until the call may run, answering what is sent to the thread meanwhile; false when
+    // the module's end refused the call instead. A call that may pass as a part of the call inside
+    // looks again whenever a chain of sends grows or the innermost call inside changes.
+    static bool WaitInLine(std::unique_lock<std::mutex>& lock, VqsHostCallScope& call)
     {
         std::optional<VqsPlaceInLine> own;
-        VqsPlaceInLine* place = PlaceOf(self);
+        VqsPlaceInLine* place = PlaceOf(call.m_thread);
         if (!place) {
-            place = &own.emplace(self, threadId, TakeSpareEvent());
+            place = &own.emplace(call.m_thread, call.m_threadId, TakeSpareEvent(), Ticks());
             AppendToLine(*place);
         }
-        while (!HoldsTheTurn(self) && !s_callsEnd) {
+        const bool mayPassInside = call.m_answering || AnyInsideOn(call.m_thread);
+        ++place->waits;
+        place->chainWaits += mayPassInside;
+        bool admitted = false;
+        bool looked = false;
+        for (;;) {
+            place->atDoor = true;
+            const unsigned long long chains = mayPassInside ? vqwin::SendChainsGrown() : 0;
+            if (TryAdmit(call, place)) {
+                admitted = true;
+                break;
+            }
+            if (s_callsEnd)
+                break;
             place->woken.store(false, std::memory_order_relaxed);
-            place->asleep = false;
-            if (NearTheFront(*place)) {
+            if (!looked && s_processors > 1 && FirstAtDoor() == place) {
+                looked = true;
                 lock.unlock();
-                const bool woken = WokenWhileLooking(*place);
+                LookForAMoment(*place);
                 lock.lock();
-                if (woken || HoldsTheTurn(self) || s_callsEnd)
-                    continue;
+                continue;
             }
             place->asleep = place->slept = true;
             lock.unlock();
-            WaitForTurnAnsweringSends(place->wake);
+            const bool sent = WaitForTurnOrSend(*place, mayPassInside, chains);
+            lock.lock();
+            place->asleep = false;
+            looked = false;
+            if (!sent)
+                continue;
+            if (HoldsTheTurn(call.m_thread) && TryAdmit(call, place)) {
+                admitted = true;
+                break;
+            }
+            place->atDoor = false;
+            lock.unlock();
+            AnswerSends();
             lock.lock();
         }
+        place->atDoor = false;
+        --place->waits;
+        place->chainWaits -= mayPassInside;
         if (own) {
             TakeOutOfLine(*own);
             GiveBackSpareEvent(own->wake, own->slept);
         }
-        return HoldsTheTurn(self);
+        return admitted;
+    }
+
+    // Outside the mutex: true when a message was sent to the thread, to be answered.
+    static bool WaitForTurnOrSend(const VqsPlaceInLine& place, bool chainsToo, unsigned long long chainsSeen)
+    {
+        const DWORD woke = chainsToo ? vqwin::WaitForObjectSendOrChain(place.wake, chainsSeen)
+                                     : ::MsgWaitForMultipleObjects(1, &place.wake, FALSE, INFINITE, QS_SENDMESSAGE);
+        return woke == WAIT_OBJECT_0 + 1;
     }
 
     // Outside the mutex. A message sent to the thread is answered here, as on the platform the
     // module was written for; what its handler throws is the host's and stops no wait.
-    static void WaitForTurnAnsweringSends(HANDLE turnGiven)
+    static void AnswerSends()
     {
-        if (::MsgWaitForMultipleObjects(1, &turnGiven, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0 + 1)
-            return;
         try {
             MSG message;
             ::PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -436,7 +574,8 @@ private:
     // The process forks holding the door, so that a child finds it between two steps of its
     // parent's threads and its mutex free. In the child only the forking thread runs: the calls,
     // the places in line and the serving threads of its parent's other threads are none of its
-    // own, nor the turn one of them held, and the end's wait is made anew without their waits.
+    // own, nor the turn one of them held (a wait of the forking thread takes it as it comes back to
+    // the door), and the end's wait is made anew without their waits.
     static void BeforeFork() noexcept { s_mutex.lock(); }
     static void AfterForkInParent() noexcept { s_mutex.unlock(); }
     static void AfterForkInChild() noexcept
@@ -450,6 +589,12 @@ private:
             else
                 *link = (*link)->m_pNext;
         }
+        for (VqsHostCallScope** link = &s_innermost; *link;) {
+            if (SameThread((*link)->m_thread, self))
+                link = &(*link)->m_pOuterInside;
+            else
+                *link = (*link)->m_pOuterInside;
+        }
         s_lastInLine = nullptr;
         for (VqsPlaceInLine** link = &s_firstInLine; *link;) {
             if (SameThread((*link)->thread, self)) {
@@ -462,14 +607,7 @@ private:
         s_firstServingThread = nullptr;
         if (s_turnTaken && !SameThread(s_turnHolder, self)) {
             s_turnTaken = false;
-            // The forking thread waited in line (it forked answering a message): its wait is
-            // over, no other thread of the child being there to hand the turn on.
-            if (s_firstInLine) {
-                VqsPlaceInLine& own = *s_firstInLine;
-                TakeOutOfLine(own);
-                GiveTurnTo(own.thread, own.threadId);
-                own.woken = true;
-            }
+            s_turnFree = true;
         }
         s_mutex.unlock();
     }
@@ -490,14 +628,18 @@ private:
     static inline pthread_t s_endingThread{};
     // The calls of the host in the module, waiting or inside: a list through their scopes.
     static inline VqsHostCallScope* s_firstCall = nullptr;
+    // The calls inside, the innermost first.
+    static inline VqsHostCallScope* s_innermost = nullptr;
     // The module's one turn: whether a thread holds it, which, and how many of its doors it counts.
     static inline bool s_turnTaken = false;
+    // What a thread looking for a moment reads, outside the mutex.
+    static inline std::atomic<bool> s_turnFree = true;
     static inline pthread_t s_turnHolder{};
-    static inline DWORD s_turnHolderId = 0;
     static inline int s_turnDepth = 0;
     static inline VqsPlaceInLine* s_firstInLine = nullptr;
     static inline VqsPlaceInLine* s_lastInLine = nullptr;
-    static inline int s_lookingPlaces = 1;
+    static inline int s_processors = 1;
+    static inline bool s_toldRunningAtOnce = false;
     // The threads of the module that serve the call holding the turn.
     static inline VqsCallServingThread* s_firstServingThread = nullptr;
     // What the end waits on for the calls of other threads to leave. Made with the door's opening

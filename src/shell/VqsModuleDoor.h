@@ -6,15 +6,20 @@
 // counts them). So the session's link, its objects, its transaction, the host transaction's state
 // and the notices are never used by two threads.
 //
-// A call of another thread waits at the door, and the turn goes to the waiting calls in the order
-// they came, handed to the next one alone. While it waits the thread answers the messages other
+// A call of another thread waits at the door. While it waits the thread answers the messages other
 // threads send to its windows (what is posted waits for its loop): a holder of the turn may hand
 // work to the waiting thread's windows, as a host's event sink does when it sends a controller's
-// event to the host's main window. A call made while answering a message that the holder of the
-// turn (or a thread serving it) sent, and waits for, runs as a part of the holder's call and passes
-// without the turn; so does a call of a thread of the module that serves the call inside
-// (VqsCallServingThread). A call made while answering any other thread's message waits in the
-// place of the thread's call that waits already.
+// event to the host's main window. A call made while answering a message runs as a part of the
+// call inside, without the turn, exactly when the thread of the innermost call inside waits for the
+// answering thread through its chain of sends (it sent to a thread that sent on, and so on, to this
+// one: of the chain only this thread runs); otherwise it waits in its thread's place in line. So
+// does a call of a thread of the module that serves the call inside (VqsCallServingThread).
+//
+// The turn goes only to a thread that waits for it at the door, never to one that answers a send
+// (which keeps its place and takes the turn as it comes back). A free turn goes to the thread that
+// asks for it first, so that the calls of several threads together pass as fast as one thread's,
+// unless a call at the door has waited about a millisecond: the longest waiting such call gets it
+// then, before any call that came after it.
 //
 // The door registers its call, waiting or inside, so that the module's end, before anything
 // else, tells each call to end and waits for it, no longer than a bound: a call waiting at the
@@ -58,9 +63,12 @@ private:
     bool m_holdsTurn = false;
     bool m_serves = false;
     bool m_outermost = true;
+    bool m_answering = false; // made while its thread answers a message another thread sent
+    bool m_inside = false;
     pthread_t m_thread{};
     DWORD m_threadId = 0;
     VqsHostCallScope* m_pNext = nullptr;
+    VqsHostCallScope* m_pOuterInside = nullptr;
 };
 
 // A thread of the module that serves the call holding the turn and never takes it (the lock

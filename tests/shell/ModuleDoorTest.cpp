@@ -1,8 +1,11 @@
-// The module's one turn between the threads of a host: the order in which waiting calls get it,
-// what a thread waiting for it answers meanwhile, and a forked child's door.
+// The module's one turn between the threads of a host: the order in which calls that waited long
+// get it, which calls made while answering a send run as a part of the call inside, what a thread
+// waiting for it answers meanwhile, and a forked child's door. The door's clock is a test's, moved
+// past the long wait where a test needs it.
 #include "ShellTestSupport.h"
 
 #include "shell/VqsModuleDoor.h"
+#include "win/Clock.h"
 #include "win/Messages.h"
 #include "win/Sync.h"
 #include "win/Window.h"
@@ -111,11 +114,45 @@ void CallNoting(Steps& steps, const std::string& step)
         steps.push_back(step);
 }
 
-struct ModuleDoorTest : ::testing::Test {
-    StartedModule module;
+// A thread of the host that handles what is sent to its window in its message loop, calling nothing
+// of the module itself.
+class LoopingThread {
+public:
+    LoopingThread()
+        : m_thread([this] {
+              m_window.set_value(MakeWindowRunningWhatItIsGiven());
+              MSG message;
+              while (GetMessage(&message, nullptr, 0, 0))
+                  DispatchMessage(&message);
+          })
+    {
+    }
+    ~LoopingThread()
+    {
+        PostMessage(Window(), WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+    LoopingThread(const LoopingThread&) = delete;
+    LoopingThread& operator=(const LoopingThread&) = delete;
+
+    HWND Window() { return m_windows.get(); }
+
+private:
+    std::promise<HWND> m_window;
+    std::shared_future<HWND> m_windows = m_window.get_future().share();
+    std::thread m_thread;
 };
 
-TEST_F(ModuleDoorTest, WaitingCallsGetTheTurnInTheOrderTheyCameAndALeavingCallComesAgainLast)
+struct ModuleDoorTest : ::testing::Test {
+    vqclock::ManualClock clock;
+    vqclock::ScopedClock installed{clock};
+    StartedModule module;
+
+    // Past the wait after which a call at the door gets the turn before the calls that came later.
+    void LongWaitPasses() { clock.Advance(2); }
+};
+
+TEST_F(ModuleDoorTest, CallsThatWaitedLongGetTheTurnInTheOrderTheyCameAndALeavingCallComesAgainLast)
 {
     Steps steps;
     auto holding = std::make_unique<VqsHostCallScope>(VqsModuleStartNumber());
@@ -124,6 +161,7 @@ TEST_F(ModuleDoorTest, WaitingCallsGetTheTurnInTheOrderTheyCameAndALeavingCallCo
         threads.push_back(std::make_unique<HostThread>([&steps, step] { CallNoting(steps, step); }));
         threads.back()->UntilItWaits();
     }
+    LongWaitPasses();
     holding.reset();
     CallNoting(steps, "the holder again");
     threads.clear();
@@ -155,30 +193,114 @@ TEST_F(ModuleDoorTest, AThreadWaitingForTheTurnAnswersWhatTheHolderSendsWithinTh
 }
 
 // A thread that is no caller of the module sends to the waiting thread, whose handler calls the
-// module: that call waits in its thread's place in line, and once it has run the thread's first
-// call takes the turn before any that came after it.
+// module: that call waits in its thread's place in line, and the thread's first call runs after it.
 TEST_F(ModuleDoorTest, ACallMadeAnsweringAnotherThreadsSendWaitsInItsThreadsPlace)
 {
     Steps steps;
     const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
     const DWORD mainThread = ::GetCurrentThreadId();
     TurnHeldByAnotherThread holder;
-    std::unique_ptr<HostThread> later;
     HostThread sender([&] {
         ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
         SendToRun(mainWindow, [&] {
-            later = std::make_unique<HostThread>([&] { CallNoting(steps, "a call that came later"); });
-            later->UntilItWaits();
             holder.LetGo();
             CallNoting(steps, "main's handler");
         });
     });
     CallNoting(steps, "main's call");
-    later.reset();
-    EXPECT_EQ(steps, (Steps{"main's handler", "main's call", "a call that came later"}));
+    EXPECT_EQ(steps, (Steps{"main's handler", "main's call"}));
     DestroyWindow(mainWindow);
 }
 
+// The main thread, first at the door and waiting long, answers a send of a thread that calls
+// nothing, and its handler waits for a worker's call: the turn goes to the worker, which waits at
+// the door, not to the main thread in its handler.
+TEST_F(ModuleDoorTest, TheTurnGoesToACallAtTheDoorNotToAThreadAnsweringASend)
+{
+    Steps steps;
+    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
+    const DWORD mainThread = ::GetCurrentThreadId();
+    TurnHeldByAnotherThread holder;
+    std::promise<void> workerCalled;
+    std::unique_ptr<HostThread> worker;
+    HostThread sender([&] {
+        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
+        LongWaitPasses();
+        SendToRun(mainWindow, [&] {
+            worker = std::make_unique<HostThread>([&] {
+                CallNoting(steps, "worker");
+                workerCalled.set_value();
+            });
+            worker->UntilItWaits();
+            holder.LetGo();
+            workerCalled.get_future().wait();
+        });
+    });
+    CallNoting(steps, "main");
+    worker.reset();
+    EXPECT_EQ(steps, (Steps{"worker", "main"}));
+    DestroyWindow(mainWindow);
+}
+
+// The holder sends to the main thread waiting at the door, whose handler hands the work on to a
+// third thread that calls nothing else of the module, and that thread's handler calls it: the chain
+// of sends leads from the holder to the third thread, which runs as a part of the holder's call.
+TEST_F(ModuleDoorTest, ACallAtTheEndOfAChainOfSendsFromTheHolderRunsWithinTheHoldersCall)
+{
+    Steps steps;
+    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
+    const DWORD mainThread = ::GetCurrentThreadId();
+    LoopingThread third;
+    LoopingThread relay;
+    std::promise<void> holds;
+    HostThread holder([&] {
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        steps.push_back("holder inside");
+        holds.set_value();
+        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
+        SendToRun(relay.Window(), [&] {
+            SendToRun(mainWindow, [&] {
+                SendToRun(third.Window(), [&] { CallNoting(steps, "third thread within the holder's call"); });
+            });
+        });
+        steps.push_back("holder answered");
+    });
+    holds.get_future().wait();
+    CallNoting(steps, "main inside");
+    EXPECT_EQ(steps, (Steps{"holder inside", "third thread within the holder's call", "holder answered",
+                            "main inside"}));
+    DestroyWindow(mainWindow);
+}
+
+// The main thread sends to thread B outside any call and, while it waits for B, answers another
+// thread's send with a call that takes the free turn; B's handler calls the module meanwhile. The
+// main thread runs its own call, waiting for nobody: B waits until it has left.
+TEST_F(ModuleDoorTest, ACallOfAThreadTheHolderSentToButDoesNotWaitForWaitsForTheHoldersCall)
+{
+    Steps steps;
+    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
+    LoopingThread b;
+    const DWORD bThread = GetWindowThreadProcessId(b.Window(), nullptr);
+    std::promise<void> mainInside;
+    std::thread other;
+    SendToRun(b.Window(), [&] {
+        // Another thread sends to the main thread, which waits for this handler.
+        other = std::thread([&] {
+            SendToRun(mainWindow, [&] {
+                const VqsHostCallScope call(VqsModuleStartNumber());
+                steps.push_back("main inside");
+                mainInside.set_value();
+                ASSERT_TRUE(vqwin::WaitUntilThreadWaits(bThread));
+                steps.push_back("main leaves");
+            });
+        });
+        mainInside.get_future().wait();
+        CallNoting(steps, "B");
+    });
+    other.join();
+    EXPECT_EQ(steps, (Steps{"main inside", "main leaves", "B"}));
+    DestroyWindow(mainWindow);
+}
 // The module's end refuses a call waiting at the door; the thread's waits are its own again, so
 // that what its host does next (a send to another thread's window) is answered.
 TEST_F(ModuleDoorTest, AThreadWhoseWaitingCallTheEndRefusedSendsToOtherThreadsAfterwards)
