@@ -18,11 +18,15 @@ fi
 cmake --build "$build" --target door_bench
 
 bench_arguments=("$@")
-# Runs door_bench behind the command prefix given (a taskset), printing the medians alone.
+# Runs door_bench behind the command prefix given (a taskset), printing the medians alone under
+# one heading of each kind.
 run() {
     "$@" "$build/bench/door_bench" --benchmark_repetitions="$repetitions" \
-        --benchmark_report_aggregates_only=true --benchmark_counters_tabular=true \
-        "${bench_arguments[@]}" 2>&1 | grep -v -e '_mean' -e '_stddev' -e '_cv'
+        --benchmark_report_aggregates_only=true "${bench_arguments[@]}" 2>&1 |
+        awk '/^-+$|_(mean|stddev|cv) / { next }
+             /^Benchmark / { heading = $0; next }
+             /^BM_/ && heading != shown { print heading; shown = heading }
+             { print }'
 }
 
 echo "== at rest ($(date -u '+%F %H:%M UTC'), load$(uptime | sed 's/.*load average//'))"
