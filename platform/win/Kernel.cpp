@@ -106,16 +106,13 @@ void SetWaiting(ThreadState& state, bool waiting)
 
 bool IsParked(const ThreadState& state) { return state.suspendCount > 0 && state.heldLocks == 0; }
 
-void Sleep(Kernel::Lock& lock, ThreadState& state, DWORD timeout)
+void Sleep(Kernel::Lock& lock, ThreadState& state, const std::function<void()>& waitOnWake)
 {
     KernelData& data = Data();
     SetWaiting(state, true);
     ++data.sleepers;
     state.sleeping = true;
-    if (timeout == INFINITE)
-        state.wake.wait(lock);
-    else
-        state.wake.wait_for(lock, std::chrono::milliseconds(timeout));
+    waitOnWake();
     state.sleeping = false;
     --data.sleepers;
 }
@@ -164,7 +161,31 @@ bool Kernel::Wait(Lock& lock, const std::function<bool()>& ready, DWORD timeout)
         }
         // A clock that moves only when told to wakes its waiters itself when it moves.
         const bool realTimeout = timeout != INFINITE && !parked && clock.MovesByItself();
-        Sleep(lock, state, realTimeout ? static_cast<DWORD>(timeout - elapsed) : INFINITE);
+        if (realTimeout)
+            Sleep(lock, state, [&] { state.wake.wait_for(lock, std::chrono::milliseconds(timeout - elapsed)); });
+        else
+            Sleep(lock, state, [&] { state.wake.wait(lock); });
+    }
+}
+
+bool Kernel::WaitRealTime(Lock& lock, const std::function<bool()>& ready, std::chrono::microseconds timeout)
+{
+    ThreadState& state = Current(lock);
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const bool parked = IsParked(state);
+        if (!parked && ready()) {
+            SetWaiting(state, false);
+            return true;
+        }
+        if (!parked && std::chrono::steady_clock::now() >= until) {
+            SetWaiting(state, false);
+            return false;
+        }
+        if (parked)
+            Sleep(lock, state, [&] { state.wake.wait(lock); });
+        else
+            Sleep(lock, state, [&] { state.wake.wait_until(lock, until); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "win/MessageQueue.h"
 #include "win/Types.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     // suspended stays here, whatever `ready` says, until it is resumed, unless it holds a
     // lock (see NoteLockTaken). False on time-out.
     static bool Wait(Lock& lock, const std::function<bool()>& ready, DWORD timeout);
+    // The same with a time-out in real time, whatever clock is installed: for a wait that only
+    // bounds how long a thread sleeps before it looks again, which no test moves.
+    static bool WaitRealTime(Lock& lock, const std::function<bool()>& ready, std::chrono::microseconds timeout);
     // A loop turn: a suspended thread that holds no lock stops here until it is resumed.
     static void ParkIfSuspended(Lock& lock);
 

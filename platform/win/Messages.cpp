@@ -7,6 +7,7 @@
 #include "win/WaitsEnd.h"
 #include "win/WindowRegistry.h"
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -177,7 +178,7 @@ namespace {
 // What MsgWaitForMultipleObjects waits for, and WaitForObjectSendOrChain beside it: WAIT_OBJECT_0 +
 // `count` for a send, + `count` + 1 for a grown chain (with `chainsSeen`).
 DWORD WaitForObjects(DWORD count, const HANDLE* handles, DWORD milliseconds, bool sends,
-                     const unsigned long long* chainsSeen)
+                     const unsigned long long* chainsSeen, unsigned realMicroseconds = 0)
 {
     if (count > 0 && !handles)
         return WAIT_FAILED;
@@ -205,7 +206,10 @@ DWORD WaitForObjects(DWORD count, const HANDLE* handles, DWORD milliseconds, boo
         const auto ready = [&] {
             return firstSignalled() < count || (sends && me.queue.HasSends()) || chainGrown();
         };
-        if (!Kernel::Wait(lock, ready, milliseconds))
+        const bool inTime = realMicroseconds != 0
+                                ? Kernel::WaitRealTime(lock, ready, std::chrono::microseconds(realMicroseconds))
+                                : Kernel::Wait(lock, ready, milliseconds);
+        if (!inTime)
             return WAIT_TIMEOUT;
         signalled = firstSignalled();
         if (signalled == count)
@@ -311,9 +315,9 @@ unsigned long long SendChainsGrown()
     return g_sendChainsGrown;
 }
 
-DWORD WaitForObjectSendOrChain(HANDLE object, unsigned long long seen)
+DWORD WaitForObjectSendOrChain(HANDLE object, const unsigned long long* chainsSeen, unsigned realMicroseconds)
 {
-    return WaitForObjects(1, &object, INFINITE, true, &seen);
+    return WaitForObjects(1, &object, INFINITE, true, chainsSeen, realMicroseconds);
 }
 
 WPARAM CharOfKey(WPARAM key)

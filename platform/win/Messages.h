@@ -344,8 +344,10 @@ DWORD EndOfSendChain(DWORD threadId);
 // A number that changes each time a thread begins, or begins again, to wait for an answer: each
 // time a chain may have grown.
 unsigned long long SendChainsGrown();
-// Waits as MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_SENDMESSAGE) does, and
-// also until SendChainsGrown() is no longer `seen` (WAIT_OBJECT_0 + 2).
-DWORD WaitForObjectSendOrChain(HANDLE object, unsigned long long seen);
+// Waits as MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_SENDMESSAGE) does; with
+// `chainsSeen` also until SendChainsGrown() is no longer *chainsSeen (WAIT_OBJECT_0 + 2), and with
+// `realMicroseconds` (not 0) no longer than that in real time, whatever clock is installed
+// (WAIT_TIMEOUT): for a thread that looks again now and then at what no one wakes it for.
+DWORD WaitForObjectSendOrChain(HANDLE object, const unsigned long long* chainsSeen, unsigned realMicroseconds);
 
 } // namespace vqwin

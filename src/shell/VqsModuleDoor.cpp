@@ -42,6 +42,16 @@ struct VqsPlaceInLine {
     bool inLine = false;
     // Whether the thread's innermost wait is this door's, not a message's handler or its call.
     bool atDoor = false;
+    // Whether it sleeps looking again now and then at a turn that another thread takes and frees
+    // call after call, rather than being woken at each; which taking of the turn it saw as it
+    // looked last, and whether that one was the one before too (a call that holds the turn long,
+    // which wakes it as it leaves).
+    bool watching = false;
+    unsigned long long takingSeen = 0;
+    bool heldLong = false;
+    // Whether it had waited long as its thread looked last (the first call at the door looks now
+    // and then).
+    bool waitedLong = false;
     int waits = 0;      // the thread's calls that wait, one within the other's handler
     int chainWaits = 0; // of them, those that may pass as a part of the call inside
     VqsPlaceInLine* pNext = nullptr;
@@ -51,9 +61,17 @@ struct VqsPlaceInLine {
 // turn before any call that came after it.
 constexpr std::uint64_t kLongWaitTicks = 2;
 
-// How often the thread first at the door looks at the turn before it sleeps: a few microseconds,
-// the length of a short call, so that a turn freed meanwhile is taken without waking a thread.
-constexpr int kLooksBeforeSleeping = 128;
+// How long the first call at the door sleeps before it looks at the turn again: a thread that
+// calls again and again frees the turn and takes it back at each call, and waking the watching
+// thread at each would cost the calls more than they take; a call that held the turn this long
+// wakes it as it leaves.
+constexpr auto kWatchingTime = std::chrono::microseconds(50);
+
+// How long a call that waited long and comes soon looks for the turn to be handed to it before it
+// sleeps: the short calls of the threads before it, so that the calls that waited long pass one
+// after the other without waking a thread at each.
+constexpr auto kLookingTime = std::chrono::microseconds(50);
+constexpr int kLooksBetweenClockReads = 16;
 
 void PauseALittle()
 {
@@ -80,6 +98,28 @@ bool SameThread(pthread_t one, pthread_t other) { return pthread_equal(one, othe
 
 std::uint64_t Ticks() { return vqclock::Current().TickMilliseconds(); }
 
+// The door's mutex. Its holders keep it for a few steps only, so a thread that finds it taken tries
+// again for a moment before it sleeps: a holder of the turn asking again would otherwise sleep
+// behind a waiting thread's look at the turn.
+class VqsDoorMutex {
+public:
+    void lock()
+    {
+        for (int attempt = 0; attempt < kAttemptsBeforeSleeping; ++attempt) {
+            if (m_mutex.try_lock())
+                return;
+            PauseALittle();
+        }
+        m_mutex.lock();
+    }
+    bool try_lock() { return m_mutex.try_lock(); }
+    void unlock() { m_mutex.unlock(); }
+
+private:
+    static constexpr int kAttemptsBeforeSleeping = 100;
+    std::mutex m_mutex;
+};
+
 } // namespace
 
 // The door's state, under its mutex.
@@ -101,17 +141,18 @@ public:
         call.m_thread = self;
         call.m_threadId = threadId;
         call.m_answering = sender != 0;
-        call.m_outermost = !AnyOn(self, [](const VqsHostCallScope& other) { return other.m_admitted; });
-        call.m_pNext = std::exchange(s_firstCall, &call);
-        call.m_listed = true;
-        if (IsServingThread(threadId)) {
+        const bool servingThread = IsServingThread(threadId);
+        call.m_outermost = servingThread ? !AnyOn(self, [](const VqsHostCallScope& other) { return other.m_admitted; })
+                                         : !AnyInsideOn(self);
+        List(call);
+        if (servingThread) {
             call.m_serves = true;
             call.m_admitted = true;
             return;
         }
         // Once the end has begun, a call inside goes on to its end as it unwinds (the doors it
         // passes again, what serves it), and no other call comes in.
-        if (TryAdmit(call, PlaceOf(self)) || (!s_callsEnd && WaitInLine(lock, call)))
+        if (TryAdmit(call, PlaceOfCall(call)) || (!s_callsEnd && WaitInLine(lock, call)))
             return;
         Unlist(call);
         LeftBy(call);
@@ -179,10 +220,9 @@ public:
         s_open = true;
         s_callsEnd = false;
         s_processors = ProcessorsOfProcess();
-        s_callsLeft = new std::condition_variable;
+        s_callsLeft = new std::condition_variable_any;
         s_spareEvents = new std::vector<HANDLE>;
         s_turnTaken = false;
-        s_turnFree = true;
         s_turnDepth = 0;
         s_innermost = nullptr;
         s_toldRunningAtOnce = false;
@@ -295,14 +335,15 @@ private:
         call.m_pOuterInside = nullptr;
     }
 
-    // A call of another thread inside that does not wait for the coming call's thread would run
-    // beside it: said once a start, as the door's own check of its rule.
+    // A call of another thread inside that neither waits at the door nor waits for the coming
+    // call's thread would run beside it: said once a start, as the door's own check of its rule.
     static void TellIfAnotherCallRuns(const VqsHostCallScope& coming)
     {
         if (s_toldRunningAtOnce)
             return;
         for (const VqsHostCallScope* inside = s_innermost; inside; inside = inside->m_pOuterInside) {
-            if (!SameThread(inside->m_thread, coming.m_thread) &&
+            const VqsPlaceInLine* place = PlaceOf(inside->m_thread);
+            if (!SameThread(inside->m_thread, coming.m_thread) && !(place && place->atDoor) &&
                 vqwin::EndOfSendChain(inside->m_threadId) != coming.m_threadId) {
                 s_toldRunningAtOnce = true;
                 g_VquLogCntrl.Write("WARNING", "Two calls of the host ran in the module at once.");
@@ -333,7 +374,7 @@ private:
     {
         if (s_callsEnd && !AnyOn(call.m_thread, [](const VqsHostCallScope&) { return true; }))
             vqwin::AllowWaitsOfThread(call.m_threadId);
-        if (s_callsLeft)
+        if (s_callsEnd && s_callsLeft)
             s_callsLeft->notify_all();
     }
 
@@ -342,25 +383,32 @@ private:
     static void GiveTurnTo(pthread_t thread)
     {
         s_turnTaken = true;
-        s_turnFree.store(false, std::memory_order_relaxed);
+        ++s_takings;
         s_turnHolder = thread;
         s_turnDepth = 0;
     }
 
     static bool WaitedLong(const VqsPlaceInLine& place, std::uint64_t now) { return now - place.since >= kLongWaitTicks; }
 
-    // No call at the door that came before the place (any, for a call with none) has waited long.
+    // Whether the place has waited long, as its thread's last look found (the first call at the
+    // door looks now and then); on a clock that moves only when told to, as the clock says now.
+    static bool HasWaitedLong(VqsPlaceInLine& place)
+    {
+        if (!place.waitedLong && !vqclock::Current().MovesByItself())
+            place.waitedLong = WaitedLong(place, Ticks());
+        return place.waitedLong;
+    }
+
+    // No call at the door that came before the place (any, for a call with none) has waited long:
+    // the first at the door waited longest.
     static bool MayTakeFreeTurn(const VqsPlaceInLine* place)
     {
-        std::optional<std::uint64_t> now;
-        for (const VqsPlaceInLine* before = s_firstInLine; before && before != place; before = before->pNext) {
-            if (!before->atDoor)
-                continue;
-            if (!now)
-                now = Ticks();
-            if (WaitedLong(*before, *now))
-                return false;
-        }
+        VqsPlaceInLine* first = FirstAtDoor();
+        if (!first || first == place)
+            return true;
+        for (const VqsPlaceInLine* before = s_firstInLine; before != place; before = before->pNext)
+            if (before == first)
+                return !HasWaitedLong(*first);
         return true;
     }
 
@@ -377,16 +425,58 @@ private:
     static void FreeTheTurn()
     {
         s_turnTaken = false;
-        s_turnFree.store(true, std::memory_order_release);
         VqsPlaceInLine* first = FirstAtDoor();
         if (!first)
             return;
-        if (!s_callsEnd && WaitedLong(*first, Ticks())) {
+        if (!s_callsEnd && HasWaitedLong(*first)) {
             GiveTurnTo(first->thread);
             Wake(*first);
-        } else if (!first->woken.load(std::memory_order_relaxed)) {
-            Wake(*first);
+            WakeTheNextThatWaitedLong();
+        } else if (!first->watching || first->heldLong) {
+            WakeOnce(*first);
         }
+    }
+
+    // The calls that waited long and come next wake as well, as many as the processors beside the
+    // holder's, to look at the turn as the calls before them leave.
+    static void WakeTheNextThatWaitedLong()
+    {
+        const std::uint64_t now = Ticks();
+        int woken = 0;
+        for (VqsPlaceInLine* place = s_firstInLine; place && woken < LookingPlaces(); place = place->pNext) {
+            if (!place->atDoor || HoldsTheTurn(place->thread))
+                continue;
+            if (!WaitedLong(*place, now))
+                return;
+            place->waitedLong = true;
+            WakeOnce(*place);
+            ++woken;
+        }
+    }
+
+    static int LookingPlaces() { return s_processors > 1 ? s_processors - 1 : 0; }
+
+    // Whether the place is among the first calls at the door that may look at the turn for a moment.
+    static bool MayLook(const VqsPlaceInLine& place)
+    {
+        int index = 0;
+        for (const VqsPlaceInLine* at = s_firstInLine; at && index < LookingPlaces(); at = at->pNext) {
+            if (!at->atDoor || HoldsTheTurn(at->thread))
+                continue;
+            if (at == &place)
+                return true;
+            ++index;
+        }
+        return false;
+    }
+
+    // The first call at the door that the turn was not handed to.
+    static VqsPlaceInLine* FirstAtDoorWithoutTurn()
+    {
+        for (VqsPlaceInLine* place = s_firstInLine; place; place = place->pNext)
+            if (place->atDoor && !HoldsTheTurn(place->thread))
+                return place;
+        return nullptr;
     }
 
     // The innermost call inside changed: a call waiting at the door that may pass as a part of it
@@ -398,6 +488,13 @@ private:
                 Wake(*place);
     }
 
+    // A place woken already looks again anyway.
+    static void WakeOnce(VqsPlaceInLine& place)
+    {
+        if (!place.woken.load(std::memory_order_relaxed))
+            Wake(place);
+    }
+
     static void Wake(VqsPlaceInLine& place)
     {
         place.woken.store(true, std::memory_order_release);
@@ -405,23 +502,26 @@ private:
             ::SetEvent(place.wake);
     }
 
-    // Until the turn is freed or the place woken, for a moment; outside the mutex.
+    // Until the place is woken (the turn handed to it, above all), for a moment; outside the mutex.
     static void LookForAMoment(const VqsPlaceInLine& place)
     {
-        for (int look = 0; look < kLooksBeforeSleeping; ++look) {
-            if (s_turnFree.load(std::memory_order_acquire) || place.woken.load(std::memory_order_acquire))
-                return;
-            PauseALittle();
-        }
+        const auto until = std::chrono::steady_clock::now() + kLookingTime;
+        do {
+            for (int look = 0; look < kLooksBetweenClockReads; ++look) {
+                if (place.woken.load(std::memory_order_acquire))
+                    return;
+                PauseALittle();
+            }
+        } while (std::chrono::steady_clock::now() < until);
     }
 
     // Waits until the call may run, answering what is sent to the thread meanwhile; false when
     // the module's end refused the call instead. A call that may pass as a part of the call inside
     // looks again whenever a chain of sends grows or the innermost call inside changes.
-    static bool WaitInLine(std::unique_lock<std::mutex>& lock, VqsHostCallScope& call)
+    static bool WaitInLine(std::unique_lock<VqsDoorMutex>& lock, VqsHostCallScope& call)
     {
         std::optional<VqsPlaceInLine> own;
-        VqsPlaceInLine* place = PlaceOf(call.m_thread);
+        VqsPlaceInLine* place = PlaceOfCall(call);
         if (!place) {
             place = &own.emplace(call.m_thread, call.m_threadId, TakeSpareEvent(), Ticks());
             AppendToLine(*place);
@@ -433,6 +533,7 @@ private:
         bool looked = false;
         for (;;) {
             place->atDoor = true;
+            place->waitedLong = WaitedLong(*place, Ticks());
             const unsigned long long chains = mayPassInside ? vqwin::SendChainsGrown() : 0;
             if (TryAdmit(call, place)) {
                 admitted = true;
@@ -441,7 +542,7 @@ private:
             if (s_callsEnd)
                 break;
             place->woken.store(false, std::memory_order_relaxed);
-            if (!looked && s_processors > 1 && FirstAtDoor() == place) {
+            if (!looked && place->waitedLong && MayLook(*place)) {
                 looked = true;
                 lock.unlock();
                 LookForAMoment(*place);
@@ -449,10 +550,13 @@ private:
                 continue;
             }
             place->asleep = place->slept = true;
+            place->watching = s_turnTaken && FirstAtDoorWithoutTurn() == place;
+            place->heldLong = place->watching && place->takingSeen == s_takings;
+            place->takingSeen = s_takings;
             lock.unlock();
-            const bool sent = WaitForTurnOrSend(*place, mayPassInside, chains);
+            const bool sent = WaitForTurnOrSend(*place, mayPassInside ? &chains : nullptr);
             lock.lock();
-            place->asleep = false;
+            place->asleep = place->watching = false;
             looked = false;
             if (!sent)
                 continue;
@@ -476,11 +580,10 @@ private:
     }
 
     // Outside the mutex: true when a message was sent to the thread, to be answered.
-    static bool WaitForTurnOrSend(const VqsPlaceInLine& place, bool chainsToo, unsigned long long chainsSeen)
+    static bool WaitForTurnOrSend(const VqsPlaceInLine& place, const unsigned long long* chainsSeen)
     {
-        const DWORD woke = chainsToo ? vqwin::WaitForObjectSendOrChain(place.wake, chainsSeen)
-                                     : ::MsgWaitForMultipleObjects(1, &place.wake, FALSE, INFINITE, QS_SENDMESSAGE);
-        return woke == WAIT_OBJECT_0 + 1;
+        const unsigned watching = place.watching ? static_cast<unsigned>(kWatchingTime.count()) : 0;
+        return vqwin::WaitForObjectSendOrChain(place.wake, chainsSeen, watching) == WAIT_OBJECT_0 + 1;
     }
 
     // Outside the mutex. A message sent to the thread is answered here, as on the platform the
@@ -494,6 +597,13 @@ private:
             g_VquLogCntrl.Write("WARNING", "A message sent to a thread waiting for the module's turn failed in its "
                                            "handler.");
         }
+    }
+
+    // A thread has a place in line while a call of its waits at the door, and answers messages
+    // sent to it meanwhile: only a call made while answering one may find its thread's place.
+    static VqsPlaceInLine* PlaceOfCall(const VqsHostCallScope& call)
+    {
+        return call.m_answering ? PlaceOf(call.m_thread) : nullptr;
     }
 
     static VqsPlaceInLine* PlaceOf(pthread_t thread)
@@ -551,14 +661,21 @@ private:
         s_spareEvents->push_back(event);
     }
 
+    static void List(VqsHostCallScope& call)
+    {
+        call.m_pPrevious = nullptr;
+        call.m_pNext = std::exchange(s_firstCall, &call);
+        if (call.m_pNext)
+            call.m_pNext->m_pPrevious = &call;
+        call.m_listed = true;
+    }
+
     static void Unlist(VqsHostCallScope& call)
     {
-        for (VqsHostCallScope** link = &s_firstCall; *link; link = &(*link)->m_pNext) {
-            if (*link == &call) {
-                *link = call.m_pNext;
-                break;
-            }
-        }
+        (call.m_pPrevious ? call.m_pPrevious->m_pNext : s_firstCall) = call.m_pNext;
+        if (call.m_pNext)
+            call.m_pNext->m_pPrevious = call.m_pPrevious;
+        call.m_pNext = call.m_pPrevious = nullptr;
         call.m_listed = false;
     }
 
@@ -582,12 +699,16 @@ private:
     {
         const pthread_t self = pthread_self();
         if (s_callsLeft)
-            new (s_callsLeft) std::condition_variable;
+            new (s_callsLeft) std::condition_variable_any;
+        VqsHostCallScope* previous = nullptr;
         for (VqsHostCallScope** link = &s_firstCall; *link;) {
-            if (SameThread((*link)->m_thread, self))
+            if (SameThread((*link)->m_thread, self)) {
+                (*link)->m_pPrevious = previous;
+                previous = *link;
                 link = &(*link)->m_pNext;
-            else
+            } else {
                 *link = (*link)->m_pNext;
+            }
         }
         for (VqsHostCallScope** link = &s_innermost; *link;) {
             if (SameThread((*link)->m_thread, self))
@@ -605,10 +726,8 @@ private:
             }
         }
         s_firstServingThread = nullptr;
-        if (s_turnTaken && !SameThread(s_turnHolder, self)) {
+        if (s_turnTaken && !SameThread(s_turnHolder, self))
             s_turnTaken = false;
-            s_turnFree = true;
-        }
         s_mutex.unlock();
     }
 
@@ -620,7 +739,7 @@ private:
     }
 
     static inline bool s_forkHandlersMade = false;
-    static inline std::mutex s_mutex;
+    static inline VqsDoorMutex s_mutex;
     static inline unsigned s_startNumber = 0;
     static inline bool s_open = false;
     static inline bool s_callsEnd = false;
@@ -632,9 +751,9 @@ private:
     static inline VqsHostCallScope* s_innermost = nullptr;
     // The module's one turn: whether a thread holds it, which, and how many of its doors it counts.
     static inline bool s_turnTaken = false;
-    // What a thread looking for a moment reads, outside the mutex.
-    static inline std::atomic<bool> s_turnFree = true;
     static inline pthread_t s_turnHolder{};
+    // How often it was taken.
+    static inline unsigned long long s_takings = 0;
     static inline int s_turnDepth = 0;
     static inline VqsPlaceInLine* s_firstInLine = nullptr;
     static inline VqsPlaceInLine* s_lastInLine = nullptr;
@@ -644,7 +763,7 @@ private:
     static inline VqsCallServingThread* s_firstServingThread = nullptr;
     // What the end waits on for the calls of other threads to leave. Made with the door's opening
     // and destroyed by its closing, as the process's end destroys nothing a late call uses.
-    static inline std::condition_variable* s_callsLeft = nullptr;
+    static inline std::condition_variable_any* s_callsLeft = nullptr;
     static inline std::vector<HANDLE>* s_spareEvents = nullptr;
 };
 

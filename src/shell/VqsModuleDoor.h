@@ -68,6 +68,7 @@ private:
     pthread_t m_thread{};
     DWORD m_threadId = 0;
     VqsHostCallScope* m_pNext = nullptr;
+    VqsHostCallScope* m_pPrevious = nullptr;
     VqsHostCallScope* m_pOuterInside = nullptr;
 };
 
