@@ -24,6 +24,7 @@
 #include "win/CFileDialog.h"
 #include "win/Clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -206,6 +207,7 @@ BOOL VqsBundleGenerateDlg::OnInitDialog()
     IspecList chosen;
     for (const auto& stamp : m_stamps)
         chosen.AddTail(stamp->link);
+    m_entriesOfferedAt = std::source_location::current();
     if (!m_candidateList.Init() || !m_chosenList.Init() || !m_chosenList.SetObjects(chosen)) {
         EndDialog(IDCANCEL);
         return TRUE;
@@ -239,17 +241,63 @@ void VqsBundleGenerateDlg::ShowBundleName()
     SetWindowText(title);
 }
 
+// The Ispec links the bundle's entries name, read at the first question: the pick check asks
+// under its read lock of the bundle, which covers the bundle's entries.
+class VqsBundleEntriesNow {
+public:
+    explicit VqsBundleEntriesNow(const PxVQBundlePtr& bundle) : m_pBundle(bundle) {}
+
+    bool Lists(const PxVQObjectPtr& link)
+    {
+        if (!m_bRead)
+            Read();
+        return Listed(link);
+    }
+    bool WasRead() const { return m_bRead; }
+    // Among the entries read; none before the first question.
+    bool Listed(const PxVQObjectPtr& link) const
+    {
+        return std::any_of(m_links.begin(), m_links.end(),
+                           [&](const PxObjectPtr& listed) { return listed && listed->IsSameOid(link); });
+    }
+
+private:
+    void Read()
+    {
+        PxTypedList<PxVQIspecBundleDataPtr> entries;
+        m_pBundle->GetListOfIspecBundleData(entries);
+        std::vector<PxObjectPtr> read;
+        const CList<PxVQIspecBundleDataPtr, const PxVQIspecBundleDataPtr&>& list = entries;
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+            read.push_back(list.GetNext(pos));
+        m_links = PxVQIspecBundleData::IspecInformationsOf(read);
+        m_bRead = true;
+    }
+
+    PxVQBundlePtr m_pBundle;
+    std::vector<PxObjectPtr> m_links;
+    bool m_bRead = false;
+};
+
 // Generate acts on the bundle and the generate set only while each still has the name the
-// dialog opened with; its own locks come after the read, from the top of the one order.
+// dialog opened with, and on the Ispecs chosen only while the bundle still lists them; its own
+// locks come after the read, from the top of the one order.
 BOOL VqsBundleGenerateDlg::ArePicksStillNamed()
 {
-    return VqsPicksStillNamed({VqsPickByName(m_strBundleName, m_pBundle), VqsPickByName(m_strGenSetName, m_pGenSet)},
-                              [this] { ShowPicksAgain(); });
+    std::vector<VqsPick> picks = {VqsPickByName(m_strBundleName, m_pBundle), VqsPickByName(m_strGenSetName, m_pGenSet)};
+    const auto entries = std::make_shared<VqsBundleEntriesNow>(m_pBundle);
+    for (const auto& stamp : m_stamps) {
+        if (stamp->state == VqsIspecTimeStamp::Chosen)
+            picks.push_back(VqsPickInList(
+                PxVQObjectPtr(stamp->link), [entries](const PxVQObjectPtr& link) { return entries->Lists(link); },
+                m_entriesOfferedAt));
+    }
+    return VqsPicksStillNamed(picks, [this, entries] { ShowPicksAgain(*entries); });
 }
 
 // Renamed, the dialog shows the names now and the next Generate goes on with them; gone, there is
-// nothing left to generate.
-void VqsBundleGenerateDlg::ShowPicksAgain()
+// nothing left to generate. Entries the bundle no longer has leave both lists.
+void VqsBundleGenerateDlg::ShowPicksAgain(const VqsBundleEntriesNow& entries)
 {
     if (!m_pBundle->ObjectPresent() || (m_pGenSet && !m_pGenSet->ObjectPresent())) {
         m_generateButton.EnableWindow(FALSE);
@@ -257,7 +305,29 @@ void VqsBundleGenerateDlg::ShowPicksAgain()
     }
     ShowBundleName();
     SetGenerateSet(m_pGenSet);
+    if (entries.WasRead())
+        DropEntriesGone(entries);
     UpdateData(FALSE);
+}
+
+// The next check of the bundle (CheckBundleIspecs) compares with the entries left.
+void VqsBundleGenerateDlg::DropEntriesGone(const VqsBundleEntriesNow& entries)
+{
+    CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& links = m_bundleIspecs;
+    for (POSITION pos = links.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        if (!entries.Listed(PxVQObjectPtr(links.GetNext(pos))))
+            links.RemoveAt(at);
+    }
+    std::erase_if(m_stamps, [&](const std::unique_ptr<VqsIspecTimeStamp>& stamp) {
+        if (entries.Listed(PxVQObjectPtr(stamp->link)))
+            return false;
+        m_chosenList.RemoveObject(stamp->link);
+        m_candidateList.RemoveObject(stamp->link);
+        return true;
+    });
+    UpdateCounts();
+    UpdateControls();
 }
 
 // A bundle entry whose Ispec link has no node is left out and counted; the others are still

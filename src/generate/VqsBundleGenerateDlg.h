@@ -23,8 +23,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <vector>
 
+class VqsBundleEntriesNow;
 class VqsModelNodeBSLink;
 class VqsModelNodeBundle;
 class VqsSysFrame;
@@ -130,7 +132,8 @@ private:
     int MarkUnmatched();
     void ShowBundleName();
     BOOL ArePicksStillNamed();
-    void ShowPicksAgain();
+    void ShowPicksAgain(const VqsBundleEntriesNow& entries);
+    void DropEntriesGone(const VqsBundleEntriesNow& entries);
 
     PxVQBundlePtr m_pBundle;
     PxVQIspecBundleDataPtr m_pBundleData;
@@ -159,6 +162,8 @@ private:
     PxVQBSSoftLinkPtr m_pLink;
     IspecList m_bundleIspecs;
     std::vector<std::unique_ptr<VqsIspecTimeStamp>> m_stamps;
+    // Where the lists were first filled with the bundle's entries, which Generate reads again.
+    std::source_location m_entriesOfferedAt;
     VqsLockBag& m_bag;
     BOOL m_bChosenPending = FALSE;
     BOOL m_bCandidatePending = FALSE;

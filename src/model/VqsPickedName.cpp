@@ -15,6 +15,20 @@ constexpr UINT IDS_CONTENTS_CHANGED = 61747;
 
 VqsPickChangeWatcher g_pickChangeWatcher;
 
+bool IsNamedPick(const VqsPick& pick) { return pick.object && !pick.stillListed; }
+
+VqsPickCheck NamedCheck(const VqsPick& pick, PxFound found)
+{
+    if (found == PxFound::Gone)
+        return VqsPickCheck::Deleted;
+    return pick.nameOf(pick.object) == pick.name ? VqsPickCheck::There : VqsPickCheck::Renamed;
+}
+
+VqsPickCheck ListedCheck(const VqsPick& pick)
+{
+    return pick.stillListed(pick.object) ? VqsPickCheck::There : VqsPickCheck::Deleted;
+}
+
 } // namespace
 
 void VqsWatchPickChanges(VqsPickChangeWatcher watcher) { g_pickChangeWatcher = std::move(watcher); }
@@ -41,13 +55,19 @@ void VqsPickedNames::GiveBack()
         m_hold->GiveBack();
 }
 
+VqsPick VqsPickInList(const PxVQObjectPtr& object, std::function<bool(const PxVQObjectPtr&)> stillListed,
+                      const std::source_location& offeredAt)
+{
+    return {CString(), object, nullptr, offeredAt, std::move(stillListed)};
+}
+
 VqsPickCheck VqsLockPickedNames(VqsPickedNames& picked, const std::vector<VqsPick>& picks, std::source_location where)
 {
     picked.GiveBack();
     picked.m_changed = PxVQObjectPtr();
     PxTypedList<PxVQObjectPtr> objects;
     for (const VqsPick& pick : picks)
-        if (pick.object)
+        if (IsNamedPick(pick))
             objects.AddTail(pick.object);
     if (objects.IsEmpty())
         return VqsPickCheck::There;
@@ -75,21 +95,15 @@ VqsPickCheck VqsCheckPickedNames(VqsPickedNames& picked, const std::vector<VqsPi
 {
     picked.m_changed = PxVQObjectPtr();
     std::vector<PxObjectPtr> read;
-    std::vector<const VqsPick*> checked;
+    for (const VqsPick& pick : picks)
+        if (IsNamedPick(pick))
+            read.push_back(pick.object);
+    const std::vector<PxFound> found = PxObject::RefreshChanged(read);
+    std::size_t named = 0;
     for (const VqsPick& pick : picks) {
         if (!pick.object)
             continue;
-        read.push_back(pick.object);
-        checked.push_back(&pick);
-    }
-    const std::vector<PxFound> found = PxObject::RefreshChanged(read);
-    for (std::size_t index = 0; index < checked.size(); ++index) {
-        const VqsPick& pick = *checked[index];
-        VqsPickCheck check = VqsPickCheck::There;
-        if (found[index] == PxFound::Gone)
-            check = VqsPickCheck::Deleted;
-        else if (pick.nameOf(pick.object) != pick.name)
-            check = VqsPickCheck::Renamed;
+        const VqsPickCheck check = IsNamedPick(pick) ? NamedCheck(pick, found[named++]) : ListedCheck(pick);
         if (check != VqsPickCheck::There) {
             picked.m_changed = pick.object;
             if (g_pickChangeWatcher)

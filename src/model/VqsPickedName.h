@@ -47,6 +47,10 @@ struct VqsPick {
     PxVQObjectPtr object;
     std::function<CString(const PxVQObjectPtr&)> nameOf;
     std::source_location offeredAt;
+    // A member of an owner's list (a bundle's entry), picked with its owner: whether the owner
+    // lists it still, asked under the lock of the owner, which covers its list. Such a pick is
+    // not locked or named itself; one the owner no longer lists is told as gone.
+    std::function<bool(const PxVQObjectPtr&)> stillListed;
 };
 
 // The pick of an object a list shows by its name (offered where the list was filled), or that
@@ -72,6 +76,11 @@ VqsPick VqsSelectedPick(Combo& combo)
     return {shown, PxVQObjectPtr(object),
             [&combo](const PxVQObjectPtr& picked) { return combo.GetItemText(Object(picked)); }, combo.OfferedAt()};
 }
+
+// The pick of a member of an owner's list, offered where the list was filled; the owner is
+// picked before it.
+VqsPick VqsPickInList(const PxVQObjectPtr& object, std::function<bool(const PxVQObjectPtr&)> stillListed,
+                      const std::source_location& offeredAt);
 
 // What reading the picks again under their lock found.
 enum class VqsPickCheck { There, Renamed, Deleted, NotLocked };

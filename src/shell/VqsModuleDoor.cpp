@@ -43,12 +43,10 @@ struct VqsPlaceInLine {
     // Whether the thread's innermost wait is this door's, not a message's handler or its call.
     bool atDoor = false;
     // Whether it sleeps looking again now and then at a turn that another thread takes and frees
-    // call after call, rather than being woken at each; which taking of the turn it saw as it
-    // looked last, and whether that one was the one before too (a call that holds the turn long,
-    // which wakes it as it leaves).
+    // call after call, rather than being woken at each; and which taking of the turn it saw as it
+    // looked last.
     bool watching = false;
     unsigned long long takingSeen = 0;
-    bool heldLong = false;
     // Whether it had waited long as its thread looked last (the first call at the door looks now
     // and then).
     bool waitedLong = false;
@@ -63,8 +61,8 @@ constexpr std::uint64_t kLongWaitTicks = 2;
 
 // How long the first call at the door sleeps before it looks at the turn again: a thread that
 // calls again and again frees the turn and takes it back at each call, and waking the watching
-// thread at each would cost the calls more than they take; a call that held the turn this long
-// wakes it as it leaves.
+// thread at each would cost the calls more than they take; a call that still holds the turn as it
+// looks again wakes it as it leaves.
 constexpr auto kWatchingTime = std::chrono::microseconds(50);
 
 // How long a call that waited long and comes soon looks for the turn to be handed to it before it
@@ -432,7 +430,7 @@ private:
             GiveTurnTo(first->thread);
             Wake(*first);
             WakeTheNextThatWaitedLong();
-        } else if (!first->watching || first->heldLong) {
+        } else if (!first->watching) {
             WakeOnce(*first);
         }
     }
@@ -550,8 +548,10 @@ private:
                 continue;
             }
             place->asleep = place->slept = true;
-            place->watching = s_turnTaken && FirstAtDoorWithoutTurn() == place;
-            place->heldLong = place->watching && place->takingSeen == s_takings;
+            // The first call at the door watches a turn taken and freed call after call; one held
+            // since its last look wakes it as it is freed.
+            const bool first = s_turnTaken && FirstAtDoorWithoutTurn() == place;
+            place->watching = first && place->takingSeen != s_takings;
             place->takingSeen = s_takings;
             lock.unlock();
             const bool sent = WaitForTurnOrSend(*place, mayPassInside ? &chains : nullptr);

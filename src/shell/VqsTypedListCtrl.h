@@ -247,6 +247,13 @@ public:
         }
     }
 
+    // Takes the object's row out, when it has one.
+    void RemoveObject(const T& object)
+    {
+        if (Record* record = FindItemData(object))
+            RemoveRow(vqs_typed_list::RowOfRecord(this, record), record);
+    }
+
     BOOL DeleteAllItems()
     {
         const BOOL deleted = CListCtrl::DeleteAllItems();

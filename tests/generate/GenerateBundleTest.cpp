@@ -1,5 +1,6 @@
 #include "../sysview/SysViewTestSupport.h"
 
+#include "config/VqsOpenPickers.h"
 #include "generate/VqsBundleGenerateDlg.h"
 #include "generate/VqsGenerateCommands.h"
 #include "shell/VqsMsgBox.h"
@@ -16,6 +17,8 @@
 #include "support/ScopedTimeZone.h"
 #include "support/ScriptedUiDriver.h"
 #include "vqclient/VqcTesting.h"
+#include "win/Activation.h"
+#include "win/CListCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +286,51 @@ TEST_F(GenerateBundleTest, ABundleWhoseIspecsChangedUnderTheDialogIsRefused)
     ui.Verify();
     EXPECT_TRUE(vqclient::Requests().empty());
     EXPECT_FALSE(NtGen()->GetPersistentLock());
+}
+
+// While ORDERS' dialog stands, another user takes CUSTOMER out of the bundle and puts NOTES in:
+// Generate tells the entry gone once, starts nothing and lists ORDER alone; the next Generate
+// generates ORDER alone, NOTES never shown.
+TEST_F(GenerateBundleTest, AnIspecTakenOutOfTheBundleMeanwhileIsToldOnceAndOnlyWhatItStillHasIsGenerated)
+{
+    AllowBundles("WEBAPP");
+    PxVQLink other;
+    other.AttachSession(sample.Path().c_str(), "XYZ", nullptr);
+    const auto takeCustomerOutPutNotesIn = [&] {
+        other.BeginTransaction();
+        const PxVQBSSoftLinkPtr sales = other.GetLVQEnterprise()->GetSystem("SYS1")->GetCurConfig()->GetBSSoftLink("SALES");
+        PxTypedList<PxVQBundlePtr> bundles;
+        sales->GetListOfBundles(bundles);
+        const PxVQBundlePtr orders = bundles.GetTail();
+        PxVQIspecSoftLinkPtr(sales->GetElementSoftLink("CUSTOMER"))->DeleteIspecBundleData(orders);
+        PxTypedList<PxVQIspecSoftLinkPtr> notes;
+        notes.AddTail(PxVQIspecSoftLinkPtr(sales->GetElementSoftLink("NOTES")));
+        orders->AddIspecsToBundle(notes);
+        other.CommitTransaction();
+    };
+    Strings chosen;
+    bool generateEnabled = false;
+    ui.ExpectDialog(IDD_PICKER).SelectText(VqsOpenGenerateBundleDlg::IDC_BUNDLE, "ORDERS").OK();
+    ui.ExpectDialog(IDD_BUNDLE_GENERATE)
+        .Run(takeCustomerOutPutNotesIn)
+        .Click(IDOK)
+        .Run([&] {
+            const HWND list = GetDlgItem(GetActiveWindow(), Dlg::IDC_CHOSEN);
+            const auto* rows = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(list));
+            for (int row = 0; rows && row < rows->GetItemCount(); ++row)
+                chosen.push_back(rows->GetItemText(row, 0).str());
+            generateEnabled = IsWindowEnabled(GetDlgItem(GetActiveWindow(), IDOK)) != FALSE;
+        })
+        .Click(IDOK);
+    ui.ExpectMessageBox("Ispec entry item has been deleted.", IDOK);
+    VqsGenerateBundle(*view);
+    ui.Verify();
+
+    EXPECT_EQ(chosen, Strings{"ORDER of SALES"});
+    EXPECT_TRUE(generateEnabled);
+    const Strings requests = vqclient::Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find("elements 1 bundle \"ORDERS\""), std::string::npos) << requests[0];
 }
 
 // The server ends the session's lock connection after the user picked the bundle: in the

@@ -8,6 +8,13 @@
 namespace {
 
 const char kOptionTexts[] = "the segment's options' texts and the user's files and flag, no object's name";
+const char kIspecsSynchronised[] =
+    "the Ispecs chosen as objects: Generate read each again among the bundle's entries with the "
+    "bundle and the set (VqsBundleGenerateDlg::ArePicksStillNamed) and synchronised them under its "
+    "subtree lock; no name";
+const char kReportSegment[] =
+    "the segment as the report analysis found it under its locks (BuildReportSyncList), objects, "
+    "no name";
 const char kHostChosen[] =
     "the host chosen in the report dialog, read again with its generate set and report group by OK "
     "(VqsGenerateReportDlg::ArePicksThere, VqsChosenHostPick)";
@@ -28,8 +35,18 @@ const char kDesignSubsystems[] =
     "the design's subsystems of the segment, read-only to the module: the option stores the "
     "subsystem's number, not its name";
 const char kIspecsGenerated[] =
-    "the bundle's Ispec entries as objects: Generate synchronises each chosen one with the design "
-    "under its subtree lock and marks those that match no more (MarkUnmatched); no name is sent";
+    "the bundle's Ispec entries the dialog read as it opened, shown again among the candidates: "
+    "Generate reads each chosen one again among the bundle's entries (ArePicksStillNamed) as those "
+    "of the first fill, whose place a row reaches, then synchronises it with the design under its "
+    "subtree lock and marks those that match no more (MarkUnmatched); no name is sent";
+const char kMovedRows[] =
+    "moves rows of the dialog's own two lists from one to the other: its picks are those of the "
+    "dialog's first fill, read again or listed as that fill is";
+const char kNoListRows[] =
+    "a tab's or a column header's image or arrow, no row of a list";
+const char kBulkRows[] =
+    "the bulk options grid's rows: the element option records the page edits, held by the options "
+    "dialog's edit and stored by record, no name";
 const char kReportsGenerated[] =
     "the segment's reports as objects: the report generation's analysis reads them again under "
     "its locks (BuildReportSyncList); no name is sent";
@@ -92,6 +109,19 @@ std::vector<ListedWhy> ListsNotReadAgain()
         {"src/shell/VqsTypedComboBox.h VqsTypedComboBox::AddBlank", kControlsOwnFill},
         {"src/shell/VqsTypedListCtrl.h VqsTypedListCtrl::InsertRow", kControlsOwnFill},
         {"src/shell/VqsTypedListCtrls.cpp VqsTypedListCtrl_PackGSet::SetGenerateSets", kControlsOwnFill},
+        {"src/shell/VqsTypedListCtrl.h VqsTypedListCtrl::SetColumnTexts", kControlsOwnFill},
+        {"src/shell/VqsOptCtrlCombo.cpp AddItem", kControlsOwnFill},
+        {"src/shell/VqsOptCtrlCombo.cpp VqsOptCtrlCombo::InsertPlaceholder", kControlsOwnFill},
+        {"src/shell/VqsSysAppImages.cpp VqsSetHeaderSortArrow", kNoListRows},
+        {"src/options/VqsOptionsSheet.cpp VqsOptionsSheet::SetPageStateImage", kNoListRows},
+        {"src/hosts/VqsPackAssociationsSheet.cpp VqsPackAssociationsSheet::SetPageStateImage", kNoListRows},
+        {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::Move", kMovedRows},
+        {"src/generate/VqsBundleGenerateDlg.cpp VqsBundleGenerateDlg::Move", kMovedRows},
+        {"src/generate/VqsGenerateReportDlg.cpp VqsGenerateReportDlg::MoveToChosen", kMovedRows},
+        {"src/generate/VqsGenerateReportDlg.cpp VqsGenerateReportDlg::MoveToAvailable", kMovedRows},
+        {"src/hosts/VqsHostViewSupport.cpp AppendRow", kViewRows},
+        {"src/sysview/VqsOptionSetView.cpp VqsOptionSetView::AddOptionSet", kViewRows},
+        {"src/options/VqsElementListCtrl.cpp VqsElementListCtrl::AttachPanel", kBulkRows},
         {"src/hosts/VqsPackAssocView.cpp VqsPackAssocView::OnObjectChanged", kViewRows},
         {"src/hosts/VqsPackAssocView.cpp VqsPackAssocView::OnSize", kViewRows},
         {"src/hosts/VqsPackAssocView.cpp VqsPackAssocView::SetPackAndHost", kViewRows},
@@ -102,7 +132,6 @@ std::vector<ListedWhy> ListsNotReadAgain()
         {"src/config/VqsNewSystemPages.cpp VqsSysBSPage::FillSegmentList", kDesignSegments},
         {"src/options_qsr/VqsOptionPageQSRIspecEnv.cpp VqsOptionPageQSRIspecEnv::LoadSubsystems", kDesignSubsystems},
         {"src/options_qsr/VqsQSRColumnAdapters.cpp VqsElementListCtrlQSRSubsysPxAdapter::VqsElementListCtrlQSRSubsysPxAdapter", kDesignSubsystems},
-        {"src/generate/VqsBundleGenerateDlg.cpp VqsBundleGenerateDlg::OnInitDialog", kIspecsGenerated},
         {"src/generate/VqsBundleGenerateDlg.cpp VqsBundleGenerateDlg::OnRefillCandidates", kIspecsGenerated},
         {"src/generate/VqsGenerateReportDlg.cpp VqsGenerateReportDlg::FillLists", kReportsGenerated},
         {"src/config/VqsOptIspecBundleDlg.cpp VqsOptIspecBundleDlg::OnInitDialog", kIspecsOfBundle},
@@ -122,10 +151,17 @@ std::vector<ListedWhy> ListsNotReadAgain()
         {"src/options_nt_unix/VqsOptionPageUnixPartition.cpp VqsOptionPageUnixPartitionBase::LoadOptions", kRecordsOwn},
         {"src/options_nt_unix/VqsOptionPageUnixPartition.cpp VqsOptionPageUnixPartitionBase::OfferColumnChoices", kRecordsOwn},
         {"src/options_nt_unix/VqsOptionPageUnixPartition.cpp VqsOptionPageUnixPartitionBase::OnAddPartition", kRecordsOwn},
+        {"src/options_nt_unix/VqsOptionPageUnixPartition.cpp VqsOptionPageUnixPartitionBase::OnLessThanValueChanged", kRecordsOwn},
+        {"src/options_qsr/VqsOptionPageQSRBSegPopset.cpp VqsOptionPageQSRBSegPopset::RefreshCurrentRow", kRecordsOwn},
+        {"src/options_tarsk/VqsOptionPageTarskSystemInternDb.cpp VqsOptionPageTarskSystemInternDb::FillRowText", kRecordsOwn},
         {"src/options_tarsk/VqsOptionPageTarskSystemEVENTEnv.cpp VqsOptionPageTarskSystemEVENTEnv::AdjustLoadedValues", kEventProfile},
         {"src/config/VqsNewGenSetPages.cpp VqsGenSetPackPage::OnSetActive", kPackRows},
         {"src/config/VqsNewGenSetPages.cpp VqsListCtrlPackBSLink::Fill", kPackRows},
         {"src/options_qsr/VqsOptionPageQSRBSegPackMap.cpp VqsOptionPageQSRBSegPackMap::InsertRow", kPackRows},
+        {"src/options_qsr/VqsOptionPageQSRBSegPackMap.cpp VqsOptionPageQSRBSegPackMap::LoadOptions", kPackRows},
+        {"src/options_qsr/VqsOptionPageQSRBSegPackMap.cpp VqsOptionPageQSRBSegPackMap::OnMapToChanged", kPackRows},
+        {"src/options_qsr/VqsOptionPageQSRBSegPackMap.cpp VqsOptionPageQSRBSegPackMap::OnPackChanged", kPackRows},
+        {"src/config/VqsNewGenSetPages.cpp VqsListCtrlPackBSLink::SetReplacement", kPackRows},
         {"src/options/VqsOptionPageBSegBulkOptions.cpp VqsSelectElementsDialog::ChooseColumn", kFixedChoices},
         {"src/options/VqsOptionPageBSegBulkOptions.cpp VqsSelectElementsDialog::OnInitDialog", kFixedChoices},
         {"src/options/VqsOptionPagesBSeg.cpp VqsOptionPageBSegPCE::AdjustLoadedValues", kFixedChoices},
@@ -135,6 +171,10 @@ std::vector<ListedWhy> ListsNotReadAgain()
         {"src/options_qsr/VqsOptionPageQSRBSegPopset.cpp VqsOptionPageQSRBSegPopset::ShowCategoryNames", kFixedChoices},
         {"src/options_tarsk/VqsOptionPageTarskBSegBulkOptions.cpp OfferPageSizes", kFixedChoices},
         {"src/options_tarsk/VqsOptionPageTarskBSegWrenfieldTest.cpp VqsOptionPageTarskBSegWrenfieldTest::LoadCodeSets", kFixedChoices},
+        {"src/options_tarsk/VqsOptionPageTarskElementDb.cpp VqsOptionPageTarskElementDb::OnInitDialog", kFixedChoices},
+        {"src/options_tarsk/VqsOptionPageTarskSystemEventDb.cpp VqsOptionPageTarskSystemEventDb::OnInitDialog", kFixedChoices},
+        {"src/options_tarsk/VqsOptionPageTarskSystemInternDb.cpp VqsOptionPageTarskSystemInternDb::OnInitDialog", kFixedChoices},
+        {"src/options/VqsColourSample.cpp VqsColourSample::FillColourNames", kFixedChoices},
         {"src/options_tarsk/VqsOptionPageTarskSystemInternDb.cpp VqsOptionPageTarskSystemInternDb::ShowCategory", kFixedChoices},
         {"src/options_tarsk/VqsSizingPxAdapter.cpp VqsSizingPxAdapter::VqsSizingPxAdapter", kFixedChoices},
         {"src/options_tarsk/VqsTarskColumnAdapters.cpp VqsTarskIspecInterDBPxAdapter::VqsTarskIspecInterDBPxAdapter", kFixedChoices},
@@ -161,6 +201,8 @@ std::vector<ListedWhy> ListsNotReadAgain()
         {"src/options_tarsk/VqsOptionPageTarskSystemEventDb.cpp VqsOptionPageTarskSystemEventDb::FillPackNames", kPackNames},
         {"src/options_tarsk/VqsOptionPageTarskSystemInternDb.cpp VqsOptionPageTarskSystemInternDb::FillPackNames", kPackNames},
         {"src/options_tarsk/VqsTarskColumnAdapters.cpp VqsTarskQUBDuplexPxAdapter::FillChoices", kPackNames},
+        {"src/options_tarsk/VqsOptionPageTarskSystemInternDb.cpp VqsOptionPageTarskSystemInternDb::ApplyDatabasePack", kPackNames},
+        {"src/options_tarsk/VqsOptionPageTarskSystemInternDb.cpp VqsOptionPageTarskSystemInternDb::ApplyDuplexPack", kPackNames},
     };
 }
 
@@ -169,6 +211,10 @@ std::vector<ListedWhy> SentMembersReadAgain()
     return {
         {"src/generate/VqsGenerateBundle.cpp GenerateBundle: request.bundleName = dialog.m_strBundleName",
             "read again with the generate set by the dialog's Generate (VqsBundleGenerateDlg::ArePicksStillNamed)"},
+        {"src/generate/VqsGenerateBundle.cpp GenerateBundle: request.elementSync = &dialog.m_record", kIspecsSynchronised},
+        {"src/generate/VqsGenerateBundle.cpp PrepareBundlePicker: picker.m_pBundle = picker.m_bundles",
+            "the bundle the picker shows first, an entry of the list it offers: its OK reads the "
+            "bundle selected again (VqsOpenGenerateBundleDlg::OnOK)"},
         {"src/generate/VqsGenerateBundle.cpp GenerateBundle: request.application = dialog.m_strApplication", kOptionTexts},
         {"src/generate/VqsGenerateBundle.cpp GenerateBundle: request.package = dialog.m_strPackage", kOptionTexts},
         {"src/generate/VqsGenerateBundle.cpp GenerateBundle: request.outputDirectory = dialog.m_strOutputDirectory",
@@ -178,6 +224,15 @@ std::vector<ListedWhy> SentMembersReadAgain()
         {"src/generate/VqsGenerateBundle.cpp GenerateBundle: request.logFile = dialog.m_strListingPath", kOptionTexts},
         {"src/generate/VqsGenerateCommands.cpp StartSystemWithReports: request.hostName = dialog.m_strHostName",
             kHostChosen},
+        {"src/generate/VqsGenerateCommands.cpp StartSystemWithReports: dialog.m_strHostName = generateDialog.m_strHostName",
+            "the host chosen in Generate System's dialog, handed to the report dialog with its object "
+            "(m_listedHosts) and read again by that dialog's OK (VqsGenerateReportDlg::ArePicksThere)"},
+        {"src/generate/VqsGenerateCommands.cpp StartSystemWithReports: dialog.m_strSystem = generateDialog.m_strSystem",
+            "the system's name, shown in the report dialog as a text; nothing acts on it"},
+        {"src/generate/VqsGenerateCommands.cpp StartSystemWithReports: record.softLink = dialog.m_elementRecord.softLink",
+            kReportSegment},
+        {"src/generate/VqsGenerateCommands.cpp StartSystemWithReports: record.businessSegment = "
+            "dialog.m_elementRecord.businessSegment", kReportSegment},
         {"src/generate/VqsGenerateReports.cpp GenerateReports: request.hostName = dialog.m_strHostName", kHostChosen},
     };
 }

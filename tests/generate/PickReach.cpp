@@ -2,6 +2,8 @@
 
 #include "support/SourceScan.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -10,10 +12,16 @@
 
 namespace {
 
-// What fills a list of a dialog, sheet or page (a combo box, a list box, a list control, an
-// option binder's items) and a dialog's pick of what it shows by its name.
-const std::set<std::string> kOfferCalls = {"Fill",     "SetObjects", "AddString",          "InsertString",
-                                           "InsertItem", "SetItems", "VqsFillGenerateHosts", "VqsPickByName"};
+// What fills a list of a dialog, sheet or page: the combo box's, list box's and list control's
+// own calls that add a row or set what a row shows or stands for, the typed controls' and the
+// option binders' fills; and a dialog's pick of what it shows by its name.
+const std::set<std::string> kOfferCalls = {
+    "AddString", "InsertString", "InsertItem", "SetItem", "SetItemText", "SetItemData", "SetItemDataPtr",
+    "SetItemCount", "SetItemCountEx", "Fill", "SetObjects", "AddObjects", "SetItems", "VqsFillGenerateHosts",
+    "VqsPickByName"};
+// The same fills sent as messages to the control.
+const std::set<std::string> kMessageCalls = {"SendMessage", "SendDlgItemMessage"};
+const std::regex kFillMessage(R"(\b(?:LB|CB)_(?:ADDSTRING|INSERTSTRING|SETITEMDATA|DIR)\b|\bLVM_(?:INSERTITEM|SETITEM|SETITEMTEXT|SETITEMCOUNT)\b)");
 
 bool PassesPlaceOn(const std::string& arguments)
 {
@@ -25,6 +33,20 @@ bool FillsForItsCallers(const vqtest::FunctionBody& function)
 {
     static const std::regex takesWhere(R"(source_location\s+where\b)");
     return std::regex_search(function.header, takesWhere);
+}
+
+// A variable the function declares, or takes, as a dialog, sheet, page or wizard of any kind.
+bool IsDialogIn(const vqtest::FunctionBody& function, const std::string& body, const std::string& variable)
+{
+    const std::regex declared(R"(\b\w*(?:Dlg|Dialog|Sheet|Page|Wizard)\b(?:\s*const)?\s*[&*]*\s*)" + variable + R"(\b)");
+    return std::regex_search(function.header, declared) || std::regex_search(body, declared);
+}
+
+std::string Unspaced(std::string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+               text.end());
+    return text;
 }
 
 template <class Scan>
@@ -58,14 +80,24 @@ std::vector<OfferPlace> ScanOfferPlaces(const std::string& file, const std::stri
     const std::vector<vqtest::FunctionBody> bodies = vqtest::FunctionBodies(code);
     std::vector<OfferPlace> places;
     std::map<const vqtest::FunctionBody*, std::size_t> placeOf;
-    vqtest::ForEachCall(code, bodies, kOfferCalls, [&](const vqtest::CallInCode& call) {
-        if (FillsForItsCallers(*call.function) || PassesPlaceOn(code.substr(call.open + 1, call.close - call.open - 1)))
-            return;
+    const auto addCall = [&](const vqtest::CallInCode& call, const std::string& named) {
         auto [at, added] = placeOf.emplace(call.function, places.size());
         if (added)
             places.push_back({file, vqtest::LineAt(code, call.function->begin), vqtest::LineAt(code, call.function->end),
                               call.function->name, {}});
-        places[at->second].calls.push_back(vqtest::ReceiverBefore(code, call.nameAt) + call.name);
+        places[at->second].calls.push_back(vqtest::ReceiverBefore(code, call.nameAt) + named);
+    };
+    std::set<std::string> calls = kOfferCalls;
+    calls.insert(kMessageCalls.begin(), kMessageCalls.end());
+    vqtest::ForEachCall(code, bodies, calls, [&](const vqtest::CallInCode& call) {
+        const std::string arguments = code.substr(call.open + 1, call.close - call.open - 1);
+        if (FillsForItsCallers(*call.function) || PassesPlaceOn(arguments))
+            return;
+        std::smatch message;
+        if (!kMessageCalls.count(call.name))
+            addCall(call, call.name);
+        else if (std::regex_search(arguments, message, kFillMessage))
+            addCall(call, call.name + "(" + message.str() + ")");
     });
     std::map<std::string, int> seen;
     for (OfferPlace& place : places)
@@ -81,14 +113,18 @@ std::vector<OfferPlace> ScanOfferPlaces(const std::filesystem::path& root)
 
 std::vector<SentMember> ScanSentMembers(const std::string& file, const std::string& text)
 {
-    static const std::regex sent(R"(\brequest\s*\.\s*(\w+)\s*=\s*(\w+)\s*\.\s*(m_\w+))");
+    // A field of any object set from a member of a dialog (its address, or a member of the
+    // member), whatever either is called.
+    static const std::regex sent(
+        R"(\b(\w+\s*(?:\.|->)\s*\w+)\s*=\s*(&?\s*(\w+)\s*(?:\.|->)\s*m_\w+(?:\s*(?:\.|->)\s*\w+\b(?!\s*\())*))");
     const std::string code = vqtest::CodeOnly(text);
     std::vector<SentMember> sends;
     for (const vqtest::FunctionBody& function : vqtest::FunctionBodies(code)) {
         const std::string body = code.substr(function.begin, function.end - function.begin);
-        for (std::sregex_iterator each(body.begin(), body.end(), sent), end; each != end; ++each)
-            sends.push_back({file, function.name,
-                             "request." + (*each)[1].str() + " = " + (*each)[2].str() + "." + (*each)[3].str()});
+        for (std::sregex_iterator each(body.begin(), body.end(), sent), end; each != end; ++each) {
+            if (IsDialogIn(function, body, (*each)[3].str()))
+                sends.push_back({file, function.name, Unspaced((*each)[1].str()) + " = " + Unspaced((*each)[2].str())});
+        }
     }
     return sends;
 }

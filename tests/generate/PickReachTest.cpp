@@ -6,10 +6,14 @@
 // places they reached to the file VQ_PICKS_REACHED names.
 #include "PickReach.h"
 
+#include "support/SourceScan.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -36,7 +40,72 @@ void StartIt(VqsPickDlg& dialog)
 }
 )";
 
+std::string ModuleFileText(const std::string& file)
+{
+    const char* source = std::getenv("VQ_SOURCE");
+    return source ? vqtest::FileText(std::filesystem::path(source) / file) : std::string();
+}
+
+// The places and request fields the check finds neither reached nor listed, by name.
+std::set<std::string> Unlisted(const std::string& file, const std::string& text)
+{
+    const PickVerdict verdict = JudgePicks(ScanOfferPlaces(file, text), ScanSentMembers(file, text), {},
+                                           ListsNotReadAgain(), SentMembersReadAgain());
+    std::set<std::string> names(verdict.unlistedSends.begin(), verdict.unlistedSends.end());
+    for (const std::string& place : verdict.unlisted)
+        names.insert(place.substr(0, place.find(" (line ")));
+    return names;
+}
+
+// A test's own copy of a module's source with a fault added: what the check finds unlisted in the
+// copy and not in the file as it stands.
+struct AddedFault {
+    const char* what;
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> replaced;
+    const char* found;
+};
+
+std::string WithFault(std::string text, const AddedFault& fault)
+{
+    for (const auto& [from, to] : fault.replaced) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+const char kUpdateCounts[] = "void VqsBundleGenerateDlg::UpdateCounts()\n{\n";
+
 } // namespace
+
+TEST(PickReach, AListFilledByAnyOfTheControlsCallsOrARequestOfAnyNameIsFoundInACopyOfTheSource)
+{
+    const AddedFault faults[] = {
+        {"a list control's row text", "src/generate/VqsBundleGenerateDlg.cpp",
+         {{kUpdateCounts, std::string(kUpdateCounts) + "    m_chosenList.SetItemText(0, 0, m_strBundleName);\n"}},
+         "src/generate/VqsBundleGenerateDlg.cpp VqsBundleGenerateDlg::UpdateCounts"},
+        {"a combo box's row by its message", "src/generate/VqsBundleGenerateDlg.cpp",
+         {{kUpdateCounts, std::string(kUpdateCounts) +
+                              "    SendDlgItemMessage(IDC_LOG_FILE, CB_ADDSTRING, 0, LPARAM(m_strBundleName.GetString()));\n"}},
+         "src/generate/VqsBundleGenerateDlg.cpp VqsBundleGenerateDlg::UpdateCounts"},
+        {"the request named otherwise", "src/generate/VqsGenerateBundle.cpp",
+         {{"GenerateInfo request;", "GenerateInfo info;"}, {"request.", "info."}, {"(request)", "(info)"}},
+         "src/generate/VqsGenerateBundle.cpp GenerateBundle: info.bundleName = dialog.m_strBundleName"},
+    };
+    for (const AddedFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        const std::string text = ModuleFileText(fault.file);
+        ASSERT_FALSE(text.empty()) << "VQ_SOURCE names the source tree";
+        const std::string copy = WithFault(text, fault);
+        ASSERT_NE(copy, text) << "the fault is added";
+        const std::set<std::string> before = Unlisted(fault.file, text);
+        const std::set<std::string> after = Unlisted(fault.file, copy);
+        std::vector<std::string> added;
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+        EXPECT_NE(std::find(added.begin(), added.end(), fault.found), added.end()) << ::testing::PrintToString(added);
+    }
+}
 
 TEST(PickReach, AListNoRowReadAgainNorListedFailsTheCheckAndSoDoesANameSentUnlisted)
 {

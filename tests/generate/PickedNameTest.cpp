@@ -23,6 +23,7 @@
 #include "proxy/PxVQConfig.h"
 #include "proxy/PxVQEnterprise.h"
 #include "proxy/PxVQHostInformation.h"
+#include "proxy/PxVQIspecSoftLink.h"
 #include "proxy/PxVQLink.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQReportGroup.h"
@@ -34,6 +35,7 @@
 #include "win/Activation.h"
 #include "win/CCheckListBox.h"
 #include "win/CComboBox.h"
+#include "win/CListCtrl.h"
 #include "win/CPropertySheet.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +191,8 @@ struct PickedList {
     bool withReports = false;
     UINT dialog;
     int list;
-    // The object picked, as the list shows it, renamed to `renamedTo` or deleted by another user.
+    // The object picked, as the list shows it, renamed to `renamedTo` or deleted by another user
+    // (no rename: the object has no name of its own).
     const char* picked;
     void (*rename)(PxVQEnterprise& enterprise);
     const char* renamedTo;
@@ -199,8 +202,8 @@ struct PickedList {
     // The button that acts on the pick; none: the pick itself acts (a switch), the user making it
     // once another user changed what it names.
     int press;
-    // When nothing changed: the start of the generation, or the dialog the pick opens (which the
-    // user cancels).
+    // When nothing changed: what the generation's start names, or the dialog the pick opens (which
+    // the user cancels).
     const char* started = nullptr;
     UINT opened = 0;
     // The entry the user picks first, when it is not the one the list shows at first.
@@ -254,6 +257,23 @@ Script& ToBundleGeneration(vqtest::ScriptedUiDriver& ui)
     return ui.ExpectDialog(IDD_BUNDLE_GENERATE)
         .Select(VqsBundleGenerateDlg::IDC_CHOSEN, 1)
         .Click(VqsBundleGenerateDlg::IDC_REMOVE);
+}
+
+// The picker's OK on ORDERS, selected in the view, then the bundle's dialog with its two Ispecs.
+Script& ToOrdersGeneration(vqtest::ScriptedUiDriver& ui)
+{
+    ui.ExpectDialog(IDD_BUNDLE_PICKER).OK();
+    return ui.ExpectDialog(IDD_BUNDLE_GENERATE);
+}
+
+// As the Ispec bundle dialog's OK takes every Ispec out of ORDERS: their entries go.
+void EmptyOrders(PxVQEnterprise& enterprise)
+{
+    const PxVQBundlePtr orders = Orders(enterprise);
+    PxTypedList<PxVQIspecBundleDataPtr> entries;
+    orders->GetListOfIspecBundleData(entries);
+    for (POSITION pos = entries.GetHeadPosition(); pos;)
+        entries.GetNext(pos)->GetIspecInformation()->DeleteIspecBundleData(orders);
 }
 
 Script& ToGoText(vqtest::ScriptedUiDriver& ui)
@@ -387,6 +407,12 @@ const PickedList kLists[] = {
         .list = kCaption, .picked = kWebAllCaption, .rename = RenameNtGen, .renamedTo = kWebAllCaption,
         .remove = DeleteNtGen, .deletedText = "Option Set item has been deleted.", .press = IDOK,
         .started = kBundleStarted, .reach = ToBundleGeneration, .goneDisables = IDOK},
+    // The Ispecs chosen in ORDERS' dialog: entries of the bundle, which have no name of their own.
+    {.name = "BundleGenerationEntries", .command = ID_GENERATE_BUNDLE, .dialog = IDD_BUNDLE_GENERATE,
+        .list = VqsBundleGenerateDlg::IDC_CHOSEN, .picked = "ORDER of SALES", .rename = nullptr,
+        .renamedTo = nullptr, .remove = EmptyOrders,
+        .deletedText = kEntryDeleted, .press = IDOK, .started = "elements 2 bundle \"ORDERS\"",
+        .reach = ToOrdersGeneration, .goneDisables = IDOK, .open = OrdersShown},
 };
 
 struct PickedCase {
@@ -403,7 +429,8 @@ std::vector<PickedCase> Cases()
         for (const PickedList& list : kLists)
             for (const auto& [change, what] :
                  {std::pair{Change::None, "Untouched"}, {Change::Renamed, "Renamed"}, {Change::Deleted, "Deleted"}})
-                cases.push_back({store, list, change, std::string(StoreName(store)) + list.name + what});
+                if (change != Change::Renamed || list.rename)
+                    cases.push_back({store, list, change, std::string(StoreName(store)) + list.name + what});
     return cases;
 }
 
@@ -513,6 +540,11 @@ struct PickedNameTest : GenerationStartTest, ::testing::WithParamInterface<Picke
             }
             return entries;
         }
+        if (auto* rows = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(combo))) {
+            for (int row = 0; row < rows->GetItemCount(); ++row)
+                entries.push_back(rows->GetItemText(row, 0).str());
+            return entries;
+        }
         const LRESULT count = SendMessage(combo, CB_GETCOUNT, 0, 0);
         for (LRESULT index = 0; index < count; ++index)
             entries.push_back(Entry(combo, index));
@@ -611,13 +643,17 @@ TEST_P(PickedNameTest, ActsOnlyOnANameAnObjectHasThenAndOtherwiseTellsItOnceAndS
     if (each.change == Change::None) {
         if (list.started) {
             ASSERT_EQ(requests.size(), 1u);
-            EXPECT_EQ(requests[0].substr(0, std::string(list.started).size()), list.started);
+            EXPECT_NE(requests[0].find(list.started), std::string::npos) << requests[0];
         }
         return;
     }
     EXPECT_TRUE(requests.empty()) << "nothing started";
     if (each.change == Change::Deleted && list.goneDisables) {
         EXPECT_FALSE(enabled) << "nothing left to act on";
+        if (list.list != kCaption) {
+            EXPECT_EQ(std::find(refilled.begin(), refilled.end(), list.picked), refilled.end())
+                << "the list shows what is there";
+        }
         return;
     }
     if (std::string(list.picked) != list.renamedTo || each.change == Change::Deleted) {

@@ -1,9 +1,11 @@
 // A host whose threads hand work to each other's windows while they call the module
 // (sending_host/, named by $SENDING_HOST): a thread waiting for the module's turn answers what is
-// sent to its windows, a call made while answering the turn's holder runs as part of the holder's
-// call, the turn goes to the waiting calls in the order they came, a child forked beside the calls
-// ends by itself, and the module's end in the middle of such a send ends the host as any end
-// does. Each on a repository file and on a database of the suite's PostgreSQL server.
+// sent to its windows, a call made while answering a send runs as part of the call inside when
+// that call waits for it along a chain of sends, and waits in line otherwise, the turn goes to the
+// waiting calls in the order they came and never waits for a handler of a plain send, a child
+// forked beside the calls ends by itself, and the module's end in the middle of such a send ends
+// the host as any end does. Each on a repository file and on a database of the suite's PostgreSQL
+// server.
 #include "HostProcessSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@ std::string RunToItsEnd(const vqtest::TempDir& folder, const std::vector<std::st
     const int code = host.Finish();
     EXPECT_TRUE(done && code == 0) << "code " << code << "\n" << host.Printed() << errors();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("ran in the module at once"), std::string::npos) << errors();
     return host.Printed();
 }
 
@@ -54,16 +57,21 @@ const char kPropertyRead[] = "GetProperty 0x00000000 SALESDB\n";
 const char kExportAnswered[] = "IsTestDll 1 VqClient.dll VqSerialize.dll\n";
 
 // One way the host's threads send while they call: the host's argument, its rounds, what each
-// round sends to another thread's window, and the answers printed beside the generation's.
+// round sends to other threads' windows, the answers printed beside the generation's, and the
+// threads a chain passes (its path).
 struct Sending {
     const char* how;
     int rounds;
     int sendsPerRound;
     std::string answersBeside;
     bool onServer;
+    std::string path = "";
 };
 
-void PrintTo(const Sending& row, std::ostream* out) { *out << row.how << " on the " << OnWhat(row.onServer); }
+void PrintTo(const Sending& row, std::ostream* out)
+{
+    *out << row.how << " " << row.path << " on the " << OnWhat(row.onServer);
+}
 
 // A worker's controller generates round after round while the main thread loops its idle calls,
 // Refreshes and command updates: each event its sink sends to the host's main window, or the WYR
@@ -71,9 +79,21 @@ void PrintTo(const Sending& row, std::ostream* out) { *out << row.how << " on th
 // in its loop or waiting for the module's turn, and the main window answering both calls an export
 // and its own controller's method. Or the other way round: the main thread's Generate System asks
 // the query callback, which sends to a worker's window while the worker waits for the turn with a
-// call of its own, and the worker's window calls an export. Every generation starts and ends,
-// every send is answered on the thread of the window it was sent to, every event and query comes
-// on the thread of the call that causes it, and every call answers as alone.
+// call of its own, and the worker's window calls an export.
+// Or along chains of sends, each thread blocked in its send while the next answers, whose last
+// thread calls the module: from a worker's call (its sink sending each event) through the main
+// window to a third thread's, through relays that call nothing, through the main window to a
+// worker waiting at the door with a call of its own, the main thread forking a child in the middle
+// of a chain; and with no event, from a thread that calls nothing through the main window, waiting
+// at the door, to a second thread's while a worker's call holds the turn. A call made while
+// answering a send waits in line when the call inside does not wait for that thread: the second
+// thread's call does not return while the main thread's own call, taken as it answers in the
+// middle of its send to the second thread, runs, nor while its call let in as a part of a worker's
+// does. And the turn never waits for a thread answering a plain send at the door: the handler there
+// waits for a call that came after its own.
+// Every generation starts and ends, every send is answered on the thread of the window it was
+// sent to, every event and query comes on the thread of the call that causes it, and every call
+// answers as alone.
 class HostThreadsSendToEachOtherTest : public ::testing::TestWithParam<Sending> {};
 
 TEST_P(HostThreadsSendToEachOtherTest, EveryGenerationEndsAndEverySendIsAnsweredOnItsWindowsThread)
@@ -85,7 +105,10 @@ TEST_P(HostThreadsSendToEachOtherTest, EveryGenerationEndsAndEverySendIsAnswered
     const std::string repository = vqtest::SampleIn(folder, row.onServer);
     ASSERT_FALSE(repository.empty());
 
-    const std::string printed = RunToItsEnd(folder, {row.how, repository, std::to_string(row.rounds)});
+    std::vector<std::string> arguments = {row.how, repository, std::to_string(row.rounds)};
+    if (!row.path.empty())
+        arguments.push_back(row.path);
+    const std::string printed = RunToItsEnd(folder, arguments);
     EXPECT_EQ(printed, Counts(row.rounds, row.rounds * row.sendsPerRound) + row.answersBeside + "done\n");
     vqtest::ExpectOnlyTheHoldersRows(repository, "");
 }
@@ -93,6 +116,9 @@ TEST_P(HostThreadsSendToEachOtherTest, EveryGenerationEndsAndEverySendIsAnswered
 std::vector<Sending> SendingRows()
 {
     const std::string answeredBeside = std::string(kGenerated) + kPropertyRead + kExportAnswered;
+    const std::string exportAnswered = std::string(kGenerated) + kExportAnswered;
+    const std::string waited = exportAnswered + "while another call ran, the call of the thread sent to waited\n";
+    const std::string childEnded = answeredBeside + "child answered as a child and ended by itself\n";
     std::vector<Sending> rows;
     for (const bool onServer : {false, true}) {
         // Three events a generation (its start, its progress, its end) and two queries (the start's
@@ -101,6 +127,17 @@ std::vector<Sending> SendingRows()
         rows.push_back({"query", 30, 2, kGenerated, onServer});
         rows.push_back({"calling", 30, 5, answeredBeside, onServer});
         rows.push_back({"to-worker", 30, 2, answeredBeside, onServer});
+        // Each event sent along the chain, a send a thread.
+        rows.push_back({"chain", 10, 3 * 2, answeredBeside, onServer, "main-caller"});
+        rows.push_back({"chain", 10, 3 * 2, answeredBeside, onServer, "relay-main"});
+        rows.push_back({"chain", 10, 3 * 2, answeredBeside, onServer, "main-waiting"});
+        rows.push_back({"chain", 10, 3 * 3, answeredBeside, onServer, "relay-relay-main"});
+        rows.push_back({"chain", 10, 3 * 4, answeredBeside, onServer, "main-relay-relay-caller"});
+        rows.push_back({"chain", 10, 3 * 2, childEnded, onServer, "forker-caller"});
+        rows.push_back({"no-event", 10, 2, exportAnswered, onServer});
+        rows.push_back({"taken-in-a-send", 10, 2, waited, onServer});
+        rows.push_back({"served-in-a-send", 10, 2, waited, onServer});
+        rows.push_back({"plain-send", 10, 1, exportAnswered, onServer});
     }
     return rows;
 }
@@ -119,7 +156,8 @@ std::string CaseName(const std::string& how)
 
 INSTANTIATE_TEST_SUITE_P(Sending, HostThreadsSendToEachOtherTest, ::testing::ValuesIn(SendingRows()),
                          [](const ::testing::TestParamInfo<Sending>& info) {
-                             return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
+                             return CaseName(info.param.how) + CaseName(info.param.path) + "_" +
+                                    OnWhat(info.param.onServer);
                          });
 
 // Seven workers loop the generation methods beside another host's hold of SALES (their lock waits
@@ -188,10 +226,11 @@ INSTANTIATE_TEST_SUITE_P(Sending, HostForksBesideWaitingCallsTest, ::testing::Bo
                          [](const auto& info) { return OnWhat(info.param); });
 
 // The module ends in the middle of a send between the host's threads: the main window, answering
-// an event a worker's sink sent while the main thread waits for the turn, unloads the module or
-// calls exit(); or a worker's window, answering what the main thread's call sent while the worker
-// waits for the turn, calls exit(). The host ends with its own code, the end gives up on no call,
-// and nothing of the host's session stays in the store (after the unload, while the host lives).
+// an event a worker's sink sent while the main thread waits for the turn (straight or through a
+// relay thread that calls nothing), unloads the module or calls exit(); or a worker's window,
+// answering what the main thread's call sent while the worker waits for the turn, calls exit().
+// The host ends with its own code, the end gives up on no call, and nothing of the host's session
+// stays in the store (after the unload, while the host lives).
 struct EndInSend {
     const char* how;
     bool onServer;
@@ -212,7 +251,7 @@ TEST_P(HostEndsInTheMiddleOfASendTest, TheHostEndsWithItsOwnCodeAndLeavesNothing
 
     RunningHost host(folder.Path(), "SENDER", SendingHost(), {"end", repository, "1", row.how});
     const auto errors = [&] { return vqtest::ReadWholeFile(folder.File("SENDER.stderr")); };
-    if (std::string(row.how) == "unload") {
+    if (std::string(row.how).rfind("unload", 0) == 0) {
         ASSERT_TRUE(host.ReadUntil("unloaded")) << host.Printed() << errors();
         vqtest::ExpectOnlyTheHoldersRows(repository, "");
         host.Send("end\n");
@@ -221,13 +260,16 @@ TEST_P(HostEndsInTheMiddleOfASendTest, TheHostEndsWithItsOwnCodeAndLeavesNothing
     }
     EXPECT_EQ(host.Finish(), 0) << host.Printed() << errors();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("ran in the module at once"), std::string::npos) << errors();
     vqtest::ExpectOnlyTheHoldersRows(repository, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sending, HostEndsInTheMiddleOfASendTest,
                          ::testing::Values(EndInSend{"unload", false}, EndInSend{"unload", true},
                                            EndInSend{"exit-on-main", false}, EndInSend{"exit-on-main", true},
-                                           EndInSend{"exit-on-worker", false}, EndInSend{"exit-on-worker", true}),
+                                           EndInSend{"exit-on-worker", false}, EndInSend{"exit-on-worker", true},
+                                           EndInSend{"unload-in-chain", false}, EndInSend{"unload-in-chain", true},
+                                           EndInSend{"exit-in-chain", false}, EndInSend{"exit-in-chain", true}),
                          [](const ::testing::TestParamInfo<EndInSend>& info) {
                              return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
                          });

@@ -168,108 +168,112 @@ TEST_F(ModuleDoorTest, CallsThatWaitedLongGetTheTurnInTheOrderTheyCameAndALeavin
     EXPECT_EQ(steps, (Steps{"first", "second", "third", "the holder again"}));
 }
 
-// The holder sends to a window of a thread that waits at the door, as a host's event sink hands a
-// controller's event to the host's main window: the waiting thread answers, and a call it makes
-// meanwhile is a part of the holder's call.
-TEST_F(ModuleDoorTest, AThreadWaitingForTheTurnAnswersWhatTheHolderSendsWithinTheHoldersCall)
+// Another thread holds the turn and, once the main thread waits at the door for a call of its own,
+// runs `send`, then says it was answered; the steps the calls noted, the main thread's last.
+Steps MainCallsWhileTheHolderSends(const std::function<void(Steps&)>& send)
 {
     Steps steps;
-    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
     const DWORD mainThread = ::GetCurrentThreadId();
-    std::promise<void> holds;
-    HostThread worker([&] {
-        const VqsHostCallScope call(VqsModuleStartNumber());
-        steps.push_back("worker inside");
-        holds.set_value();
-        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
-        EXPECT_EQ(SendToRun(mainWindow, [&] { CallNoting(steps, "main answers within the worker's call"); }), 1);
-        steps.push_back("worker answered");
-    });
-    holds.get_future().wait();
-    CallNoting(steps, "main inside");
-    EXPECT_EQ(steps, (Steps{"worker inside", "main answers within the worker's call", "worker answered",
-                            "main inside"}));
-    DestroyWindow(mainWindow);
-}
-
-// A thread that is no caller of the module sends to the waiting thread, whose handler calls the
-// module: that call waits in its thread's place in line, and the thread's first call runs after it.
-TEST_F(ModuleDoorTest, ACallMadeAnsweringAnotherThreadsSendWaitsInItsThreadsPlace)
-{
-    Steps steps;
-    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
-    const DWORD mainThread = ::GetCurrentThreadId();
-    TurnHeldByAnotherThread holder;
-    HostThread sender([&] {
-        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
-        SendToRun(mainWindow, [&] {
-            holder.LetGo();
-            CallNoting(steps, "main's handler");
-        });
-    });
-    CallNoting(steps, "main's call");
-    EXPECT_EQ(steps, (Steps{"main's handler", "main's call"}));
-    DestroyWindow(mainWindow);
-}
-
-// The main thread, first at the door and waiting long, answers a send of a thread that calls
-// nothing, and its handler waits for a worker's call: the turn goes to the worker, which waits at
-// the door, not to the main thread in its handler.
-TEST_F(ModuleDoorTest, TheTurnGoesToACallAtTheDoorNotToAThreadAnsweringASend)
-{
-    Steps steps;
-    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
-    const DWORD mainThread = ::GetCurrentThreadId();
-    TurnHeldByAnotherThread holder;
-    std::promise<void> workerCalled;
-    std::unique_ptr<HostThread> worker;
-    HostThread sender([&] {
-        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
-        LongWaitPasses();
-        SendToRun(mainWindow, [&] {
-            worker = std::make_unique<HostThread>([&] {
-                CallNoting(steps, "worker");
-                workerCalled.set_value();
-            });
-            worker->UntilItWaits();
-            holder.LetGo();
-            workerCalled.get_future().wait();
-        });
-    });
-    CallNoting(steps, "main");
-    worker.reset();
-    EXPECT_EQ(steps, (Steps{"worker", "main"}));
-    DestroyWindow(mainWindow);
-}
-
-// The holder sends to the main thread waiting at the door, whose handler hands the work on to a
-// third thread that calls nothing else of the module, and that thread's handler calls it: the chain
-// of sends leads from the holder to the third thread, which runs as a part of the holder's call.
-TEST_F(ModuleDoorTest, ACallAtTheEndOfAChainOfSendsFromTheHolderRunsWithinTheHoldersCall)
-{
-    Steps steps;
-    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
-    const DWORD mainThread = ::GetCurrentThreadId();
-    LoopingThread third;
-    LoopingThread relay;
     std::promise<void> holds;
     HostThread holder([&] {
         const VqsHostCallScope call(VqsModuleStartNumber());
         steps.push_back("holder inside");
         holds.set_value();
         ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
-        SendToRun(relay.Window(), [&] {
-            SendToRun(mainWindow, [&] {
-                SendToRun(third.Window(), [&] { CallNoting(steps, "third thread within the holder's call"); });
-            });
-        });
+        send(steps);
         steps.push_back("holder answered");
     });
     holds.get_future().wait();
     CallNoting(steps, "main inside");
+    return steps;
+}
+
+// The holder sends to a window of a thread that waits at the door, as a host's event sink hands a
+// controller's event to the host's main window: the waiting thread answers, and a call it makes
+// meanwhile is a part of the holder's call.
+TEST_F(ModuleDoorTest, AThreadWaitingForTheTurnAnswersWhatTheHolderSendsWithinTheHoldersCall)
+{
+    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
+    const Steps steps = MainCallsWhileTheHolderSends([&](Steps& noted) {
+        EXPECT_EQ(SendToRun(mainWindow, [&] { CallNoting(noted, "main answers within the holder's call"); }), 1);
+    });
+    EXPECT_EQ(steps, (Steps{"holder inside", "main answers within the holder's call", "holder answered",
+                            "main inside"}));
+    DestroyWindow(mainWindow);
+}
+
+// The holder sends through a relay thread that calls nothing to the main thread waiting at the
+// door, whose handler hands the work on to a third thread, and that thread's handler calls the
+// module: the chain of sends leads from the holder to the third thread, which runs as a part of the
+// holder's call.
+TEST_F(ModuleDoorTest, ACallAtTheEndOfAChainOfSendsFromTheHolderRunsWithinTheHoldersCall)
+{
+    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
+    LoopingThread third;
+    LoopingThread relay;
+    const Steps steps = MainCallsWhileTheHolderSends([&](Steps& noted) {
+        SendToRun(relay.Window(), [&] {
+            SendToRun(mainWindow, [&] {
+                SendToRun(third.Window(), [&] { CallNoting(noted, "third thread within the holder's call"); });
+            });
+        });
+    });
     EXPECT_EQ(steps, (Steps{"holder inside", "third thread within the holder's call", "holder answered",
                             "main inside"}));
     DestroyWindow(mainWindow);
+}
+
+// Another thread holds the turn; once the main thread waits at the door for a call of its own, a
+// thread that calls nothing sends it `handle` to run (after `beforeSending`): the steps the calls
+// noted, the main thread's call last.
+Steps MainCallsWhileANonCallerSends(const std::function<void(TurnHeldByAnotherThread&, Steps&)>& handle,
+                                    const std::function<void()>& beforeSending = [] {})
+{
+    Steps steps;
+    const HWND mainWindow = MakeWindowRunningWhatItIsGiven();
+    const DWORD mainThread = ::GetCurrentThreadId();
+    TurnHeldByAnotherThread holder;
+    HostThread sender([&] {
+        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
+        beforeSending();
+        SendToRun(mainWindow, [&] { handle(holder, steps); });
+    });
+    CallNoting(steps, "main's call");
+    DestroyWindow(mainWindow);
+    return steps;
+}
+
+// The main thread's handler lets the holder go and calls the module: that call waits in its
+// thread's place in line, and the thread's first call runs after it.
+TEST_F(ModuleDoorTest, ACallMadeAnsweringAnotherThreadsSendWaitsInItsThreadsPlace)
+{
+    const Steps steps = MainCallsWhileANonCallerSends([](TurnHeldByAnotherThread& holder, Steps& noted) {
+        holder.LetGo();
+        CallNoting(noted, "main's handler");
+    });
+    EXPECT_EQ(steps, (Steps{"main's handler", "main's call"}));
+}
+
+// The main thread, first at the door and waiting long, answers the send, and its handler waits for
+// a worker's call: the turn goes to the worker, which waits at the door, not to the main thread in
+// its handler.
+TEST_F(ModuleDoorTest, TheTurnGoesToACallAtTheDoorNotToAThreadAnsweringASend)
+{
+    std::unique_ptr<HostThread> worker;
+    const Steps steps = MainCallsWhileANonCallerSends(
+        [&](TurnHeldByAnotherThread& holder, Steps& noted) {
+            std::promise<void> workerCalled;
+            worker = std::make_unique<HostThread>([&] {
+                CallNoting(noted, "worker");
+                workerCalled.set_value();
+            });
+            worker->UntilItWaits();
+            holder.LetGo();
+            workerCalled.get_future().wait();
+        },
+        [this] { LongWaitPasses(); });
+    worker.reset();
+    EXPECT_EQ(steps, (Steps{"worker", "main's call"}));
 }
 
 // The main thread sends to thread B outside any call and, while it waits for B, answers another
@@ -305,21 +309,14 @@ TEST_F(ModuleDoorTest, ACallOfAThreadTheHolderSentToButDoesNotWaitForWaitsForThe
 // that what its host does next (a send to another thread's window) is answered.
 TEST_F(ModuleDoorTest, AThreadWhoseWaitingCallTheEndRefusedSendsToOtherThreadsAfterwards)
 {
-    std::promise<HWND> made;
-    HostThread looping([&] {
-        made.set_value(MakeWindowRunningWhatItIsGiven());
-        MSG message;
-        while (GetMessage(&message, nullptr, 0, 0))
-            DispatchMessage(&message);
-    });
-    const HWND otherWindow = made.get_future().get();
+    LoopingThread other;
     auto holding = std::make_unique<VqsHostCallScope>(VqsModuleStartNumber());
     bool admitted = true;
     LRESULT answered = 0;
     {
         HostThread refused([&] {
             admitted = VqsHostCallScope(VqsModuleStartNumber()).Admitted();
-            answered = SendToRun(otherWindow, [] {});
+            answered = SendToRun(other.Window(), [] {});
         });
         refused.UntilItWaits();
         VqsEndModule();
@@ -327,7 +324,6 @@ TEST_F(ModuleDoorTest, AThreadWhoseWaitingCallTheEndRefusedSendsToOtherThreadsAf
     }
     EXPECT_FALSE(admitted);
     EXPECT_EQ(answered, 1);
-    PostMessage(otherWindow, WM_QUIT, 0, 0);
 }
 
 TEST_F(ModuleDoorTest, AChildForkedWhileThreadsHoldAndWaitForTheTurnFindsItFree)

@@ -27,7 +27,35 @@
 //   it the window's own thread answered), "callbacks on another thread N" (events and queries
 //   that came on a thread other than that of the call that caused them), then each answer
 //   ("GenerateSystem 0x00000000", "IsTestDll 1 ...", "GetProperty 0x00000000 SALESDB").
-// Three ways the host ends in the middle of such a send, the first argument "end", the third 1
+// Chains of sends whose last thread calls the module, and calls that wait in line though the
+// thread that sent to theirs is in the module or at its door (Chains.cpp):
+//   chain    a worker's controller generates round after round, its sink sending each event along
+//            the chain its fourth argument names, thread after thread ("relay-main": to a relay,
+//            which sends it to the main window), each blocked in its send while the next answers:
+//            main (the main thread, looping VqsOnIdle and its messages), forker (the main thread
+//            forking a child first, whose calls must answer as a child's and which ends by itself,
+//            every second one after unloading the module: "child ..."), relay (a thread that calls
+//            nothing), caller (a thread handling its messages) and waiting (a thread calling
+//            GetProperty of its own controller over and over, so that it answers only at the door).
+//            The last calls IsTestDll and GetProperty of its own controller.
+//   no-event  a worker's Generate System, in its WYR query callback, holds the turn until the main
+//            thread waits at the door (VqsOnIdle), a thread that calls nothing has sent to the main
+//            window, whose handler sends to a second thread's window, and that window's call
+//            (IsTestDll) waits at the door too; then the worker's call goes on and leaves.
+//   taken-in-a-send  the main thread sends to a second thread's window, outside any call; that
+//            window lets a thread that calls nothing send to the main window, which, answering,
+//            calls Generate System of the main thread's controller; its WYR query callback waits
+//            until the second thread's call (IsTestDll) waits at the door or has returned.
+//   served-in-a-send  the same, but a worker's Generate System sends from its WYR query callback
+//            to the main window while the main thread is in its send, and the main window calls
+//            VqsUpdateCommands of the host view, whose update callback waits as above.
+//            Both print "while another call ran, the call of the thread sent to waited" (or
+//            "returned").
+//   plain-send  a worker's Generate System, in its WYR query callback, holds the turn until the
+//            main thread waits at the door (VqsOnIdle), a second thread waits there behind it
+//            (IsTestDll) and a thread that calls nothing has sent to the main window, whose handler
+//            waits until the second thread's call has returned.
+// Five ways the host ends in the middle of such a send, the first argument "end", the third 1
 // and the fourth the way:
 //   unload        a worker's controller calls Generate System once, its sink sending each event
 //                 to the main window, while the main thread's loop makes only VqsOnIdle calls;
@@ -36,7 +64,9 @@
 //                 answers and "done", a line read, and the host returns;
 //   exit-on-main  the same, but the main window calls exit(0);
 //   exit-on-worker (to-worker) the worker's window, answering the first round while the worker
-//                 waits for the turn, calls exit(0).
+//                 waits for the turn, calls exit(0);
+//   unload-in-chain, exit-in-chain  as unload and exit-on-main, the worker's sink sending each
+//                 event to a relay that calls nothing, which sends it on to the main window.
 // Two more:
 //   order    seven workers, each with a controller of its own, beside another host's hold of
 //            SALES (the user cancels every lock box): four loop the six generation methods of
@@ -177,28 +207,43 @@ int LoadAndOpen(const char* repository)
     return 0;
 }
 
+// The ways that take only their rounds, by their first argument.
+const std::map<std::string, int (*)(int rounds)>& WaysOfRounds()
+{
+    static const std::map<std::string, int (*)(int)> ways = {
+        {"events", [](int rounds) { return RunGenerationsSendingToMain(rounds, Sent::Events); }},
+        {"query", [](int rounds) { return RunGenerationsSendingToMain(rounds, Sent::Query); }},
+        {"calling", [](int rounds) { return RunGenerationsSendingToMain(rounds, Sent::Both); }},
+        {"to-worker", &RunMainSendingToWorker},
+        {"order", &RunStepsBesideWorkers},
+        {"fork", &ForkBesideCallingWorkers},
+        {"no-event", &RunChainWithNoEvent},
+        {"taken-in-a-send", &RunCallTakenInASend},
+        {"served-in-a-send", &RunCallServedInASend},
+        {"plain-send", &RunHandlerOfAPlainSend}};
+    return ways;
+}
+
+bool IsEndInAChain(const std::string& end) { return end == "unload-in-chain" || end == "exit-in-chain"; }
+
 int Run(const std::string& how, int rounds, const std::string& end)
 {
-    if (how == "events")
-        return RunGenerationsSendingToMain(rounds, Sent::Events);
-    if (how == "query")
-        return RunGenerationsSendingToMain(rounds, Sent::Query);
-    if (how == "calling")
-        return RunGenerationsSendingToMain(rounds, Sent::Both);
-    if (how == "to-worker")
-        return RunMainSendingToWorker(rounds);
-    if (how == "order")
-        return RunStepsBesideWorkers(rounds);
-    if (how == "fork")
-        return ForkBesideCallingWorkers(rounds);
+    if (const auto way = WaysOfRounds().find(how); way != WaysOfRounds().end())
+        return way->second(rounds);
+    if (how == "chain")
+        return RunChainOfSends(rounds, end);
+    if (IsEndInAChain(end))
+        return EndInTheMiddleOfAChain(end == "unload-in-chain");
     return EndInTheMiddleOfASend(end);
 }
 
 bool Known(const std::string& how, const std::string& end)
 {
-    const std::set<std::string> ways = {"events", "query", "calling", "to-worker", "order", "fork", "end"};
-    const std::set<std::string> ends = {"unload", "exit-on-main", "exit-on-worker"};
-    return ways.count(how) != 0 && (how != "end" || ends.count(end) != 0);
+    if (how == "end")
+        return end == "unload" || end == "exit-on-main" || end == "exit-on-worker" || IsEndInAChain(end);
+    if (how == "chain")
+        return !end.empty();
+    return WaysOfRounds().count(how) != 0;
 }
 
 } // namespace

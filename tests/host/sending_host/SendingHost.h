@@ -62,6 +62,19 @@ constexpr UINT kRoundMessage = WM_APP + 3; // wParam the main thread's round
 // Sends, counted (and, by the window that answers, counted again).
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A worker's rounds: a controller of its own, its events told to `tell` on the worker, the
+// mandatory values, then at each round `beforeEach` (when given) and a Generate System played to
+// its end, the worker handling its messages until the generation's last event came. False when the
+// controller was not made.
+bool GenerateRoundsTelling(int rounds, const std::function<void(LONG code, const char* text)>& tell,
+                           const std::function<void(int round)>& beforeEach = {});
+
+// A worker's Generate System, its events told to `tell` on the worker, while the main thread makes
+// only its idle calls until the module is unloaded (or the process ends): 0, else the host's code.
+int GenerateOnceUntilTheModuleEnds(const std::function<void(LONG code, const char* text)>& tell);
+// What ends the module in the middle of a send: its unload (said on a line), else exit(0).
+void EndTheModule(bool unload);
+
 // Handles the calling thread's messages, waiting for them, until `done`.
 void HandleMessagesUntil(const std::function<bool()>& done);
 // The progress of the last generation started, as a host plays it to the generation client.
@@ -99,5 +112,11 @@ int RunMainSendingToWorker(int rounds);
 int EndInTheMiddleOfASend(const std::string& how);
 int RunStepsBesideWorkers(int steps);
 int ForkBesideCallingWorkers(int children);
+int RunChainOfSends(int rounds, const std::string& path);
+int RunChainWithNoEvent(int rounds);
+int RunCallTakenInASend(int rounds);
+int RunCallServedInASend(int rounds);
+int RunHandlerOfAPlainSend(int rounds);
+int EndInTheMiddleOfAChain(bool unload);
 
 } // namespace sendinghost

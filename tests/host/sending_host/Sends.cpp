@@ -36,30 +36,6 @@ LRESULT AnswerOnMainWindow(UINT message, WPARAM, LPARAM)
     return message == kQueryMessage ? 1 : 0;
 }
 
-// The worker's sink: each event sent to the main window (unless only the queries are), each end
-// of a generation counted.
-class EventsToMainWindow {
-public:
-    EventsToMainWindow(Sent sent, DWORD worker) : m_sent(sent), m_worker(worker) {}
-
-    void Handle(LONG code, const char* text)
-    {
-        NoteCallbackThread(m_worker);
-        if (m_sent != Sent::Query)
-            SendToWindow(g_mainWindow, kEventMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(text));
-        if (code == kLastEvent) {
-            ++m_ended;
-            ++g_generationsEnded;
-        }
-    }
-    int Ended() const { return m_ended.load(); }
-
-private:
-    const Sent m_sent;
-    const DWORD m_worker;
-    std::atomic<int> m_ended{0};
-};
-
 // The WYR query callback, on the worker's thread: asks the main window (unless only the events
 // are sent), whose answer is the callback's.
 void AskTheMainWindow(Sent sent, DWORD worker)
@@ -72,29 +48,15 @@ void AskTheMainWindow(Sent sent, DWORD worker)
     };
 }
 
-// A worker's rounds: its own controller with the sink advised, the mandatory values, then each
-// round a Generate System played to its end, the worker handling its messages until the
-// generation's last event came.
+// A worker's rounds, its sink sending each event to the main window unless only the queries are.
 void GenerateRounds(int rounds, Sent sent, std::atomic<bool>& failed)
 {
-    EventsToMainWindow events(sent, GetCurrentThreadId());
-    EventSink sink([&events](LONG code, const char* text) { events.Handle(code, text); });
     AskTheMainWindow(sent, GetCurrentThreadId());
-    Controller controller;
-    if (!controller || !controller.Advise(&sink) || !controller.SetMandatoryValues()) {
-        failed = true;
-        return;
-    }
-    for (int round = 0; round < rounds; ++round) {
-        const HRESULT answer = controller.Call("GenerateSystem", {"SYS1.NTGEN"});
-        Record("GenerateSystem", hostprogram::AnswerText(answer));
-        if (answer != S_OK)
-            continue;
-        const int started = ++g_generationsStarted;
-        PlayProgress(1, "Generating");
-        PlayProgress(kLastEvent, "Generation finished");
-        HandleMessagesUntil([&] { return events.Ended() >= started; });
-    }
+    const auto toMainWindow = [sent](LONG code, const char* text) {
+        if (sent != Sent::Query)
+            SendToWindow(g_mainWindow, kEventMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(text));
+    };
+    failed = !GenerateRoundsTelling(rounds, toMainWindow);
 }
 
 // One turn of the main thread's loop: its messages (unless it makes only its module calls), its
@@ -214,26 +176,15 @@ void CountEndsOnMainThread(LONG code, const char*)
 
 std::atomic<bool> g_unloaded{false};
 
-// The main window, answering the first event the worker's sink sent, ends the module.
-LRESULT EndOnMainWindow(bool unload)
-{
-    if (!unload)
-        std::exit(0);
-    if (!g_unloaded.exchange(true)) {
-        dlclose(g_module);
-        hostprogram::Print("unloaded");
-    }
-    return 0;
-}
-
-// The worker: its controller's Generate System, whose first event its sink sends to the main
-// window; then its messages until the module is unloaded.
-void GenerateOnceSendingEvents(std::atomic<DWORD>& worker, std::atomic<bool>& failed)
+// The worker: its controller's Generate System, each event its sink told to `tell`; then its
+// messages until the module is unloaded.
+void GenerateOnceTelling(const std::function<void(LONG code, const char* text)>& tell, std::atomic<DWORD>& worker,
+                         std::atomic<bool>& failed)
 {
     worker = GetCurrentThreadId();
-    EventSink sink([self = GetCurrentThreadId()](LONG code, const char* text) {
+    EventSink sink([self = GetCurrentThreadId(), &tell](LONG code, const char* text) {
         NoteCallbackThread(self);
-        SendToWindow(g_mainWindow, kEventMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(text));
+        tell(code, text);
     });
     Controller controller;
     if (!controller || !controller.Advise(&sink) || !controller.SetMandatoryValues()) {
@@ -245,6 +196,38 @@ void GenerateOnceSendingEvents(std::atomic<DWORD>& worker, std::atomic<bool>& fa
 }
 
 } // namespace
+
+bool GenerateRoundsTelling(int rounds, const std::function<void(LONG code, const char* text)>& tell,
+                           const std::function<void(int round)>& beforeEach)
+{
+    const DWORD worker = GetCurrentThreadId();
+    std::atomic<int> ended{0};
+    EventSink sink([&](LONG code, const char* text) {
+        NoteCallbackThread(worker);
+        tell(code, text);
+        if (code == kLastEvent) {
+            ++ended;
+            ++g_generationsEnded;
+        }
+    });
+    Controller controller;
+    if (!controller || !controller.Advise(&sink) || !controller.SetMandatoryValues())
+        return false;
+    for (int round = 1, started = 0; round <= rounds; ++round) {
+        if (beforeEach)
+            beforeEach(round);
+        const HRESULT answer = controller.Call("GenerateSystem", {"SYS1.NTGEN"});
+        Record("GenerateSystem", hostprogram::AnswerText(answer));
+        if (answer != S_OK)
+            continue;
+        ++started;
+        ++g_generationsStarted;
+        PlayProgress(1, "Generating");
+        PlayProgress(kLastEvent, "Generation finished");
+        HandleMessagesUntil([&] { return ended >= started; });
+    }
+    return true;
+}
 
 int RunGenerationsSendingToMain(int rounds, Sent sent)
 {
@@ -314,11 +297,31 @@ int EndInTheMiddleOfASend(const std::string& how)
     g_mainWindow = MakeHostWindow("main");
     if (!g_mainWindow)
         return 4;
-    g_answerSent = [unload](UINT, WPARAM, LPARAM) { return EndOnMainWindow(unload); };
+    g_answerSent = [unload](UINT, WPARAM, LPARAM) {
+        EndTheModule(unload);
+        return LRESULT{0};
+    };
+    return GenerateOnceUntilTheModuleEnds([](LONG code, const char* text) {
+        SendToWindow(g_mainWindow, kEventMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(text));
+    });
+}
+
+void EndTheModule(bool unload)
+{
+    if (!unload)
+        std::exit(0);
+    if (!g_unloaded.exchange(true)) {
+        dlclose(g_module);
+        hostprogram::Print("unloaded");
+    }
+}
+
+int GenerateOnceUntilTheModuleEnds(const std::function<void(LONG code, const char* text)>& tell)
+{
     std::atomic<bool> failed{false};
     std::atomic<DWORD> worker{0};
-    std::thread generating(&GenerateOnceSendingEvents, std::ref(worker), std::ref(failed));
-    // Only module calls: the main thread answers the worker's send while it waits for the turn.
+    std::thread generating([&] { GenerateOnceTelling(tell, worker, failed); });
+    // Only module calls: the main thread answers what is sent to it while it waits for the turn.
     while (!g_unloaded && !failed) {
         g_calls.onIdle();
         poll(nullptr, 0, 1);
