@@ -8,6 +8,13 @@
 # vq_test(NAME DIR <dir> DEPS ...)
 #   One GoogleTest program of every .cpp in <dir>, registered with ctest; the sources of a
 #   vq_test_support library are left to it.
+# vq_test_entries(NAME [ALSO filter ...] ENTRIES entry filter ...)
+#   Runs the cases of the vq_test program NAME in ctest entries side by side, a group of fixtures
+#   each: NAME_entry runs the GoogleTest filter given (its part before a "-" shared by no other
+#   group), and NAME keeps every case that no group's part before its "-" names, less what its
+#   GTEST_FILTER already left out. ALSO names the filters of NAME's entries made otherwise, which
+#   NAME leaves out too; the entry NAME_entries_run_every_case_once checks that each case runs in
+#   exactly one entry.
 # vq_test_support(NAME SOURCES ... DEPS ...)
 #   Test helpers shared by several test programs, compiled once (an object library that a
 #   program links).
@@ -66,6 +73,38 @@ function(vq_test name)
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "VQ_RESOURCES=${PROJECT_SOURCE_DIR}/resources;VQ_SOURCE=${PROJECT_SOURCE_DIR};VQ_COM_REGISTRY=${CMAKE_CURRENT_BINARY_DIR}/${name}-com-registry.ini")
+endfunction()
+
+function(vq_test_entries name)
+  cmake_parse_arguments(A "" "" "ALSO;ENTRIES" ${ARGN})
+  get_test_property(${name} ENVIRONMENT environment)
+  set(left_out "")
+  foreach(variable IN LISTS environment)
+    if(variable MATCHES "^GTEST_FILTER=-(.*)")
+      set(left_out ${CMAKE_MATCH_1})
+      list(REMOVE_ITEM environment "${variable}")
+    endif()
+  endforeach()
+  set(filters ${A_ALSO})
+  set(grouped ${A_ALSO})
+  while(A_ENTRIES)
+    list(POP_FRONT A_ENTRIES entry filter)
+    add_test(NAME ${name}_${entry} COMMAND ${name} --gtest_brief=1 --gtest_filter=${filter}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}_${entry} PROPERTIES ENVIRONMENT "${environment}")
+    string(REGEX REPLACE "-.*" "" positive "${filter}")
+    list(APPEND filters "${filter}")
+    list(APPEND grouped "${positive}")
+  endwhile()
+  list(APPEND grouped ${left_out})
+  list(REMOVE_DUPLICATES grouped)
+  list(JOIN grouped ":" grouped)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};GTEST_FILTER=-${grouped}")
+  list(APPEND filters "-${grouped}")
+  list(JOIN filters "|" filters)
+  add_test(NAME ${name}_entries_run_every_case_once
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> "-DFILTERS=${filters}"
+                   -P ${PROJECT_SOURCE_DIR}/cmake/EntriesRunEveryCaseOnce.cmake)
 endfunction()
 
 function(vq_bench name)

@@ -4,6 +4,17 @@
 #include "proxy/PxTesting.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+int PxBriefBusyMilliseconds()
+{
+    static const int brief = [] {
+        const char* value = std::getenv("VQ_BRIEF_BUSY_MILLISECONDS");
+        const int set = value ? std::atoi(value) : 0;
+        return set > 0 ? set : kPxBriefBusyMilliseconds;
+    }();
+    return brief;
+}
 
 void PxLockStoreBase::SetBusyTimeout(int milliseconds)
 {
@@ -14,7 +25,7 @@ void PxLockStoreBase::SetBusyTimeout(int milliseconds)
 void PxLockStoreBase::SetBusyWait(PxBusyWait wait) noexcept
 {
     m_busyWait = wait;
-    const int timeout = wait == PxBusyWait::Brief ? kPxBriefBusyMilliseconds : m_busyTimeout;
+    const int timeout = wait == PxBusyWait::Brief ? PxBriefBusyMilliseconds() : m_busyTimeout;
     if (timeout == m_appliedTimeout)
         return;
     try {

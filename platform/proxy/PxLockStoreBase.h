@@ -14,6 +14,10 @@
 #include <type_traits>
 #include <vector>
 
+// The brief wait: kPxBriefBusyMilliseconds, or, for a test run whose processes meet in the store
+// where that is not what it tests, VQ_BRIEF_BUSY_MILLISECONDS (README.md).
+int PxBriefBusyMilliseconds();
+
 class PxLockStoreBase : public PxLockStore {
 public:
     void SetBusyTimeout(int milliseconds) final;

@@ -209,7 +209,7 @@ class BriefTrips {
 public:
     explicit BriefTrips(PxPgConnection& db) : m_db(db), m_wait(db.TripLockTimeout())
     {
-        m_db.SetTripLockTimeout(kPxBriefBusyMilliseconds);
+        m_db.SetTripLockTimeout(PxBriefBusyMilliseconds());
     }
     ~BriefTrips() { m_db.SetTripLockTimeout(m_wait); }
     BriefTrips(const BriefTrips&) = delete;

@@ -17,6 +17,7 @@
 // the generate set the other host added to the system it has expanded. In
 // host/refreshed_first_children/ a host first empties a segment's report groups and bundles;
 // the holder opens both folders, and its Refresh lists the first of each the other host adds.
+#include "HostProcessSupport.h"
 #include "support/RunningHost.h"
 #include "support/PgTestServer.h"
 #include "support/RefusedWrite.h"
@@ -147,6 +148,9 @@ protected:
         EXPECT_EQ(second.Printed(), Script(folder, "second.out"));
     }
 
+    // Two hosts meet in the lock store as one waits and the other steps: what the stepping one
+    // answers is what it met in the locks, never a store the waiting one keeps busy for a moment.
+    vqtest::PatientBriefWaits m_patient;
     vqtest::TempDir m_folder;
 };
 

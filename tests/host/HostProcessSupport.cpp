@@ -107,4 +107,12 @@ int CountFromEnvironment(const char* name, int fallback)
     return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
 }
 
+PatientBriefWaits::PatientBriefWaits()
+{
+    // Well inside the hosts' silence bound, and far past any moment a scheduler takes a process away.
+    setenv("VQ_BRIEF_BUSY_MILLISECONDS", "20000", 1);
+}
+
+PatientBriefWaits::~PatientBriefWaits() { unsetenv("VQ_BRIEF_BUSY_MILLISECONDS"); }
+
 } // namespace vqtest

@@ -41,4 +41,16 @@ std::string UnexpectedAnswers(const std::string& printed, const std::vector<std:
 // A positive number from the environment, else the default.
 int CountFromEnvironment(const char* name, int fallback);
 
+// While one lives, the hosts started wait for a lock store another process keeps busy for a moment
+// as long as any load makes that moment (VQ_BRIEF_BUSY_MILLISECONDS), where they would otherwise
+// give a call that declines waits one brief try: for tests whose hosts meet in the store while they
+// test something else, so that what a host answers never depends on another being descheduled.
+class PatientBriefWaits {
+public:
+    PatientBriefWaits();
+    ~PatientBriefWaits();
+    PatientBriefWaits(const PatientBriefWaits&) = delete;
+    PatientBriefWaits& operator=(const PatientBriefWaits&) = delete;
+};
+
 } // namespace vqtest

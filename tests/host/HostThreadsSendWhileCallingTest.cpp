@@ -203,8 +203,18 @@ INSTANTIATE_TEST_SUITE_P(Sending, HostMainThreadBesideBusyWorkersTest, ::testing
 // thread of the host reads a text of the resource library over and over. Each child calls an
 // export and a method of its parent's controller, which answer as a child's do (the export's
 // failure, the method's "no repository link"), and ends by itself with exit(), every second one
-// after unloading the module. More children: VQ_FORKED_CHILDREN.
+// after unloading the module. The host tells each child's end as it comes, so that only a hang
+// falls silent, however long a busy machine makes the whole run. More children: VQ_FORKED_CHILDREN.
 class HostForksBesideWaitingCallsTest : public ::testing::TestWithParam<bool> {};
+
+// The line the host prints as each of its children ends by itself, in the order they end.
+std::string EachChildEnded(const std::string& children)
+{
+    std::string lines;
+    for (int child = 1; child <= std::stoi(children); ++child)
+        lines += "child " + std::to_string(child) + " ended by itself\n";
+    return lines;
+}
 
 TEST_P(HostForksBesideWaitingCallsTest, EveryChildEndsByItselfAndAnswersAsAChild)
 {
@@ -216,7 +226,8 @@ TEST_P(HostForksBesideWaitingCallsTest, EveryChildEndsByItselfAndAnswersAsAChild
     const std::string children = std::to_string(vqtest::CountFromEnvironment("VQ_FORKED_CHILDREN", 400));
 
     const std::string printed = RunToItsEnd(folder, {"fork", repository, children});
-    EXPECT_EQ(printed, "children " + children + " ended-by-themselves " + children + "\n" + Counts(0, 0) +
+    EXPECT_EQ(printed, EachChildEnded(children) + "children " + children + " ended-by-themselves " + children + "\n" +
+                           Counts(0, 0) +
                            "child VqsPrepareForTransaction 0 GetProperty 0x80004005 E1002: Failed to open the Link "
                            "to the Repository\ndone\n");
     vqtest::ExpectOnlyTheHoldersRows(repository, "");

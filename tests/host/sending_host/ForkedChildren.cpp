@@ -98,12 +98,13 @@ void ReadTextsUntil(const std::atomic<bool>& stop)
 }
 
 // Forks the children one after the other, until one does not end by itself as asked: how many
-// did.
+// did. Each that did is told as it ends, so that the host's silence means a hang, whatever the
+// machine's load makes of the whole run's length.
 int ForkUntilOneHangs(int children, Controller& parents)
 {
     int ended = 0;
     while (ended < children && ForkChild(ended, parents))
-        ++ended;
+        Print("child " + std::to_string(++ended) + " ended by itself");
     return ended;
 }
 

@@ -88,8 +88,9 @@
 //            controller, tells the parent what they answered (recorded as "child
 //            VqsPrepareForTransaction 0 GetProperty 0x... TEXT") and ends with exit(127), every
 //            second one after unloading the module. The host waits for each child 30 seconds at
-//            the most (killing one still there, and saying so), forks no more after a child that
-//            did not end by itself with 127, and prints "children N ended-by-themselves M".
+//            the most (killing one still there, and saying so), prints "child K ended by itself"
+//            as each does, forks no more after a child that did not end by itself with 127, and
+//            prints "children N ended-by-themselves M".
 // It ends with 0; any other code is its own failure: 2 a wrong call, 3 a module that does not
 // load, 4 no session, controller, view or window.
 #include "SendingHost.h"
