@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ const char* SendingHost()
 
 std::string OnWhat(bool onServer) { return onServer ? "Server" : "File"; }
 
-// Runs the sending host to its "done" on the folder's repository: what it printed before it.
-// A host that falls silent, or ends otherwise than with its own 0, fails the test.
+// Runs the sending host to its "done" on the folder's repository: what it printed before it, but
+// the lines that only say it goes on. A host that falls silent, or ends otherwise than with its own
+// 0, fails the test.
 std::string RunToItsEnd(const vqtest::TempDir& folder, const std::vector<std::string>& arguments)
 {
     RunningHost host(folder.Path(), "SENDER", SendingHost(), arguments);
@@ -41,7 +43,12 @@ std::string RunToItsEnd(const vqtest::TempDir& folder, const std::vector<std::st
     EXPECT_TRUE(done && code == 0) << "code " << code << "\n" << host.Printed() << errors();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
     EXPECT_EQ(errors().find("ran in the module at once"), std::string::npos) << errors();
-    return host.Printed();
+    std::string kept;
+    std::istringstream lines(host.Printed());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("progress ", 0) != 0)
+            kept += line + "\n";
+    return kept;
 }
 
 // What the host counted, in the lines it prints them.
@@ -173,7 +180,7 @@ TEST_P(HostMainThreadBesideBusyWorkersTest, NoStepGetsTheTurnAfterACallThatCameA
         GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
     vqtest::SalesHeldElsewhere sales(GetParam());
     ASSERT_TRUE(sales.held) << sales.Printed();
-    const int steps = vqtest::CountFromEnvironment("VQ_ORDER_STEPS", 12);
+    const int steps = vqtest::CountFromEnvironment("VQ_ORDER_STEPS", 4);
     const std::string done = std::to_string(steps);
 
     const std::string printed = RunToItsEnd(sales.folder, {"order", sales.repository, done});

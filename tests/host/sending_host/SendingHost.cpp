@@ -269,6 +269,8 @@ void CallAnExport()
     Record("IsTestDll", std::to_string(answer) + " " + text);
 }
 
+void TellProgress(const std::string& what) { hostprogram::Print("progress " + what); }
+
 vqui::UiAction User::NextAction(const vqui::UiEvent& event)
 {
     if (event.kind == vqui::EventKind::Dialog && event.templateId == hostprogram::kLockProgressDialog) {

@@ -37,6 +37,9 @@ void Record(const std::string& what, const std::string& answer);
 void ReadDatabaseName(Controller& controller);
 // IsTestDll, its answer recorded.
 void CallAnExport();
+// A line saying that the host goes on ("progress ..."), which the tests pass over: a run that a
+// busy machine makes long is never silent for long, and only a hang falls silent.
+void TellProgress(const std::string& what);
 
 extern std::atomic<int> g_generationsStarted;
 extern std::atomic<int> g_generationsEnded;

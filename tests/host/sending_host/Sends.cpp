@@ -218,6 +218,7 @@ bool GenerateRoundsTelling(int rounds, const std::function<void(LONG code, const
             beforeEach(round);
         const HRESULT answer = controller.Call("GenerateSystem", {"SYS1.NTGEN"});
         Record("GenerateSystem", hostprogram::AnswerText(answer));
+        TellProgress("generation " + std::to_string(round));
         if (answer != S_OK)
             continue;
         ++started;
@@ -274,6 +275,7 @@ int RunMainSendingToWorker(int rounds)
                 pause();
         }
         Record("GenerateSystem", hostprogram::AnswerText(answer));
+        TellProgress("main thread's generation " + std::to_string(round));
         if (answer == S_OK) {
             ++g_generationsStarted;
             PlayProgress(kLastEvent, "Generation finished");

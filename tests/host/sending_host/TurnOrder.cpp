@@ -198,6 +198,7 @@ void CallAndNote(Controller& controller, const MethodCall& call, std::vector<Cal
     span.ended = Now();
     spans.push_back(span);
     Record(call.first, hostprogram::AnswerText(answer));
+    TellProgress(std::string("call ") + call.first);
 }
 
 // A worker's calls: the six generation methods, round after round, until `stop`.
@@ -259,8 +260,10 @@ int RunStepsBesideWorkers(int steps)
         workers.emplace_back([index, &late, &stop, &calls = spans[kSteadyWorkers + index]] {
             GenerateWhenLet(index, late, stop, calls);
         });
-    while (order.Wanted())
+    for (int step = 1; order.Wanted(); ++step) {
         order.Take([frame] { g_calls.updateCommands(frame); });
+        TellProgress("step " + std::to_string(step));
+    }
     stop = true;
     late.Stop();
     for (std::thread& worker : workers)
