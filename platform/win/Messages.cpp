@@ -79,7 +79,9 @@ void AnswerSends(Kernel::Lock& lock, ThreadState& me)
 
 // The next message in delivery order: sent ones are handled on the way, then posted
 // messages, then paints, then timers.
-bool TakeNext(Kernel::Lock& lock, ThreadState& me, MSG& msg, const MessageFilter& filter, bool remove)
+// `timersDueBy`: the tick a timer must have come due by to be taken.
+bool TakeNext(Kernel::Lock& lock, ThreadState& me, MSG& msg, const MessageFilter& filter, bool remove,
+              std::uint64_t timersDueBy)
 {
     AnswerSends(lock, me);
     if (me.queue.TakePosted(msg, filter, remove))
@@ -88,7 +90,12 @@ bool TakeNext(Kernel::Lock& lock, ThreadState& me, MSG& msg, const MessageFilter
         msg = MSG{hwnd, WM_PAINT, 0, 0, 0, {0, 0}};
         return true;
     }
-    return me.queue.TakeDueTimer(msg, filter, GetTickCount64(), remove);
+    return me.queue.TakeDueTimer(msg, filter, timersDueBy, remove);
+}
+
+bool TakeNext(Kernel::Lock& lock, ThreadState& me, MSG& msg, const MessageFilter& filter, bool remove)
+{
+    return TakeNext(lock, me, msg, filter, remove, GetTickCount64());
 }
 
 bool HasNext(Kernel::Lock& lock, ThreadState& me, const MessageFilter& filter)
@@ -378,15 +385,19 @@ bool WaitsEndedHere()
     return Kernel::Current(lock).waitsEnded;
 }
 
+// A timer is taken once a pump at most: one that comes due again while the pump runs (its
+// handler slow, or a clock moved by other threads' sleeps) waits for the next, so that the pump
+// ends.
 BOOL PumpPending(const std::function<void()>& afterEach)
 {
+    const std::uint64_t begun = GetTickCount64();
     for (;;) {
         MSG msg;
         {
             auto lock = Kernel::Acquire();
             ThreadState& me = Kernel::Current(lock);
             Kernel::ParkIfSuspended(lock);
-            if (!TakeNext(lock, me, msg, MessageFilter{}, true))
+            if (!TakeNext(lock, me, msg, MessageFilter{}, true, begun))
                 return TRUE;
             if (msg.message == WM_QUIT) {
                 me.queue.PutBack(msg);

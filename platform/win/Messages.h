@@ -324,8 +324,8 @@ namespace vqwin {
 // Backspace, Tab, Enter, Escape, Space and the keypad's * + -.
 WPARAM CharOfKey(WPARAM key);
 
-// Handles every message waiting for the calling thread (sent, posted, paints, due timers),
-// without waiting for more. Returns FALSE when it reached WM_QUIT, which stays queued for
+// Handles every message waiting for the calling thread (sent, posted, paints, the timers due
+// when it is called, each once), without waiting for more. Returns FALSE when it reached WM_QUIT, which stays queued for
 // the loop that owns it. `afterEach`, when given, runs after each message handled.
 BOOL PumpPending(const std::function<void()>& afterEach = {});
 

@@ -304,6 +304,45 @@ TEST(MessagesTest, TimerFiresWhenTheInjectedClockPassesItsInterval)
     EXPECT_EQ(wnd.ticks.size(), 2u);
 }
 
+// As another thread's sleeps move a test's clock while the timer's handler runs: the timer is
+// due again as soon as it is handled, and a pump must still end.
+class ClockMovingTimerWnd : public TimerWnd {
+public:
+    explicit ClockMovingTimerWnd(vqclock::ManualClock& clock) : m_clock(clock) {}
+    void OnTimer(UINT_PTR id)
+    {
+        TimerWnd::OnTimer(id);
+        m_clock.Advance(500);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    vqclock::ManualClock& m_clock;
+};
+
+BEGIN_MESSAGE_MAP(ClockMovingTimerWnd, TimerWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(MessagesTest, APumpTakesEachTimerOnceThoughItComesDueAgainWhileHandled)
+{
+    vqclock::ManualClock clock;
+    vqclock::ScopedClock scope(clock);
+    ClockMovingTimerWnd wnd(clock);
+    ASSERT_TRUE(wnd.CreateTop());
+    wnd.SetTimer(2, 200);
+    wnd.SetTimer(3, 200);
+    clock.Advance(200);
+    wnd.PostMessage(WM_USER + 1);
+
+    EXPECT_TRUE(vqwin::PumpPending());
+    EXPECT_EQ(wnd.ticks, (std::vector<UINT_PTR>{2, 3}));
+    EXPECT_EQ(wnd.Count(WM_USER + 1), 1);
+
+    EXPECT_TRUE(vqwin::PumpPending());
+    EXPECT_EQ(wnd.ticks.size(), 4u);
+}
+
 class TimerThread : public CWinThread {
 public:
     TimerThread() { m_bAutoDelete = FALSE; }
