@@ -98,6 +98,13 @@ DWORD PxTesting::GiveBackThread(PxLink& link)
     return thread;
 }
 
+void PxTesting::ReceiveSentGiveBacks(PxLink& link)
+{
+    std::shared_ptr<PxSession> session = link.m_core->Session();
+    auto guard = session->Guard();
+    session->Locks();
+}
+
 DWORD PxTesting::SessionEndThread()
 {
     const DWORD thread = PxSessionEnds::RetryThread();

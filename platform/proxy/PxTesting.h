@@ -63,6 +63,11 @@ public:
     // sessions closed.
     static DWORD SessionEndThread();
 
+    // Has the link's session receive the store's answers to the give-backs it sent without waiting
+    // (a run longer than a batch), as its next call of the lock store would first: what another
+    // connection then reads of the session's locks is what the store took.
+    static void ReceiveSentGiveBacks(PxLink& link);
+
     // Whether the link's session has been woken to try a lock again (an object it waits in
     // line for was let go) since this was last asked.
     static bool WasWoken(PxLink& link);

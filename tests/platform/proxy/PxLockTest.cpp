@@ -995,6 +995,8 @@ TEST_P(PxLockTest, ARaiseOfAListRefusedPartwayLeavesEveryObjectHeldAsBefore)
         }
         Host(*m_b, c.refusedAt)->UnLock();
         m_a->UnLock(hosts);
+        // A run longer than a batch goes back without the session waiting for the store.
+        PxTesting::ReceiveSentGiveBacks(*m_a);
         EXPECT_EQ(LockRowsOf(*m_a), "") << "nothing is left held";
         m_callback.answer = nullptr;
     }
