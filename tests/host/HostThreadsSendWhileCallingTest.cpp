@@ -180,7 +180,7 @@ TEST_P(HostMainThreadBesideBusyWorkersTest, NoStepGetsTheTurnAfterACallThatCameA
         GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
     vqtest::SalesHeldElsewhere sales(GetParam());
     ASSERT_TRUE(sales.held) << sales.Printed();
-    const int steps = vqtest::CountFromEnvironment("VQ_ORDER_STEPS", 4);
+    const int steps = vqtest::CountFromEnvironment("VQ_ORDER_STEPS", 12);
     const std::string done = std::to_string(steps);
 
     const std::string printed = RunToItsEnd(sales.folder, {"order", sales.repository, done});
