@@ -78,8 +78,7 @@ void AnswerSends(Kernel::Lock& lock, ThreadState& me)
 }
 
 // The next message in delivery order: sent ones are handled on the way, then posted
-// messages, then paints, then timers.
-// `timersDueBy`: the tick a timer must have come due by to be taken.
+// messages, then paints, then the timers due by the tick `timersDueBy`.
 bool TakeNext(Kernel::Lock& lock, ThreadState& me, MSG& msg, const MessageFilter& filter, bool remove,
               std::uint64_t timersDueBy)
 {
@@ -93,11 +92,6 @@ bool TakeNext(Kernel::Lock& lock, ThreadState& me, MSG& msg, const MessageFilter
     return me.queue.TakeDueTimer(msg, filter, timersDueBy, remove);
 }
 
-bool TakeNext(Kernel::Lock& lock, ThreadState& me, MSG& msg, const MessageFilter& filter, bool remove)
-{
-    return TakeNext(lock, me, msg, filter, remove, GetTickCount64());
-}
-
 bool HasNext(Kernel::Lock& lock, ThreadState& me, const MessageFilter& filter)
 {
     return me.queue.HasSends() || me.queue.HasPosted(filter) ||
@@ -109,7 +103,7 @@ bool Take(MSG& msg, const MessageFilter& filter, bool remove, bool wait)
     auto lock = Kernel::Acquire();
     ThreadState& me = Kernel::Current(lock);
     Kernel::ParkIfSuspended(lock);
-    while (!TakeNext(lock, me, msg, filter, remove)) {
+    while (!TakeNext(lock, me, msg, filter, remove, GetTickCount64())) {
         if (!wait)
             return false;
         const DWORD untilTimer = me.queue.TimeToNextTimer(GetTickCount64());
