@@ -6,22 +6,30 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
 // What fills a list of a dialog, sheet or page: the combo box's, list box's and list control's
 // own calls that add a row or set what a row shows or stands for, the typed controls' and the
-// option binders' fills; and a dialog's pick of what it shows by its name.
+// option binders' fills; and a dialog's pick of what it shows by its name. A function of the
+// module that fills for its callers is found by its definition (ModuleFills).
 const std::set<std::string> kOfferCalls = {
     "AddString", "InsertString", "InsertItem", "SetItem", "SetItemText", "SetItemData", "SetItemDataPtr",
-    "SetItemCount", "SetItemCountEx", "Fill", "SetObjects", "AddObjects", "SetItems", "VqsFillGenerateHosts",
-    "VqsPickByName"};
-// The same fills sent as messages to the control.
-const std::set<std::string> kMessageCalls = {"SendMessage", "SendDlgItemMessage"};
+    "SetItemCount", "SetItemCountEx", "Fill", "SetObjects", "AddObjects", "SetItems", "VqsPickByName"};
+// The same fills sent or posted as messages to the control.
+const std::set<std::string> kMessageCalls = {"SendMessage", "SendDlgItemMessage", "PostMessage"};
 const std::regex kFillMessage(R"(\b(?:LB|CB)_(?:ADDSTRING|INSERTSTRING|SETITEMDATA|DIR)\b|\bLVM_(?:INSERTITEM|SETITEM|SETITEMTEXT|SETITEMCOUNT)\b)");
+// A name set from an expression (a constant's, a variable's or a parameter's default), and a macro.
+const std::regex kNameSet(R"(\b(\w+)\s*(?:\[[^\]]*\])?\s*(?:=(?!=)|\{)\s*([^;,{}]*))");
+const std::regex kMacroSet(R"(^[ \t]*#[ \t]*define[ \t]+(\w+)[ \t]+(.*))");
+const std::regex kWord(R"(\w+)");
+const std::regex kCalled(R"(\b(\w+)\s*\()");
 
 bool PassesPlaceOn(const std::string& arguments)
 {
@@ -33,6 +41,119 @@ bool FillsForItsCallers(const vqtest::FunctionBody& function)
 {
     static const std::regex takesWhere(R"(source_location\s+where\b)");
     return std::regex_search(function.header, takesWhere);
+}
+
+// The fill message the text names, itself or by a name that holds one; empty when it names none.
+std::string FillMessageIn(const std::string& text, const std::set<std::string>& names)
+{
+    std::smatch message;
+    if (std::regex_search(text, message, kFillMessage))
+        return message.str();
+    for (std::sregex_iterator word(text.begin(), text.end(), kWord), end; word != end; ++word)
+        if (names.count(word->str()))
+            return word->str();
+    return "";
+}
+
+// Whether an expression is a fill message, or a name holding one, as it is and not what a call
+// answers (a cast or a choice between messages may stand around it).
+bool IsFillMessage(const std::string& expression, const std::set<std::string>& names)
+{
+    for (std::sregex_iterator call(expression.begin(), expression.end(), kCalled), end; call != end; ++call) {
+        const std::string called = (*call)[1];
+        if (std::any_of(called.begin(), called.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); }))
+            return false;
+    }
+    return !FillMessageIn(expression, names).empty();
+}
+
+// Whether a piece of text may name a fill message, by itself or by a name that holds one: a
+// quick look before the slower reading.
+bool MayNameFillMessage(std::string_view piece, const std::set<std::string>& names)
+{
+    for (const char* prefix : {"LB_", "CB_", "LVM_"})
+        if (piece.find(prefix) != std::string_view::npos)
+            return true;
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return piece.find(name) != std::string_view::npos; });
+}
+
+// Each piece of the text, cut after each of the characters `ends`.
+void ForEachPiece(std::string_view text, const char* ends, const std::function<void(std::string_view)>& each)
+{
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find_first_of(ends, from), text.size());
+        each(text.substr(from, end - from));
+        from = end + 1;
+    }
+}
+
+// Adds the names a source sets to a fill message, in its statements (between semicolons and
+// closing braces of its code) and its macros; answers whether any was new.
+bool AddNamesOfFillMessages(const std::string& code, const std::string& text, std::set<std::string>& names)
+{
+    bool added = false;
+    const auto addSet = [&](std::string_view view, const std::regex& set) {
+        if (!MayNameFillMessage(view, names))
+            return;
+        const std::string piece(view);
+        for (std::sregex_iterator each(piece.begin(), piece.end(), set), end; each != end; ++each)
+            if (IsFillMessage((*each)[2], names))
+                added = names.insert((*each)[1]).second || added;
+    };
+    ForEachPiece(code, ";}", [&](std::string_view statement) { addSet(statement, kNameSet); });
+    ForEachPiece(text, "\n", [&](std::string_view line) {
+        if (line.find("define") != std::string_view::npos)
+            addSet(line, kMacroSet);
+    });
+    return added;
+}
+
+// A source as the scans read it: its code, without comments, literals and preprocessor lines,
+// and its functions.
+struct ReadSource {
+    std::string code;
+    std::vector<vqtest::FunctionBody> bodies;
+};
+
+// Read once for every scan of the same text: the checks scan copies of the module that differ in
+// a file or two.
+const ReadSource& Read(const std::string& text)
+{
+    static std::unordered_map<std::string, ReadSource> read;
+    auto found = read.find(text);
+    if (found == read.end()) {
+        std::string code = vqtest::CodeOnly(text);
+        std::vector<vqtest::FunctionBody> bodies = vqtest::FunctionBodies(code);
+        found = read.emplace(text, ReadSource{std::move(code), std::move(bodies)}).first;
+    }
+    return found->second;
+}
+
+// A function's own name, without the classes it belongs to: how its calls name it.
+std::string UnqualifiedName(const std::string& name)
+{
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+// Each call in the code that fills a list: a control's call, a call of a function that fills for
+// its callers, or a message that names a fill; with the call as the check names it.
+void ForEachFill(const std::string& code, const std::vector<vqtest::FunctionBody>& bodies, const ModuleFills& fills,
+                 const std::function<void(const vqtest::CallInCode& call, const std::string& named)>& each)
+{
+    std::set<std::string> calls = kOfferCalls;
+    calls.insert(fills.helpers.begin(), fills.helpers.end());
+    calls.insert(kMessageCalls.begin(), kMessageCalls.end());
+    vqtest::ForEachCall(code, bodies, calls, [&](const vqtest::CallInCode& call) {
+        if (!kMessageCalls.count(call.name)) {
+            each(call, call.name);
+            return;
+        }
+        const std::string arguments = code.substr(call.open + 1, call.close - call.open - 1);
+        if (const std::string message = FillMessageIn(arguments, fills.messageNames); !message.empty())
+            each(call, call.name + "(" + message + ")");
+    });
 }
 
 // A variable the function declares, or takes, as a dialog, sheet, page or wizard of any kind.
@@ -49,17 +170,6 @@ std::string Unspaced(std::string text)
     return text;
 }
 
-template <class Scan>
-auto ScanModule(const std::filesystem::path& root, Scan scan)
-{
-    decltype(scan(std::string(), std::string())) all;
-    for (const std::filesystem::path& path : vqtest::ModuleSources(root)) {
-        const auto ofFile = scan(std::filesystem::relative(path, root).generic_string(), vqtest::FileText(path));
-        all.insert(all.end(), ofFile.begin(), ofFile.end());
-    }
-    return all;
-}
-
 // "file:line:column" as file and line.
 bool SplitPlace(const std::string& place, std::string& file, int& line)
 {
@@ -74,30 +184,57 @@ bool SplitPlace(const std::string& place, std::string& file, int& line)
 
 } // namespace
 
-std::vector<OfferPlace> ScanOfferPlaces(const std::string& file, const std::string& text)
+std::vector<ModuleSource> ModuleSourceTexts(const std::filesystem::path& root)
 {
-    const std::string code = vqtest::CodeOnly(text);
-    const std::vector<vqtest::FunctionBody> bodies = vqtest::FunctionBodies(code);
+    std::vector<ModuleSource> sources;
+    for (const std::filesystem::path& path : vqtest::ModuleSources(root))
+        sources.push_back({std::filesystem::relative(path, root).generic_string(), vqtest::FileText(path)});
+    return sources;
+}
+
+ModuleFills ScanModuleFills(const std::vector<ModuleSource>& sources)
+{
+    ModuleFills fills;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const ModuleSource& source : sources)
+            grew = AddNamesOfFillMessages(Read(source.text).code, source.text, fills.messageNames) || grew;
+    }
+    // The functions that take their caller's place, each read alone. A helper may fill through
+    // another: each turn finds the helpers that call those found before.
+    std::vector<std::pair<std::string, std::vector<vqtest::FunctionBody>>> takers;
+    for (const ModuleSource& source : sources) {
+        const ReadSource& read = Read(source.text);
+        for (const vqtest::FunctionBody& function : read.bodies)
+            if (FillsForItsCallers(function))
+                takers.push_back({read.code.substr(function.begin, function.end - function.begin),
+                                  {{0, function.end - function.begin, function.name, function.header}}});
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [body, function] : takers)
+            ForEachFill(body, function, fills, [&](const vqtest::CallInCode& call, const std::string&) {
+                grew = fills.helpers.insert(UnqualifiedName(call.function->name)).second || grew;
+            });
+    }
+    return fills;
+}
+
+std::vector<OfferPlace> ScanOfferPlaces(const std::string& file, const std::string& text, const ModuleFills& fills)
+{
+    const std::string& code = Read(text).code;
+    const std::vector<vqtest::FunctionBody>& bodies = Read(text).bodies;
     std::vector<OfferPlace> places;
     std::map<const vqtest::FunctionBody*, std::size_t> placeOf;
-    const auto addCall = [&](const vqtest::CallInCode& call, const std::string& named) {
+    ForEachFill(code, bodies, fills, [&](const vqtest::CallInCode& call, const std::string& named) {
+        const std::string arguments = code.substr(call.open + 1, call.close - call.open - 1);
+        if (FillsForItsCallers(*call.function) || PassesPlaceOn(arguments))
+            return;
         auto [at, added] = placeOf.emplace(call.function, places.size());
         if (added)
             places.push_back({file, vqtest::LineAt(code, call.function->begin), vqtest::LineAt(code, call.function->end),
                               call.function->name, {}});
         places[at->second].calls.push_back(vqtest::ReceiverBefore(code, call.nameAt) + named);
-    };
-    std::set<std::string> calls = kOfferCalls;
-    calls.insert(kMessageCalls.begin(), kMessageCalls.end());
-    vqtest::ForEachCall(code, bodies, calls, [&](const vqtest::CallInCode& call) {
-        const std::string arguments = code.substr(call.open + 1, call.close - call.open - 1);
-        if (FillsForItsCallers(*call.function) || PassesPlaceOn(arguments))
-            return;
-        std::smatch message;
-        if (!kMessageCalls.count(call.name))
-            addCall(call, call.name);
-        else if (std::regex_search(arguments, message, kFillMessage))
-            addCall(call, call.name + "(" + message.str() + ")");
     });
     std::map<std::string, int> seen;
     for (OfferPlace& place : places)
@@ -106,9 +243,21 @@ std::vector<OfferPlace> ScanOfferPlaces(const std::string& file, const std::stri
     return places;
 }
 
+std::vector<OfferPlace> ScanOfferPlaces(const std::string& file, const std::string& text)
+{
+    return ScanOfferPlaces(file, text, ScanModuleFills({{file, text}}));
+}
+
 std::vector<OfferPlace> ScanOfferPlaces(const std::filesystem::path& root)
 {
-    return ScanModule(root, [](const std::string& file, const std::string& text) { return ScanOfferPlaces(file, text); });
+    const std::vector<ModuleSource> sources = ModuleSourceTexts(root);
+    const ModuleFills fills = ScanModuleFills(sources);
+    std::vector<OfferPlace> places;
+    for (const ModuleSource& source : sources) {
+        const std::vector<OfferPlace> ofFile = ScanOfferPlaces(source.file, source.text, fills);
+        places.insert(places.end(), ofFile.begin(), ofFile.end());
+    }
+    return places;
 }
 
 std::vector<SentMember> ScanSentMembers(const std::string& file, const std::string& text)
@@ -131,7 +280,12 @@ std::vector<SentMember> ScanSentMembers(const std::string& file, const std::stri
 
 std::vector<SentMember> ScanSentMembers(const std::filesystem::path& root)
 {
-    return ScanModule(root, [](const std::string& file, const std::string& text) { return ScanSentMembers(file, text); });
+    std::vector<SentMember> sends;
+    for (const ModuleSource& source : ModuleSourceTexts(root)) {
+        const std::vector<SentMember> ofFile = ScanSentMembers(source.file, source.text);
+        sends.insert(sends.end(), ofFile.begin(), ofFile.end());
+    }
+    return sends;
 }
 
 void RecordPickReached(const std::source_location& offeredAt, const std::string& row)

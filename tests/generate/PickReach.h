@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -35,10 +36,30 @@ struct SentMember {
     std::string Name() const { return file + " " + function + ": " + assignment; }
 };
 
+// A source file of the module: its name (from the repository root) and its text.
+struct ModuleSource {
+    std::string file;
+    std::string text;
+};
+std::vector<ModuleSource> ModuleSourceTexts(const std::filesystem::path& root);
+
+// What fills a list beside the controls' own calls, as the module's sources define it: the
+// functions that fill for their callers (they take the caller's place, `where`, and fill through
+// a control's call, a fill message or another such function), by name; and the names that hold a
+// fill message (a constant, a variable or a macro set to LB_ADDSTRING and the like).
+struct ModuleFills {
+    std::set<std::string> helpers;
+    std::set<std::string> messageNames;
+};
+ModuleFills ScanModuleFills(const std::vector<ModuleSource>& sources);
+
 std::vector<OfferPlace> ScanOfferPlaces(const std::filesystem::path& root);
-// Those of one source file, named `file`. A function that passes its caller's place on (it takes
-// `where`) fills for its callers, and a call that passes a place on (its last argument is `where`
-// or a list's OfferedAt()) names the list's fill: neither is a place.
+// Those of one source file, named `file`, with what the module fills through. A function that
+// passes its caller's place on (it takes `where`) fills for its callers, and a call that passes a
+// place on (its last argument is `where` or a list's OfferedAt()) names the list's fill: neither is
+// a place; a call of a function that fills for its callers is.
+std::vector<OfferPlace> ScanOfferPlaces(const std::string& file, const std::string& text, const ModuleFills& fills);
+// The same with what that file alone defines.
 std::vector<OfferPlace> ScanOfferPlaces(const std::string& file, const std::string& text);
 std::vector<SentMember> ScanSentMembers(const std::filesystem::path& root);
 std::vector<SentMember> ScanSentMembers(const std::string& file, const std::string& text);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 
 namespace vqtest {
 
@@ -28,6 +30,34 @@ std::string DeclaredName(const std::string& header)
             return name;
     }
     return "?";
+}
+
+std::size_t SpacesEnd(const std::string& code, std::size_t at)
+{
+    while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at])))
+        ++at;
+    return at;
+}
+
+// The parenthesis of a call whose name ends there, past its template arguments
+// (`Fill<PxVQHostInformationPtr>(...)`); npos when no call follows the name.
+std::size_t CallOpenAfter(const std::string& code, std::size_t nameEnd)
+{
+    std::size_t at = SpacesEnd(code, nameEnd);
+    if (at < code.size() && code[at] == '<') {
+        int depth = 0;
+        for (; at < code.size(); ++at) {
+            const char c = code[at];
+            if (c == '<')
+                ++depth;
+            else if (c == '>' && --depth == 0)
+                break;
+            else if (c == ';' || c == '{' || c == '}' || c == ')')
+                return std::string::npos;
+        }
+        at = SpacesEnd(code, at + 1);
+    }
+    return at < code.size() && code[at] == '(' ? at : std::string::npos;
 }
 
 struct Scope {
@@ -201,6 +231,8 @@ std::string FileText(const std::filesystem::path& path)
 void ForEachCall(const std::string& code, const std::vector<FunctionBody>& bodies, const std::set<std::string>& names,
                  const std::function<void(const CallInCode& call)>& each)
 {
+    // Looked up by a view of each word, none of them copied.
+    const std::unordered_set<std::string_view> called(names.begin(), names.end());
     for (std::size_t at = 0; at < code.size();) {
         if (!IsWordChar(code[at])) {
             ++at;
@@ -210,18 +242,18 @@ void ForEachCall(const std::string& code, const std::vector<FunctionBody>& bodie
         while (wordEnd < code.size() && IsWordChar(code[wordEnd]))
             ++wordEnd;
         const std::size_t nameAt = at;
-        const std::string word = code.substr(at, wordEnd - at);
+        const std::string_view word = std::string_view(code).substr(at, wordEnd - at);
         at = wordEnd;
-        std::size_t open = wordEnd;
-        while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open])))
-            ++open;
-        if (open == code.size() || code[open] != '(' || !names.count(word))
+        if (!called.count(word))
+            continue;
+        const std::size_t open = CallOpenAfter(code, wordEnd);
+        if (open == std::string::npos)
             continue;
         const auto body = std::find_if(bodies.begin(), bodies.end(), [&](const FunctionBody& function) {
             return function.begin < nameAt && nameAt < function.end;
         });
         if (body != bodies.end())
-            each({&*body, word, nameAt, open, MatchingParenthesis(code, open)});
+            each({&*body, std::string(word), nameAt, open, MatchingParenthesis(code, open)});
     }
 }
 

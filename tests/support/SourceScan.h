@@ -34,8 +34,8 @@ std::vector<FunctionBody> FunctionBodies(const std::string& code);
 // The receiver a call's name follows, as written ("m_pSheet->m_bag.", "VqsLockBag::").
 std::string ReceiverBefore(const std::string& code, std::size_t name);
 
-// A call of one of the names inside a function body: the function, where the name and its
-// parentheses stand.
+// A call of one of the names inside a function body, its template arguments given or not: the
+// function, where the name and its parentheses stand.
 struct CallInCode {
     const FunctionBody* function;
     std::string name;
