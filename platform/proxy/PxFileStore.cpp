@@ -618,6 +618,29 @@ std::optional<PxObjectRow> PxFileStore::FindMember(std::int64_t owner, const cha
     return PxObjectRow{query.Int(0), query.Text(1), query.Int(2), query.Int(3)};
 }
 
+std::vector<std::optional<PxObjectRow>> PxFileStore::FindMembers(std::int64_t owner, const char* role,
+                                                                  const char* attribute,
+                                                                  const std::vector<std::string>& texts)
+{
+    NoteRead(owner);
+    PxQuery query(m_db,
+                  "SELECT o.oid, o.class, o.created, o.edition, o.present, a.value FROM px_member m"
+                  " JOIN px_object o ON o.oid = m.member LEFT JOIN px_attribute a ON a.oid = m.member AND a.name = ?3"
+                  " WHERE m.owner = ?1 AND m.role = ?2 ORDER BY m.seq",
+                  pxwhat::Read);
+    query.Bind(1, owner).Bind(2, role).Bind(3, attribute);
+    std::vector<MemberWithText> members;
+    while (query.Step()) {
+        // Which member matches hangs on the list and on every member's attribute.
+        NoteEdition(query.Int(0), query.Int(3));
+        MemberWithText member{{query.Int(0), query.Text(1), query.Int(2), query.Int(3), query.Int(4) != 0}, {}};
+        if (const PxValue value = query.Value(5); value.type == PxValue::Text)
+            member.text = value.bytes;
+        members.push_back(std::move(member));
+    }
+    return FirstOfEachText(members, texts);
+}
+
 std::optional<PxObjectRow> PxFileStore::Owner(std::int64_t member)
 {
     NoteRead(member);

@@ -65,6 +65,9 @@ public:
                                                          const char* role) override;
     std::optional<PxObjectRow> FindMember(std::int64_t owner, const char* role, const char* attribute,
                                           const char* text) override;
+    // One statement: the list's members in order by its key, each with its attribute by its key.
+    std::vector<std::optional<PxObjectRow>> FindMembers(std::int64_t owner, const char* role, const char* attribute,
+                                                        const std::vector<std::string>& texts) override;
     std::optional<PxObjectRow> Owner(std::int64_t member) override;
     Deletion Delete(std::int64_t oid) override;
     // Every object with what it owns in a fixed number of statements, whatever their number.

@@ -35,6 +35,19 @@ PxLSEElementPtr PxLSEBusinessSegment::GetElement(const char* name) const
     return FindMember(kElements, "name", name);
 }
 
+std::vector<PxLSEElementPtr> PxLSEBusinessSegment::GetElements(const std::vector<CString>& names) const
+{
+    Enter("PxLSEBusinessSegment::GetElement");
+    std::vector<std::string> texts;
+    texts.reserve(names.size());
+    for (const CString& name : names)
+        texts.push_back(name.str());
+    std::vector<PxLSEElementPtr> elements;
+    for (const PxObjectPtr& element : FindMembers(kElements, "name", texts))
+        elements.emplace_back(element);
+    return elements;
+}
+
 PxLSERevisionIdPtr PxLSEBusinessSegment::GetGSDRevision() const
 {
     return RevisionIn("PxLSEBusinessSegment::GetGSDRevision", kGSDRevision);

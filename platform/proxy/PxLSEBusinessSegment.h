@@ -12,6 +12,8 @@ class PxLSEBusinessSegment : public PxLSEElement {
     void GetElementList(PxTypedList<PxLSEElementPtr>& elements) const;
     // By exact name; null when there is none.
     PxLSEElementPtr GetElement(const char* name) const;
+    // GetElement of each name, in the names' order, found together in one read of the elements.
+    std::vector<PxLSEElementPtr> GetElements(const std::vector<CString>& names) const;
 
     PxLSERevisionIdPtr GetGSDRevision() const;
     PxLSERevisionIdPtr GetAllElementsRevision() const;

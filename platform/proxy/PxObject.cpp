@@ -817,6 +817,20 @@ PxObjectPtr PxObject::FindMember(const char* role, const char* attribute, const 
     return row ? m_core->Object(*row) : PxObjectPtr();
 }
 
+std::vector<PxObjectPtr> PxObject::FindMembers(const char* role, const char* attribute,
+                                               const std::vector<std::string>& texts) const
+{
+    Enter("PxObject::FindMember");
+    std::shared_ptr<PxSession> session = Session();
+    const std::vector<std::optional<PxObjectRow>> rows =
+        session->Read([&] { return session->Store().FindMembers(m_oid, role, attribute, texts); });
+    std::vector<PxObjectPtr> found;
+    found.reserve(rows.size());
+    for (const std::optional<PxObjectRow>& row : rows)
+        found.push_back(row ? m_core->Object(*row) : PxObjectPtr());
+    return found;
+}
+
 PxObjectPtr PxObject::GetOwner() const
 {
     Enter("PxObject::GetOwner");

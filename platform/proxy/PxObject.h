@@ -167,6 +167,9 @@ public:
     static std::vector<int> CountsOfMembers(const std::vector<PxObjectPtr>& objects, const char* role);
     // The first member whose attribute has exactly this text; null when none.
     PxObjectPtr FindMember(const char* role, const char* attribute, const char* text) const;
+    // FindMember of each text, in the texts' order, found together in one read of the list.
+    std::vector<PxObjectPtr> FindMembers(const char* role, const char* attribute,
+                                         const std::vector<std::string>& texts) const;
     // The object whose list owns this one; null for a root.
     PxObjectPtr GetOwner() const;
     // Makes a new object of the class, owned by this one, at the end of the list.

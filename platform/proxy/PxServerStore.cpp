@@ -1200,6 +1200,43 @@ std::optional<PxObjectRow> PxServerStore::FindMember(std::int64_t owner, const c
     return ObjectAt(rows, 0);
 }
 
+namespace {
+
+// The members of a list in order, each with the attribute of the name: the list read by its key in
+// its order, each member's object and attribute looked up on their own by theirs (LATERAL ...
+// OFFSET 0), so that the server reads no table through whatever its statistics say of the list.
+constexpr const char* kMembersWithAttributeRead =
+    "SELECT o.oid, o.class, o.created, o.edition, o.present::int, m.seq, a.type, a.bytes FROM (SELECT m.seq,"
+    " m.member FROM px_member m WHERE m.owner = $1 AND m.role = $2 ORDER BY m.owner, m.role, m.seq OFFSET 0) m"
+    " CROSS JOIN LATERAL (SELECT o.* FROM px_object o WHERE o.oid = m.member OFFSET 0) o"
+    " LEFT JOIN LATERAL (SELECT a.type, a.bytes FROM px_attribute a WHERE a.oid = m.member AND a.name = $3 OFFSET 0) a"
+    " ON true";
+constexpr int kMemberSeqColumn = 5;
+constexpr int kMemberTypeColumn = 6;
+
+} // namespace
+
+std::vector<std::optional<PxObjectRow>> PxServerStore::FindMembers(std::int64_t owner, const char* role,
+                                                                    const char* attribute,
+                                                                    const std::vector<std::string>& texts)
+{
+    NoteRead(owner);
+    const PxPgRows rows =
+        PxPgConnection::Query(*m_db, kMembersWithAttributeRead, pxwhat::Read).Bind(owner).Bind(role).Bind(attribute).Run();
+    std::vector<MemberWithText> members;
+    for (int row : RowsInOrder(rows, [&](int a, int b) {
+             return rows.Int(a, kMemberSeqColumn) < rows.Int(b, kMemberSeqColumn);
+         })) {
+        // Which member matches hangs on the list and on every member's attribute.
+        NoteEdition(rows.Int(row, 0), rows.Int(row, 3));
+        MemberWithText member{StoredObjectAt(rows, row), {}};
+        if (!rows.IsNull(row, kMemberTypeColumn) && rows.Int(row, kMemberTypeColumn) == PxValue::Text)
+            member.text = rows.Bytes(row, kMemberTypeColumn + 1);
+        members.push_back(std::move(member));
+    }
+    return FirstOfEachText(members, texts);
+}
+
 std::optional<PxObjectRow> PxServerStore::Owner(std::int64_t member)
 {
     NoteRead(member);

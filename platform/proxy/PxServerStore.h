@@ -90,6 +90,8 @@ public:
                                                          const char* role) override;
     std::optional<PxObjectRow> FindMember(std::int64_t owner, const char* role, const char* attribute,
                                           const char* text) override;
+    std::vector<std::optional<PxObjectRow>> FindMembers(std::int64_t owner, const char* role, const char* attribute,
+                                                        const std::vector<std::string>& texts) override;
     std::optional<PxObjectRow> Owner(std::int64_t member) override;
     std::unordered_map<std::int64_t, PxObjectRow> OwnersOf(const std::vector<std::int64_t>& members) override;
     Deletion Delete(std::int64_t oid) override;

@@ -4,6 +4,7 @@
 #include "proxy/PxServerStore.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 bool PxIsServerName(const std::string& name)
@@ -63,6 +64,22 @@ void PxStore::NoteReads(const std::vector<std::int64_t>& oids)
         const auto found = stored.find(oid);
         m_readEditions.emplace(oid, found == stored.end() ? 0 : found->second);
     }
+}
+
+std::vector<std::optional<PxObjectRow>> PxStore::FirstOfEachText(const std::vector<MemberWithText>& members,
+                                                                  const std::vector<std::string>& texts)
+{
+    std::unordered_map<std::string_view, const PxObjectRow*> first;
+    for (const MemberWithText& member : members)
+        if (member.row.present && member.text)
+            first.emplace(*member.text, &member.row);
+    std::vector<std::optional<PxObjectRow>> found;
+    found.reserve(texts.size());
+    for (const std::string& text : texts) {
+        const auto at = first.find(text);
+        found.push_back(at == first.end() ? std::nullopt : std::optional<PxObjectRow>(*at->second));
+    }
+    return found;
 }
 
 void PxStore::NoteEdition(std::int64_t oid, std::int64_t edition)

@@ -256,6 +256,12 @@ public:
                                                                  const char* role);
     virtual std::optional<PxObjectRow> FindMember(std::int64_t owner, const char* role, const char* attribute,
                                                   const char* text) = 0;
+    // The member FindMember finds for each text, in the texts' order (nothing where none has
+    // it), all from one read of the list's members with that attribute, whatever the number of
+    // texts; noted as FindMember notes them.
+    virtual std::vector<std::optional<PxObjectRow>> FindMembers(std::int64_t owner, const char* role,
+                                                                const char* attribute,
+                                                                const std::vector<std::string>& texts) = 0;
     // The object whose list owns the member (present or not); nothing for a root.
     virtual std::optional<PxObjectRow> Owner(std::int64_t member) = 0;
     // Owner of each member (distinct ids), by member, noted as it notes them; one without an
@@ -298,6 +304,15 @@ protected:
         }
         return reads.back().attributes;
     }
+    // A member of a list as FindMembers reads it: its row, present or not, and its attribute's
+    // text (none when the attribute is absent or holds no text).
+    struct MemberWithText {
+        PxObjectRow row;
+        std::optional<std::string> text;
+    };
+    // For each text, the first present member in list order whose attribute holds it.
+    static std::vector<std::optional<PxObjectRow>> FirstOfEachText(const std::vector<MemberWithText>& members,
+                                                                   const std::vector<std::string>& texts);
     // The stored edition of an object, present or not (0 for one never stored).
     virtual std::int64_t StoredEdition(std::int64_t oid) = 0;
     // The same of several objects (distinct ids), by id, in one read; one never stored is left out.

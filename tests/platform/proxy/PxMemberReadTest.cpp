@@ -367,6 +367,41 @@ TEST_P(PxMemberReadTest, PresenceAskedTogetherAnswersWhatEachAskAnswers)
     EXPECT_EQ(present, (std::vector<bool>{true, false, false, true, true, true}));
 }
 
+// Members found by their names together, in one read of the list whatever the names asked, are
+// those a search of the list for each name finds: the first of two of a name, none for a name
+// held as a number, by a member gone or by a member of another list.
+TEST_P(PxMemberReadTest, MembersFoundByNameTogetherAreThoseEachSearchFinds)
+{
+    auto link = PxAttach(m_repository.Path());
+    PxVQEnterprisePtr enterprise = link->GetLVQEnterprise();
+    link->BeginTransaction();
+    PxVQObjectPtr firstTwice = NewMember(enterprise, "hosts", "TWICE");
+    PxVQObjectPtr a = NewMember(enterprise, "hosts", "A");
+    NewMember(enterprise, "hosts", "TWICE");
+    enterprise->CreateMember("hosts", "PxVQObject")->SetAttributeInt("name", 7);
+    enterprise->CreateMember("hosts", "PxVQObject");
+    NewMember(enterprise, "hosts", "GONE")->DeleteObject();
+    NewMember(enterprise, "packs", "ELSEWHERE");
+    link->CommitTransaction();
+
+    const std::vector<std::string> names = {"A", "TWICE", "7", "GONE", "", "ELSEWHERE", "NONE", "A"};
+    const std::int64_t before = PxPgConnection::RoundTrips() + PxDatabase::StatementsRun();
+    const std::vector<PxObjectPtr> found = enterprise->FindMembers("hosts", "name", names);
+    const std::int64_t reads = PxPgConnection::RoundTrips() + PxDatabase::StatementsRun() - before;
+    ASSERT_EQ(found.size(), names.size());
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const PxObjectPtr searched = enterprise->FindMember("hosts", "name", names[index].c_str());
+        EXPECT_EQ(found[index] ? OidOf(found[index]) : 0, searched ? OidOf(searched) : 0) << names[index];
+    }
+    EXPECT_TRUE(found[0]->IsSameOid(a));
+    EXPECT_TRUE(found[1]->IsSameOid(firstTwice));
+    EXPECT_EQ(found[2], PxObjectPtr()) << "a number is no name";
+
+    const std::int64_t one = PxPgConnection::RoundTrips() + PxDatabase::StatementsRun();
+    enterprise->FindMembers("hosts", "name", {"A"});
+    EXPECT_EQ(PxPgConnection::RoundTrips() + PxDatabase::StatementsRun() - one, reads);
+}
+
 // Objects refreshed together: those another session changed or deleted are read again; the
 // others keep what they buffered, which is what is stored.
 TEST_P(PxMemberReadTest, ObjectsRefreshedTogetherReadAgainWhatAnotherSessionChanged)

@@ -374,6 +374,44 @@ TEST(PxServerPlanTest, AReadOfAWholeLevelReadsNoTableThroughAndWritesNoTemporary
     }
 }
 
+// Members found by their names in one long list among others (the design elements a bundle names,
+// among its segment's): whatever statistics the server took, the list is read by its key and each
+// member's object and name by theirs, no table read through.
+TEST(PxServerPlanTest, MembersFoundByNameInALongListReadNoTableThroughWhateverTheStatisticsSay)
+{
+    constexpr int kLongLists = 5;
+    constexpr int kHostsEach = 4000;
+    for (const Statistics& row : kStatistics) {
+        PxTestRepository repository(PxStoreKind::Server);
+        const std::string database = PgTestServer::DatabaseOf(repository.Path());
+        if (row.takenEmpty)
+            PgTestServer::Instance().Run(database, "ANALYZE");
+        FillLevel(database, kLongLists, kHostsEach, 10);
+        PgTestServer::Instance().Run(database, "SET search_path TO vq_repository;"
+                                               "INSERT INTO px_attribute SELECT member, 'name', 2, NULL,"
+                                               " convert_to('H' || seq, 'UTF8') FROM px_member WHERE role = 'hosts'");
+        if (row.takenFilled)
+            PgTestServer::Instance().Run(database, "ANALYZE");
+        const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
+        {
+            auto link = PxAttach(repository.Path());
+            PxTypedList<PxObjectPtr> sites;
+            link->GetLVQEnterprise()->GetMembers("sites", sites);
+            ASSERT_EQ(sites.GetCount(), kLongLists);
+            const std::vector<PxObjectPtr> found =
+                sites.GetHead()->FindMembers("hosts", "name", {"H" + std::to_string(kHostsEach), "H1", "H0"});
+            ASSERT_EQ(found.size(), 3u);
+            ASSERT_TRUE(found[0] && found[1]) << row.statistics;
+            EXPECT_EQ(found[0]->GetHandle().MapKey(), 5000000u + 2 * kHostsEach) << row.statistics;
+            EXPECT_EQ(found[1]->GetHandle().MapKey(), 5000000u + kHostsEach + 1) << row.statistics;
+            EXPECT_FALSE(found[2]) << row.statistics;
+        }
+        for (const auto& [table, scanned] : RowsScanned(database, kDataTables))
+            EXPECT_LT(scanned - scannedBefore.at(table), kHostsEach)
+                << table << " read through, statistics " << row.statistics;
+    }
+}
+
 // A Refresh reads ahead every attribute of the rows it shows again, a few dozen objects among
 // hundreds of thousands of rows, and asks their editions again by the lists of their owners:
 // whatever statistics the server took, it finds them by key and reads no table through.
