@@ -24,10 +24,10 @@
 #include "win/CFileDialog.h"
 #include "win/Clock.h"
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -255,27 +255,22 @@ public:
     }
     bool WasRead() const { return m_bRead; }
     // Among the entries read; none before the first question.
-    bool Listed(const PxVQObjectPtr& link) const
-    {
-        return std::any_of(m_links.begin(), m_links.end(),
-                           [&](const PxObjectPtr& listed) { return listed && listed->IsSameOid(link); });
-    }
+    bool Listed(const PxVQObjectPtr& link) const { return link && m_links.contains(link->GetHandle()); }
 
 private:
     void Read()
     {
         PxTypedList<PxVQIspecBundleDataPtr> entries;
         m_pBundle->GetListOfIspecBundleData(entries);
-        std::vector<PxObjectPtr> read;
-        const CList<PxVQIspecBundleDataPtr, const PxVQIspecBundleDataPtr&>& list = entries;
-        for (POSITION pos = list.GetHeadPosition(); pos;)
-            read.push_back(list.GetNext(pos));
-        m_links = PxVQIspecBundleData::IspecInformationsOf(read);
+        for (const PxObjectPtr& link : PxVQIspecBundleData::IspecInformationsOf(entries.Objects()))
+            if (link)
+                m_links.insert(link->GetHandle());
         m_bRead = true;
     }
 
     PxVQBundlePtr m_pBundle;
-    std::vector<PxObjectPtr> m_links;
+    // By identity: Generate asks of every chosen entry whether the bundle lists it still.
+    std::unordered_set<PxHandle> m_links;
     bool m_bRead = false;
 };
 
@@ -331,16 +326,17 @@ void VqsBundleGenerateDlg::DropEntriesGone(const VqsBundleEntriesNow& entries)
 }
 
 // A bundle entry whose Ispec link has no node is left out and counted; the others are still
-// collected.
+// collected. The entries' links are read together.
 void VqsBundleGenerateDlg::CollectIspecNodes(IspecList& links, CObList& nodes, int& missing)
 {
-    PxTypedList<PxVQIspecBundleDataPtr> entries;
-    m_pBundle->GetListOfIspecBundleData(entries);
+    PxTypedList<PxVQIspecBundleDataPtr> list;
+    m_pBundle->GetListOfIspecBundleData(list);
     VqsModel* model = m_pBundleNode->GetModel();
-    const CList<PxVQIspecBundleDataPtr, const PxVQIspecBundleDataPtr&>& list = entries;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        const PxVQIspecBundleDataPtr& entry = list.GetNext(pos);
-        const PxVQIspecSoftLinkPtr ispec = entry->GetIspecInformation();
+    const std::vector<PxObjectPtr> entries = list.Objects();
+    const std::vector<PxObjectPtr> ispecs = PxVQIspecBundleData::IspecInformationsOf(entries);
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const PxVQIspecBundleDataPtr entry(entries[at]);
+        const PxVQIspecSoftLinkPtr ispec(ispecs[at]);
         VqsModelNode* linkNode = model->FindElementLinkNode(ispec);
         VqsModelNode* entryNode = model->FindIspecBundleDataNode(entry);
         if (!linkNode || !entryNode) {
@@ -353,6 +349,9 @@ void VqsBundleGenerateDlg::CollectIspecNodes(IspecList& links, CObList& nodes, i
     }
 }
 
+// The design elements of the links' names are found together, in one read of the segment's
+// elements, and read together: a search of the segment for each link made the dialog's opening
+// cost its entries times the segment's elements.
 BOOL VqsBundleGenerateDlg::BuildIspecTimeStamps()
 {
     const PxLSEEnterprisePtr design = VqsGetApp()->GetLSEEnterprise();
@@ -360,10 +359,16 @@ BOOL VqsBundleGenerateDlg::BuildIspecTimeStamps()
         design && m_pLink ? design->GetBusinessSegment(m_pLink->GetName()) : PxLSEBusinessSegmentPtr();
     if (!segment)
         return FALSE;
-    const CList<PxVQIspecSoftLinkPtr, const PxVQIspecSoftLinkPtr&>& list = m_bundleIspecs;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        const PxVQIspecSoftLinkPtr& link = list.GetNext(pos);
-        const PxLSEIspecPtr ispec(segment->GetElement(link->GetName()));
+    const std::vector<PxObjectPtr> links = m_bundleIspecs.Objects();
+    PxObject::ReadAttributesAhead(links);
+    std::vector<CString> names;
+    for (const PxObjectPtr& link : links)
+        names.push_back(PxVQIspecSoftLinkPtr(link)->GetName());
+    const std::vector<PxLSEElementPtr> elements = segment->GetElements(names);
+    PxObject::ReadAttributesAhead({elements.begin(), elements.end()});
+    for (std::size_t at = 0; at < links.size(); ++at) {
+        const PxVQIspecSoftLinkPtr link(links[at]);
+        const PxLSEIspecPtr ispec(elements[at]);
         if (!ispec || ispec->GetUsage() == 'O' || ispec->GetUsage() == 'D')
             continue;
         auto stamp = std::make_unique<VqsIspecTimeStamp>();

@@ -61,6 +61,21 @@ void AppendOptionRecords(const std::vector<PxVQSoftLinkPtr>& links, PxTypedList<
             records.AddTail(PxOptionsPtr(record));
 }
 
+// The Ispec bundle data of the entry nodes still present: an entry another user deleted has no
+// link to lock, and the step's check of the bundle tells what changed.
+std::vector<PxObjectPtr> PresentEntriesOf(const CObList& entries)
+{
+    std::vector<PxObjectPtr> data;
+    for (POSITION pos = entries.GetHeadPosition(); pos;)
+        data.push_back(static_cast<VqsModelNodeIspecBundleData*>(entries.GetNext(pos))->GetIspecBundleData());
+    const std::vector<bool> present = PxObject::ArePresent(data);
+    std::vector<PxObjectPtr> there;
+    for (std::size_t at = 0; at < data.size(); ++at)
+        if (present[at])
+            there.push_back(data[at]);
+    return there;
+}
+
 } // namespace
 
 VqsModelNodeBSLink::~VqsModelNodeBSLink()
@@ -417,9 +432,9 @@ int VqsModelNodeBSLink::LockElementLinksOfBundle(VqsLockBag& bag, const PxVQObje
         return 1;
     return GuardedWalk(IDS_CANNOT_ACCESS_ELEMENT_ENTRIES, [&] {
         LoadElementLinks(VqsLoadCached);
-        for (POSITION pos = entries.GetHeadPosition(); pos;) {
-            auto* entry = static_cast<VqsModelNodeIspecBundleData*>(entries.GetNext(pos));
-            const PxVQIspecSoftLinkPtr ispec = entry->GetIspecBundleData()->GetIspecInformation();
+        // The entries' links are read together: a bundle may hold thousands.
+        for (const PxObjectPtr& link : PxVQIspecBundleData::IspecInformationsOf(PresentEntriesOf(entries))) {
+            const PxVQIspecSoftLinkPtr ispec(link);
             VqsModelNodeElementLink* element = ispec ? FindElementLinkNode(ispec) : nullptr;
             if (element && !bag.LockNode(element))
                 return 0;

@@ -21,6 +21,9 @@
 #include "shell/VqsMsgBox.h"
 #include "shell/VqsSysApp.h"
 
+#include <unordered_set>
+#include <vector>
+
 namespace {
 
 const UINT IDS_CANNOT_PROCEED_WITH_GENERATION = 61520;
@@ -50,6 +53,22 @@ bool IsBundleIspecUsage(const PxLSEIspecPtr& ispec)
 {
     const PxLSEIspecUsage usage = ispec->GetUsage();
     return usage == 'B' || usage == 'I';
+}
+
+// The design Ispecs of the pairs that are present, read together: a bundle's generation reads
+// thousands of them.
+std::unordered_set<PxHandle> PresentIspecs(const VqsDesignLinkPairList& pairs)
+{
+    std::vector<PxObjectPtr> ispecs;
+    for (POSITION pos = pairs.GetHeadPosition(); pos;)
+        if (const PxLSEIspecPtr ispec = pairs.GetNext(pos).element)
+            ispecs.push_back(ispec);
+    const std::vector<bool> present = PxObject::ArePresent(ispecs);
+    std::unordered_set<PxHandle> found;
+    for (std::size_t at = 0; at < ispecs.size(); ++at)
+        if (present[at])
+            found.insert(ispecs[at]->GetHandle());
+    return found;
 }
 
 } // namespace
@@ -107,12 +126,13 @@ int VqsModelNodeBSLink::FillBundleIspecs(int restart, VqsBSLock& bsLock, const P
         segmentOut = LockDesignSegment(restart, bsLock, recoveryKey);
         if (!segmentOut)
             return 0;
+        const std::unordered_set<PxHandle> present = PresentIspecs(pairs);
         for (POSITION pos = pairs.GetHeadPosition(); pos;) {
             const POSITION at = pos;
             const VqcSyncPair& pair = pairs.GetNext(pos);
             const PxLSEIspecPtr ispec(pair.element);
-            const bool stays = ispec && ispec->ObjectPresent() && IsBundleIspecUsage(ispec) && pair.link &&
-                               ispec->GetName() == pair.link->GetName();
+            const bool stays = ispec && present.contains(ispec->GetHandle()) && IsBundleIspecUsage(ispec) &&
+                               pair.link && ispec->GetName() == pair.link->GetName();
             if (!stays)
                 pairs.RemoveAt(at);
         }

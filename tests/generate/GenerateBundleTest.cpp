@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
@@ -386,6 +387,71 @@ TEST_F(GenerateBundleTest, TheLockConnectionLostAfterTheBundleIsPickedShowsOneBo
         ASSERT_TRUE(app.OpenSession(uri.c_str(), "ABC", nullptr));
         OpenFrame();
         EXPECT_FALSE(NtGen()->GetPersistentLock()) << "the hold went with the lost session";
+    }
+}
+
+// The reads of the bundle's design Ispecs fail: the elements found by their names or their
+// attributes as the dialog opens, their presence at Generate, on a file by a refusal and on a
+// server by its lost connection. One box tells it, the dialog goes no further and no generation
+// starts.
+TEST_F(GenerateBundleTest, AReadOfTheDesignIspecsThatFailsIsToldOnceAndStartsNothing)
+{
+    const char kRefused[] = "The repository refused the read.";
+    const char kCannotCollect[] = "Cannot collect available Ispec in Quorbit Bundle:\n";
+    const char kCannotProceed[] = "Cannot proceed with generation:\n";
+    enum class When { Opening, Generate };
+    const struct {
+        const char* what;
+        Store store;
+        When when;
+        const char* operation;
+        const char* context;
+    } rows[] = {
+        {"the elements found by name", Store::File, When::Opening, "PxLSEBusinessSegment::GetElement", kCannotCollect},
+        {"the elements' attributes", Store::File, When::Opening, "PxObject::ReadAttributesAhead", kCannotCollect},
+        {"their presence at Generate", Store::File, When::Generate, "PxObject::ObjectPresent", kCannotProceed},
+        {"the elements found by name", Store::Server, When::Opening, "PxLSEBusinessSegment::GetElement", kCannotCollect},
+        {"their presence at Generate", Store::Server, When::Generate, "PxObject::ObjectPresent", kCannotProceed},
+    };
+    std::map<Store, std::string> repositories;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.what) + " on " + StoreName(row.store));
+        VqsEndOfAction();
+        CloseFrame();
+        app.CloseSession();
+        std::string& repository = repositories[row.store];
+        if (repository.empty())
+            repository = NewSharedSample(row.store, dir);
+        ASSERT_TRUE(app.OpenSession(repository.c_str(), "ABC", nullptr));
+        OpenFrame();
+        Expand("Sample system 1");
+        Select({"SALES business segment"});
+        AllowBundles("WEBAPP");
+        const std::string operation = row.operation;
+        const auto fail = [&] {
+            if (row.store == Store::File)
+                PxFaultInjection::Throw(operation.c_str(), kRefused);
+            else
+                PxFaultInjection::Run(operation.c_str(), [repository] { EndDataConnections(repository); });
+        };
+        const std::string told = row.store == Store::File
+                                     ? kRefused
+                                     : "Cannot read the repository: the connection to the server of " + repository +
+                                           " was lost.\nThe session cannot work without its connection: close the "
+                                           "session and open it again.";
+        if (row.when == When::Opening) {
+            fail();
+            ui.ExpectDialog(IDD_PICKER).OK();
+            ui.ExpectDialog(IDD_BUNDLE_GENERATE);
+        } else {
+            // Generate's design segment is read just before the presence of its Ispecs.
+            OpenWebAll().Run([&] { PxFaultInjection::Run("PxLSEEnterprise::GetBusinessSegment", fail); }).Click(IDOK);
+        }
+        ui.ExpectMessageBox(row.context + told, IDOK, "Wrenfield Error");
+        VqsGenerateBundle(*view);
+        ui.Verify();
+        PxFaultInjection::Reset();
+        EXPECT_TRUE(vqclient::Requests().empty());
     }
 }
 
