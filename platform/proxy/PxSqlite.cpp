@@ -17,6 +17,14 @@ namespace {
 bool IsBusy(int resultCode) { return (resultCode & 0xFF) == SQLITE_BUSY || (resultCode & 0xFF) == SQLITE_LOCKED; }
 
 std::atomic<std::int64_t> g_statementsRun{0};
+std::atomic<std::int64_t> g_stepsTaken{0};
+
+// Counts the steps the statement took since it was last reset, and resets it.
+void ResetCounting(sqlite3_stmt* statement)
+{
+    g_stepsTaken.fetch_add(sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1), std::memory_order_relaxed);
+    sqlite3_reset(statement);
+}
 
 } // namespace
 
@@ -171,6 +179,8 @@ int PxDatabase::OnTrace(unsigned, void*, void*, void* text)
 
 std::int64_t PxDatabase::StatementsRun() noexcept { return g_statementsRun.load(); }
 
+std::int64_t PxDatabase::StepsTaken() noexcept { return g_stepsTaken.load(); }
+
 bool PxDatabase::InTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
 std::int64_t PxDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
@@ -205,7 +215,7 @@ PxQuery::PxQuery(PxDatabase& db, const char* sql, const char* what)
 
 PxQuery::~PxQuery()
 {
-    sqlite3_reset(m_statement);
+    ResetCounting(m_statement);
     sqlite3_clear_bindings(m_statement);
 }
 
@@ -273,7 +283,7 @@ void PxQuery::Run()
     }
 }
 
-void PxQuery::Reset() { sqlite3_reset(m_statement); }
+void PxQuery::Reset() { ResetCounting(m_statement); }
 
 std::int64_t PxQuery::Int(int column) const { return sqlite3_column_int64(m_statement, column); }
 

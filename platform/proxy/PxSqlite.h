@@ -69,6 +69,9 @@ public:
     // The statements the process's connections began to run so far (a trigger's own not
     // counted apart): what a step asks of its files, as round trips are on a server.
     static std::int64_t StatementsRun() noexcept;
+    // The steps SQLite took so far inside the statements run by queries (PxQuery): the work of a
+    // statement, which grows with the rows it walks through where the count of statements does not.
+    static std::int64_t StepsTaken() noexcept;
 
 private:
     static int OnBusy(void* database, int count);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,17 +167,49 @@ std::string PgTestServer::DatabaseOf(const std::string& uri)
     return uri.substr(start, uri.find('?') - start);
 }
 
-void PgTestServer::Run(const std::string& database, const std::string& sql) const
+namespace {
+
+using Connection = std::unique_ptr<PGconn, void (*)(PGconn*)>;
+using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+Connection Connected(const std::string& uri)
 {
-    std::unique_ptr<PGconn, void (*)(PGconn*)> connection(PQconnectdb(Uri(database).c_str()), PQfinish);
+    Connection connection(PQconnectdb(uri.c_str()), PQfinish);
     if (PQstatus(connection.get()) != CONNECTION_OK)
         throw std::runtime_error("cannot reach the test's PostgreSQL server: " +
                                  std::string(PQerrorMessage(connection.get())));
-    std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(connection.get(), sql.c_str()), PQclear);
+    return connection;
+}
+
+Result Ran(PGconn* connection, const std::string& sql)
+{
+    Result result(PQexec(connection, sql.c_str()), PQclear);
     ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error("the test's PostgreSQL server refused " + sql + ": " +
-                                 PQerrorMessage(connection.get()));
+        throw std::runtime_error("the test's PostgreSQL server refused " + sql + ": " + PQerrorMessage(connection));
+    return result;
+}
+
+std::int64_t NumberOf(PGconn* connection, const std::string& sql)
+{
+    const Result result = Ran(connection, sql);
+    return PQntuples(result.get()) ? std::atoll(PQgetvalue(result.get(), 0, 0)) : 0;
+}
+
+} // namespace
+
+void PgTestServer::Run(const std::string& database, const std::string& sql) const
+{
+    Ran(Connected(Uri(database)).get(), sql);
+}
+
+std::int64_t PgTestServer::NumberOnceAlone(const std::string& database, const std::string& sql) const
+{
+    const Connection connection = Connected(Uri(database));
+    while (NumberOf(connection.get(), "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                      " AND backend_type = 'client backend' AND pid <> pg_backend_pid()") > 0) {
+    }
+    return NumberOf(connection.get(), sql);
 }
 
 std::string PgTestServer::NewDatabase()

@@ -5,6 +5,7 @@
 // start, Instance throws with the reason.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +37,9 @@ public:
     void Restart();
     // Runs SQL on a database of this server; throws with the server's message when it fails.
     void Run(const std::string& database, const std::string& sql) const;
+    // The number a query answers on a database of this server once no other client is connected
+    // to it: their sessions' counts have reached the server's statistics by their end.
+    std::int64_t NumberOnceAlone(const std::string& database, const std::string& sql) const;
     // Ends the data connections of every session on the repository of that URI (those holding
     // no session's locks), as a server going away does.
     void EndDataConnections(const std::string& uri) const;
