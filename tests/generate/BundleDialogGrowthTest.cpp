@@ -26,7 +26,6 @@ constexpr UINT ID_GENERATE_BUNDLE = 32828;
 constexpr UINT IDD_PICKER = 301;
 constexpr UINT IDD_BUNDLE_GENERATE = 302;
 constexpr UINT IDD_LOCK_PROGRESS = 105;
-constexpr UINT IDS_UNMATCHED_ISPECS = 61918;
 constexpr int kSmall = 100;
 constexpr int kLarge = 3200;
 // Work that grows with the sizes grows about as the sizes, thirty-two times from the small to the large.
@@ -45,16 +44,6 @@ struct Work {
     std::int64_t generate = 0;
     std::int64_t rowsRead = 0;
 };
-
-// The box Generate shows for the sample's inquiry, the one entry that matches no bundle usage.
-std::string OneUnmatched()
-{
-    CString format;
-    format.LoadString(IDS_UNMATCHED_ISPECS);
-    CString text;
-    text.Format(format, 1u);
-    return text.str();
-}
 
 struct BundleDialogGrowthTest : SysViewTest, ::testing::WithParamInterface<Store> {
     void SetUp() override
@@ -113,7 +102,8 @@ struct BundleDialogGrowthTest : SysViewTest, ::testing::WithParamInterface<Store
                 })
                 .Click(IDOK)
                 .Cancel();
-            ui.ExpectMessageBox(OneUnmatched(), IDOK).WhileShown([&] {
+            // The sample's inquiry matches no bundle usage.
+            ui.ExpectMessageBox(vqtest::UnmatchedIspecsText(1), IDOK).WhileShown([&] {
                 work.generate = PxDatabase::StepsTaken() - at;
             });
             Command(ID_GENERATE_BUNDLE);

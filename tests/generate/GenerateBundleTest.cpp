@@ -119,11 +119,7 @@ struct GenerateBundleTest : SysViewTest {
     {
         vqtest::ScriptedUiDriver::WindowScript& dialog =
             OpenWebAll().Click(IDOK).Select(Dlg::IDC_CHOSEN, 1).Click(Dlg::IDC_REMOVE);
-        CString format;
-        format.LoadString(61918);
-        CString mismatch;
-        mismatch.Format(format, 1u);
-        ui.ExpectMessageBox(mismatch.str(), IDOK);
+        ui.ExpectMessageBox(vqtest::UnmatchedIspecsText(1), IDOK);
         return dialog;
     }
 };
@@ -227,11 +223,7 @@ TEST_F(GenerateBundleTest, TheUserGeneratesTheMatchingIspecsWithTheirListing)
         .Select(Dlg::IDC_CHOSEN, 1)
         .Click(Dlg::IDC_REMOVE)
         .Click(IDOK);
-    CString format;
-    format.LoadString(61918);
-    CString text;
-    text.Format(format, 1u);
-    ui.ExpectMessageBox(text.str(), IDOK);
+    ui.ExpectMessageBox(vqtest::UnmatchedIspecsText(1), IDOK);
     VqsGenerateBundle(*view);
     ui.Verify();
 

@@ -6,6 +6,7 @@
 #include "proxy/PxTypedList.h"
 #include "proxy/PxVQOptionSet.h"
 #include "proxy/PxVQSystem.h"
+#include "win/CString.h"
 
 namespace vqtest {
 
@@ -23,6 +24,16 @@ void AllowNtGenBundles(PxVQLink& link, const char* application, const char* pack
         if (packagePrefix)
             options->SetPackagePrefix(packagePrefix);
     }
+}
+
+std::string UnmatchedIspecsText(unsigned count)
+{
+    constexpr UINT IDS_UNMATCHED_ISPECS = 61918;
+    CString format;
+    format.LoadString(IDS_UNMATCHED_ISPECS);
+    CString text;
+    text.Format(format, count);
+    return text.str();
 }
 
 } // namespace vqtest

@@ -327,6 +327,17 @@ void FillLevel(const std::string& database, int sites, int hostsASite, int attri
 constexpr int kSites = 1000;
 constexpr int kHostsASite = 20;
 
+// Fills the database as `fill` does, the server's statistics taken as the row says.
+template <class Fill>
+void FillUnderStatistics(const std::string& database, const Statistics& row, Fill fill)
+{
+    if (row.takenEmpty)
+        PgTestServer::Instance().Run(database, "ANALYZE");
+    fill();
+    if (row.takenFilled)
+        PgTestServer::Instance().Run(database, "ANALYZE");
+}
+
 // A read of a whole level, the hosts lists of every site and then their members' attributes,
 // answers hundreds of thousands of rows: whatever statistics the server took, it finds them
 // through its indexes, reading no table through, and sorts nothing, so that no temporary file
@@ -337,11 +348,7 @@ TEST(PxServerPlanTest, AReadOfAWholeLevelReadsNoTableThroughAndWritesNoTemporary
     for (const Statistics& row : kStatistics) {
         PxTestRepository repository(PxStoreKind::Server);
         const std::string database = PgTestServer::DatabaseOf(repository.Path());
-        if (row.takenEmpty)
-            PgTestServer::Instance().Run(database, "ANALYZE");
-        FillLevel(database, kSites, kHostsASite, 10);
-        if (row.takenFilled)
-            PgTestServer::Instance().Run(database, "ANALYZE");
+        FillUnderStatistics(database, row, [&] { FillLevel(database, kSites, kHostsASite, 10); });
         const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
         const std::int64_t filesBefore = TemporaryFiles(database);
         {
@@ -384,14 +391,12 @@ TEST(PxServerPlanTest, MembersFoundByNameInALongListReadNoTableThroughWhateverTh
     for (const Statistics& row : kStatistics) {
         PxTestRepository repository(PxStoreKind::Server);
         const std::string database = PgTestServer::DatabaseOf(repository.Path());
-        if (row.takenEmpty)
-            PgTestServer::Instance().Run(database, "ANALYZE");
-        FillLevel(database, kLongLists, kHostsEach, 10);
-        PgTestServer::Instance().Run(database, "SET search_path TO vq_repository;"
-                                               "INSERT INTO px_attribute SELECT member, 'name', 2, NULL,"
-                                               " convert_to('H' || seq, 'UTF8') FROM px_member WHERE role = 'hosts'");
-        if (row.takenFilled)
-            PgTestServer::Instance().Run(database, "ANALYZE");
+        FillUnderStatistics(database, row, [&] {
+            FillLevel(database, kLongLists, kHostsEach, 10);
+            PgTestServer::Instance().Run(database, "SET search_path TO vq_repository;"
+                                                   "INSERT INTO px_attribute SELECT member, 'name', 2, NULL,"
+                                                   " convert_to('H' || seq, 'UTF8') FROM px_member WHERE role = 'hosts'");
+        });
         const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
         {
             auto link = PxAttach(repository.Path());
@@ -421,11 +426,7 @@ TEST(PxServerPlanTest, AttributesReadAheadForARefreshReadNoTableThroughWhateverT
     for (const Statistics& row : kStatistics) {
         PxTestRepository repository(PxStoreKind::Server);
         const std::string database = PgTestServer::DatabaseOf(repository.Path());
-        if (row.takenEmpty)
-            PgTestServer::Instance().Run(database, "ANALYZE");
-        FillLevel(database, kSites, kHostsASite, 10);
-        if (row.takenFilled)
-            PgTestServer::Instance().Run(database, "ANALYZE");
+        FillUnderStatistics(database, row, [&] { FillLevel(database, kSites, kHostsASite, 10); });
         const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
         {
             auto link = PxAttach(repository.Path());
