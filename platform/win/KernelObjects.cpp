@@ -126,6 +126,9 @@ void SemaphoreObject::Release(Kernel::Lock& lock, DWORD releaser, LONG releases)
         const DWORD threadId = *holder;
         m_holders.erase(holder);
         Kernel::NoteLockReleased(lock, threadId);
+        // Another thread's taking given back: a suspension it held off may now stop it.
+        if (threadId != releaser)
+            Kernel::WakeThread(lock, threadId);
     }
 }
 

@@ -73,7 +73,9 @@ BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount)
     if (previousCount)
         *previousCount = object->count;
     object->Release(lock, Kernel::Current(lock).id, releaseCount);
-    Kernel::WakeAll(lock);
+    // Only a wait on the semaphore looks at its count (a holder it let go is woken by Release).
+    for (DWORD waiter : object->waiters)
+        Kernel::WakeThread(lock, waiter);
     return TRUE;
 }
 

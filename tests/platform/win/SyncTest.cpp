@@ -77,6 +77,35 @@ TEST(SyncTest, SemaphoresCountAndRefuseToGoPastTheirMaximum)
     EXPECT_EQ(CreateSemaphore(nullptr, 2, 1, nullptr), nullptr);
 }
 
+// A release wakes the threads waiting for the semaphore, in either kind of wait; a thread
+// waiting for something else goes on waiting.
+TEST(SyncTest, ASemaphoreReleasedLetsInAThreadWaitingForItInEitherWait)
+{
+    CSemaphore semaphore(0, 2);
+    const HANDLE handle = semaphore;
+    CEvent other;
+    std::atomic<DWORD> single{WAIT_FAILED};
+    std::atomic<DWORD> withMessages{WAIT_FAILED};
+    Worker bystander([&] { WaitForSingleObject(other, INFINITE); });
+    Worker first([&] { single = WaitForSingleObject(handle, INFINITE); });
+    ASSERT_TRUE(first.WaitUntilWaiting());
+    EXPECT_TRUE(semaphore.Unlock());
+    first.Join();
+    EXPECT_EQ(single, WAIT_OBJECT_0);
+
+    Worker second([&] { withMessages = MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE); });
+    ASSERT_TRUE(second.WaitUntilWaiting());
+    EXPECT_TRUE(semaphore.Unlock());
+    second.Join();
+    EXPECT_EQ(withMessages, WAIT_OBJECT_0);
+
+    ASSERT_TRUE(bystander.WaitUntilWaiting());
+    EXPECT_FALSE(bystander.Ended());
+    EXPECT_FALSE(semaphore.Lock(0)) << "each release was taken by its waiter";
+    other.SetEvent();
+    bystander.Join();
+}
+
 TEST(SyncTest, ACriticalSectionIsOwnedByOneThreadAndReentrantForIt)
 {
     CCriticalSection section;
