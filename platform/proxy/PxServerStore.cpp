@@ -147,6 +147,21 @@ PxValue ValueAt(const PxPgRows& rows, int row, int typeColumn)
     "ARRAY(SELECT r.row FROM unnest($1::bigint[]) AS u(oid), LATERAL (SELECT t.ctid AS row FROM " table " t"    \
     " WHERE t." column " = u.oid OFFSET 0) r)"
 
+// A read of the objects of $1 (an array) that are stored, each found by key: `few` names the
+// array, `many` hands it to the plan through a sub-select, which the server takes for ten
+// objects whatever it holds. Planned for thousands among many more, the read would go through
+// the whole table; planned for ten, a lone object in a table of a few pages would be read so.
+struct EachObjectRead {
+    const char* few;
+    const char* many;
+    const char* Of(const std::vector<std::int64_t>& oids) const { return oids.size() > 10 ? many : few; }
+};
+
+// The columns of the objects of $1, with what `joined` joins to each (o).
+#define PX_EACH_OBJECT(columns, joined)                                                                         \
+    EachObjectRead{"SELECT " columns " FROM px_object o" joined " WHERE o.oid = ANY($1::bigint[])",            \
+                   "SELECT " columns " FROM px_object o" joined " WHERE o.oid = ANY((SELECT $1::bigint[])::bigint[])"}
+
 // The put-off writes never hold more than this many attributes: more go at once.
 constexpr std::size_t kMostPutOff = 2000;
 
@@ -388,7 +403,7 @@ std::int64_t PxServerStore::StoredEdition(std::int64_t oid)
 
 std::unordered_map<std::int64_t, std::int64_t> PxServerStore::StoredEditions(const std::vector<std::int64_t>& oids)
 {
-    return EditionsOf(*m_db, "SELECT oid, edition FROM px_object WHERE oid = ANY($1::bigint[])", pxwhat::Read, oids);
+    return EditionsOf(*m_db, PX_EACH_OBJECT("o.oid, o.edition", "").Of(oids), pxwhat::Read, oids);
 }
 
 std::optional<PxObjectRow> PxServerStore::Row(std::int64_t oid)
@@ -408,9 +423,9 @@ std::vector<PxObjectRow> PxServerStore::Rows(const std::vector<std::int64_t>& oi
     if (!Watching())
         if (std::vector<PxObjectRow> ahead = RowsAhead(oids); !ahead.empty())
             return ahead;
-    PxPgRows rows = PxPgConnection::Query(*m_db, "SELECT oid, class, created, edition, present::int FROM px_object"
-                                                 " WHERE oid = ANY($1::bigint[])",
-                                          pxwhat::Read)
+    PxPgRows rows = PxPgConnection::Query(
+                        *m_db, PX_EACH_OBJECT("o.oid, o.class, o.created, o.edition, o.present::int", "").Of(oids),
+                        pxwhat::Read)
                         .Bind(PxPgArray(oids))
                         .Run();
     std::vector<PxObjectRow> found;
@@ -454,8 +469,7 @@ std::unordered_map<std::int64_t, std::int64_t> PxServerStore::PresentEditionsBel
 
 std::unordered_map<std::int64_t, std::int64_t> PxServerStore::PresentEditions(const std::vector<std::int64_t>& oids)
 {
-    PxPgRows rows = PxPgConnection::Query(*m_db, "SELECT oid, edition, present::int FROM px_object"
-                                                 " WHERE oid = ANY($1::bigint[])",
+    PxPgRows rows = PxPgConnection::Query(*m_db, PX_EACH_OBJECT("o.oid, o.edition, o.present::int", "").Of(oids),
                                           pxwhat::Read)
                         .Bind(PxPgArray(oids))
                         .Run();
@@ -529,9 +543,9 @@ std::unordered_map<std::int64_t, PxValue> PxServerStore::AttributeOfEach(const s
                                                                           const std::string& name)
 {
     PxPgRows rows = PxPgConnection::Query(*m_db,
-                                          "SELECT o.oid, o.edition, o.present::int, a.type, a.number, a.bytes"
-                                          " FROM px_object o LEFT JOIN px_attribute a ON a.oid = o.oid AND a.name = $2"
-                                          " WHERE o.oid = ANY($1::bigint[])",
+                                          PX_EACH_OBJECT("o.oid, o.edition, o.present::int, a.type, a.number, a.bytes",
+                                                         " LEFT JOIN px_attribute a ON a.oid = o.oid AND a.name = $2")
+                                              .Of(oids),
                                           pxwhat::Read)
                         .Bind(PxPgArray(oids))
                         .Bind(name)

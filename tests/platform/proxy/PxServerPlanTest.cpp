@@ -453,6 +453,51 @@ TEST(PxServerPlanTest, AttributesReadAheadForARefreshReadNoTableThroughWhateverT
     }
 }
 
+// Thousands of objects among many more read together, as a dialog reads the entries of a large
+// bundle: whether each is there, one attribute of each and the object it names, whether each
+// changed. However many are asked, whatever statistics the server took, each is found by its key:
+// asked as a list of keys the server may rather read the objects' table through, and its attributes'.
+TEST(PxServerPlanTest, ThousandsOfObjectsReadTogetherReadNoTableThroughWhateverTheStatisticsSay)
+{
+    constexpr std::size_t kAsked = 5000;
+    for (const Statistics& row : kStatistics) {
+        PxTestRepository repository(PxStoreKind::Server);
+        const std::string database = PgTestServer::DatabaseOf(repository.Path());
+        FillUnderStatistics(database, row, [&] {
+            FillLevel(database, kSites, kHostsASite, 2);
+            PgTestServer::Instance().Run(database, "SET search_path TO vq_repository;"
+                                                   "INSERT INTO px_attribute SELECT member, 'site', 1, owner, NULL"
+                                                   " FROM px_member WHERE role = 'hosts'");
+        });
+        const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
+        {
+            auto link = PxAttach(repository.Path());
+            PxTypedList<PxObjectPtr> sites;
+            link->GetLVQEnterprise()->GetMembers("sites", sites);
+            std::vector<PxObjectPtr> owners;
+            for (POSITION position = sites.GetHeadPosition(); position;)
+                owners.push_back(sites.CList::GetNext(position));
+            std::vector<PxObjectPtr> hosts;
+            for (const std::vector<PxObjectPtr>& listed : PxObject::MembersOf(owners, "hosts"))
+                hosts.insert(hosts.end(), listed.begin(), listed.end());
+            hosts.resize(kAsked);
+            link->ClearAllBuffers();
+            EXPECT_EQ(PxObject::ArePresent(hosts), std::vector<bool>(kAsked, true)) << row.statistics;
+            const std::vector<PxObjectPtr> named = PxObject::AttributeObjectsOf(hosts, "site");
+            ASSERT_EQ(named.size(), kAsked);
+            ASSERT_TRUE(named.front() && named.back()) << row.statistics;
+            EXPECT_TRUE(named.front()->IsSameOid(owners.front())) << row.statistics;
+            EXPECT_TRUE(named.back()->IsSameOid(owners[kAsked / kHostsASite - 1])) << row.statistics;
+            EXPECT_EQ(PxObject::StoredTextsOf(hosts, "attribute2").back(), CString("value 2")) << row.statistics;
+            EXPECT_EQ(PxObject::RefreshChanged(hosts), std::vector<PxFound>(kAsked, PxFound::Unchanged))
+                << row.statistics;
+        }
+        for (const auto& [table, scanned] : RowsScanned(database, kDataTables))
+            EXPECT_LT(scanned - scannedBefore.at(table), kSites)
+                << table << " read through, statistics " << row.statistics;
+    }
+}
+
 // A level of a hundred thousand lists, more than the server holds in its working memory as the
 // lists a statement asks: read in one round trip, it writes no temporary file.
 TEST(PxServerPlanTest, ALevelOfMoreListsThanAStatementAsksIsReadInOneRoundTripWithoutATemporaryFile)
