@@ -1,6 +1,7 @@
 #include "shell/VqsModuleDoor.h"
 
 #include "logging/LogControl.h"
+#include "win/CallsRunning.h"
 #include "win/Clock.h"
 #include "win/Messages.h"
 #include "win/Sync.h"
@@ -123,15 +124,16 @@ private:
 // The door's state, under its mutex.
 class VqsModuleDoor {
 public:
-    static void Enter(VqsHostCallScope& call, unsigned madeInStart)
+    static void Enter(VqsHostCallScope& call, unsigned madeInStart, VqsDoorKind kind)
     {
         const DWORD threadId = ::GetCurrentThreadId();
         const DWORD sender = vqwin::SenderOfMessageAnswered();
         const pthread_t self = pthread_self();
         std::unique_lock lock(s_mutex);
         if (s_endRuns && SameThread(s_endingThread, self)) {
-            // The end's own steps: every other call has left by now.
-            call.m_admitted = true;
+            // The end's own steps (the handlers of the windows it destroys), every other call
+            // having left by now; a call of the host there is refused as any after the end began.
+            call.m_admitted = kind == VqsDoorKind::Handler;
             return;
         }
         if (!s_open || madeInStart != s_startNumber)
@@ -158,17 +160,20 @@ public:
 
     static void Leave(VqsHostCallScope& call)
     {
-        std::lock_guard lock(s_mutex);
-        if (!call.m_listed)
-            return;
-        Unlist(call);
-        const bool wasInside = call.m_inside;
-        TakeFromInside(call);
-        if (call.m_holdsTurn && HoldsTheTurn(call.m_thread) && --s_turnDepth == 0)
-            FreeTheTurn();
-        if (wasInside && s_innermost)
-            WakeChainWaits();
-        LeftBy(call);
+        {
+            std::lock_guard lock(s_mutex);
+            if (!call.m_listed)
+                return;
+            Unlist(call);
+            const bool wasInside = call.m_inside;
+            TakeFromInside(call);
+            if (call.m_holdsTurn && HoldsTheTurn(call.m_thread) && --s_turnDepth == 0)
+                FreeTheTurn();
+            if (wasInside && s_innermost)
+                WakeChainWaits();
+            LeftBy(call);
+        }
+        TellIfCallsRanAtOnce();
     }
 
     static void Serve(VqsCallServingThread& thread)
@@ -223,6 +228,7 @@ public:
         s_turnTaken = false;
         s_turnDepth = 0;
         s_innermost = nullptr;
+        s_timesAtOnceBefore = vqwin::TimesCallsRanAtOnce();
         s_toldRunningAtOnce = false;
     }
 
@@ -313,17 +319,17 @@ private:
     // thread, or is its thread's own call within its own.
     static void PutInside(VqsHostCallScope& call)
     {
-        if (!AnyInsideOn(call.m_thread))
-            TellIfAnotherCallRuns(call);
         call.m_admitted = true;
         call.m_inside = true;
         call.m_pOuterInside = std::exchange(s_innermost, &call);
+        call.m_ranBefore = vqwin::MarkCallRunningHere(true);
     }
 
     static void TakeFromInside(VqsHostCallScope& call)
     {
         if (!std::exchange(call.m_inside, false))
             return;
+        vqwin::MarkCallRunningHere(call.m_ranBefore);
         for (VqsHostCallScope** link = &s_innermost; *link; link = &(*link)->m_pOuterInside) {
             if (*link == &call) {
                 *link = call.m_pOuterInside;
@@ -333,23 +339,23 @@ private:
         call.m_pOuterInside = nullptr;
     }
 
-    // A call of another thread inside that neither waits at the door nor waits for the coming
-    // call's thread would run beside it: said once a start, as the door's own check of its rule.
-    static void TellIfAnotherCallRuns(const VqsHostCallScope& coming)
+public:
+    // The door's own check of its rule, from what the threads did rather than from its books: a
+    // thread began to run a call while another thread ran one (vqwin::TimesCallsRanAtOnce). Said
+    // once a start, outside the door's mutex.
+    static void TellIfCallsRanAtOnce()
     {
-        if (s_toldRunningAtOnce)
-            return;
-        for (const VqsHostCallScope* inside = s_innermost; inside; inside = inside->m_pOuterInside) {
-            const VqsPlaceInLine* place = PlaceOf(inside->m_thread);
-            if (!SameThread(inside->m_thread, coming.m_thread) && !(place && place->atDoor) &&
-                vqwin::EndOfSendChain(inside->m_threadId) != coming.m_threadId) {
-                s_toldRunningAtOnce = true;
-                g_VquLogCntrl.Write("WARNING", "Two calls of the host ran in the module at once.");
+        const unsigned long long times = vqwin::TimesCallsRanAtOnce();
+        {
+            std::lock_guard lock(s_mutex);
+            if (s_toldRunningAtOnce || times == s_timesAtOnceBefore || !s_open)
                 return;
-            }
+            s_toldRunningAtOnce = true;
         }
+        g_VquLogCntrl.Write("WARNING", "Two calls of the host ran in the module at once.");
     }
 
+private:
     static bool AnyInsideOn(pthread_t thread)
     {
         for (const VqsHostCallScope* inside = s_innermost; inside; inside = inside->m_pOuterInside)
@@ -759,6 +765,7 @@ private:
     static inline VqsPlaceInLine* s_lastInLine = nullptr;
     static inline int s_processors = 1;
     static inline bool s_toldRunningAtOnce = false;
+    static inline unsigned long long s_timesAtOnceBefore = 0;
     // The threads of the module that serve the call holding the turn.
     static inline VqsCallServingThread* s_firstServingThread = nullptr;
     // What the end waits on for the calls of other threads to leave. Made with the door's opening
@@ -767,7 +774,10 @@ private:
     static inline std::vector<HANDLE>* s_spareEvents = nullptr;
 };
 
-VqsHostCallScope::VqsHostCallScope(unsigned madeInStart) { VqsModuleDoor::Enter(*this, madeInStart); }
+VqsHostCallScope::VqsHostCallScope(unsigned madeInStart, VqsDoorKind kind)
+{
+    VqsModuleDoor::Enter(*this, madeInStart, kind);
+}
 
 VqsHostCallScope::~VqsHostCallScope() { VqsModuleDoor::Leave(*this); }
 
@@ -787,6 +797,10 @@ bool VqsModuleRunsStart(unsigned start) { return VqsModuleDoor::RunsStart(start)
 
 void VqsOpenModuleDoor() { VqsModuleDoor::Open(); }
 
-void VqsEndCallsInModule() { VqsModuleDoor::EndAll(); }
+void VqsEndCallsInModule()
+{
+    VqsModuleDoor::EndAll();
+    VqsModuleDoor::TellIfCallsRanAtOnce();
+}
 
 void VqsCloseModuleDoor() { VqsModuleDoor::Close(); }

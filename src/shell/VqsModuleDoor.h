@@ -11,9 +11,11 @@
 // work to the waiting thread's windows, as a host's event sink does when it sends a controller's
 // event to the host's main window. A call made while answering a message runs as a part of the
 // call inside, without the turn, exactly when the thread of the innermost call inside waits for the
-// answering thread through its chain of sends (it sent to a thread that sent on, and so on, to this
-// one: of the chain only this thread runs); otherwise it waits in its thread's place in line. So
-// does a call of a thread of the module that serves the call inside (VqsCallServingThread).
+// answering thread through a chain of sends being answered (it sent to a thread answering that
+// very send, which sent on, and so on, to this one, whose innermost send answered is the last: of
+// the chain only this thread runs); otherwise it waits in its thread's place in line, answering
+// what is sent to it there, a send of the call inside that waited in its queue above all. So does
+// a call of a thread of the module that serves the call inside (VqsCallServingThread).
 //
 // The turn goes only to a thread that waits for it at the door, never to one that answers a send
 // (which keeps its place and takes the turn as it comes back). A free turn goes to the thread that
@@ -32,7 +34,11 @@
 // its end or from an object made in an earlier start of the module (`madeInStart`,
 // VqsModuleStartNumber) is refused at once (Admitted is false); the doors a call inside passes
 // again as it unwinds, the threads serving it, and the end's own steps on the thread that runs it
-// (the windows it destroys) pass.
+// (the handlers of the windows it destroys) pass; a host's call on that thread is refused too.
+//
+// The door's own check of its rule counts what the threads do (vqwin::MarkCallRunningHere): a call
+// let in runs until it waits, sends or answers another thread's send, and a second thread beginning
+// to run a call meanwhile is logged once a start.
 //
 // A child forked while the host's threads call the module finds the door as the forking thread
 // alone had it: the calls, the turn and the places in line of its parent's other threads are none
@@ -43,9 +49,13 @@
 
 #include <pthread.h>
 
+// Which door a call comes by: a call of the host (an exported call, a controller's method), or a
+// handler of a window object, which the module's end runs too as it destroys its windows.
+enum class VqsDoorKind { HostCall, Handler };
+
 class VqsHostCallScope {
 public:
-    explicit VqsHostCallScope(unsigned madeInStart);
+    explicit VqsHostCallScope(unsigned madeInStart, VqsDoorKind kind = VqsDoorKind::HostCall);
     ~VqsHostCallScope();
     VqsHostCallScope(const VqsHostCallScope&) = delete;
     VqsHostCallScope& operator=(const VqsHostCallScope&) = delete;
@@ -65,6 +75,7 @@ private:
     bool m_outermost = true;
     bool m_answering = false; // made while its thread answers a message another thread sent
     bool m_inside = false;
+    bool m_ranBefore = false; // whether its thread ran a call as it came in (vqwin::MarkCallRunningHere)
     pthread_t m_thread{};
     DWORD m_threadId = 0;
     VqsHostCallScope* m_pNext = nullptr;

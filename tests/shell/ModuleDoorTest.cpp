@@ -61,11 +61,16 @@ public:
           })
     {
     }
-    ~HostThread() { m_thread.join(); }
+    ~HostThread()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
     HostThread(const HostThread&) = delete;
     HostThread& operator=(const HostThread&) = delete;
 
     DWORD Id() { return m_ids.get(); }
+    void UntilItEnds() { m_thread.join(); }
     // Returns once the thread waits (at the door, in the tests here).
     void UntilItWaits() { ASSERT_TRUE(vqwin::WaitUntilThreadWaits(Id())); }
 
@@ -305,6 +310,45 @@ TEST_F(ModuleDoorTest, ACallOfAThreadTheHolderSentToButDoesNotWaitForWaitsForThe
     EXPECT_EQ(steps, (Steps{"main inside", "main leaves", "B"}));
     DestroyWindow(mainWindow);
 }
+// A thread that calls nothing sends to thread T, whose handler calls the module once the holder of
+// the turn has sent to T's window too: that send waits in T's queue, not answered, so T's call is
+// no part of the holder's. It waits in line, answering the holder's send there, and runs once the
+// holder has left.
+TEST_F(ModuleDoorTest, ACallAnsweringAnotherSendIsNoPartOfTheHoldersCallWhoseSendWaitsInItsQueue)
+{
+    Steps steps;
+    LoopingThread t;
+    std::promise<void> holds;
+    std::promise<void> tAnswers;
+    HostThread holder([&] {
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        steps.push_back("holder inside");
+        holds.set_value();
+        tAnswers.get_future().wait();
+        SendToRun(t.Window(), [&] { steps.push_back("T answers the holder"); });
+        steps.push_back("holder leaves");
+    });
+    holds.get_future().wait();
+    HostThread other([&] {
+        SendToRun(t.Window(), [&] {
+            tAnswers.set_value();
+            ASSERT_TRUE(vqwin::WaitUntilThreadWaits(holder.Id()));
+            CallNoting(steps, "T's call");
+        });
+    });
+    other.UntilItEnds();
+    EXPECT_EQ(steps, (Steps{"holder inside", "T answers the holder", "holder leaves", "T's call"}));
+}
+
+// The module's end runs no call of the host on the thread that ends it: the handlers of the windows
+// it destroys pass, a host's call is refused as any after the end began.
+TEST_F(ModuleDoorTest, OnTheThreadEndingTheModuleAHostsCallIsRefusedAndTheEndsHandlersPass)
+{
+    VqsEndCallsInModule();
+    EXPECT_FALSE(VqsHostCallScope(VqsModuleStartNumber()).Admitted());
+    EXPECT_TRUE(VqsHostCallScope(VqsModuleStartNumber(), VqsDoorKind::Handler).Admitted());
+}
+
 // The module's end refuses a call waiting at the door; the thread's waits are its own again, so
 // that what its host does next (a send to another thread's window) is answered.
 TEST_F(ModuleDoorTest, AThreadWhoseWaitingCallTheEndRefusedSendsToOtherThreadsAfterwards)
