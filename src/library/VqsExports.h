@@ -19,8 +19,14 @@
 // door. Host code must not wait in any other way (a lock of the host's own, an event set after a
 // call, a join) for a thread that calls the module meanwhile: that thread waits for the call to
 // end. Once the module's end began, a call returns at once, on the thread that ends the module too,
-// and that thread answers no message other threads send it until the end is over. A call that has waited at the door about a millisecond gets its turn before any call that
-// came after it; until then a call that comes while the module is free may go first.
+// and that thread answers no message other threads send it until the end is over.
+//
+// Order at the door. The thread that loaded the module (the host's user-interface thread) goes
+// first: when it waits, the turn goes to it as the call inside leaves, before any other call, so
+// each of its calls waits for the call inside and no more, and a step of n calls on it waits for at
+// most n calls of other threads. Among the other threads a call that comes while the module is free
+// may go first, but a call that has waited 4 milliseconds (in real time) gets its turn before any
+// call that came after it, and before it only the calls of the user-interface thread.
 #pragma once
 
 #include "shell/VqsHostCallbacks.h"

@@ -18,10 +18,12 @@
 // a call of a thread of the module that serves the call inside (VqsCallServingThread).
 //
 // The turn goes only to a thread that waits for it at the door, never to one that answers a send
-// (which keeps its place and takes the turn as it comes back). A free turn goes to the thread that
-// asks for it first, so that the calls of several threads together pass as fast as one thread's,
-// unless a call at the door has waited about a millisecond: the longest waiting such call gets it
-// then, before any call that came after it.
+// (which keeps its place and takes the turn as it comes back). The thread that started the module
+// (the host's user-interface thread) goes first: while it waits at the door the turn goes to it as
+// the call inside leaves. Among the other threads a free turn goes to the thread that asks for it
+// first, so that the calls of several threads together pass as fast as one thread's, unless a call
+// at the door has waited 4 ms in real time: the longest waiting such call gets it then, before any
+// call that came after it, woken ahead to look at the turn on a processor as it comes free.
 //
 // The door registers its call, waiting or inside, so that the module's end, before anything
 // else, tells each call to end and waits for it, no longer than a bound: a call waiting at the
@@ -48,6 +50,8 @@
 #include "win/Types.h"
 
 #include <pthread.h>
+
+#include <chrono>
 
 // Which door a call comes by: a call of the host (an exported call, a controller's method), or a
 // handler of a window object, which the module's end runs too as it destroys its windows.
@@ -101,6 +105,22 @@ private:
 };
 
 struct VqsModuleEnded {};
+
+// What the door counted since the module started, for its bench: how often the turn was handed to
+// a call waiting at the door, and how long the turn stood idle so, handed to a call not yet in; how
+// often a call of the thread that started the module waited at the door, and how long in all.
+struct VqsDoorStatistics {
+    unsigned long long handOffs = 0;
+    std::chrono::steady_clock::duration handOffIdle{};
+    unsigned long long startingThreadWaits = 0;
+    std::chrono::steady_clock::duration startingThreadWait{};
+};
+VqsDoorStatistics VqsModuleDoorStatistics();
+
+// How long a call of a thread other than the one that started the module waits at the door, in
+// real time, before it gets the turn before the calls that came after it: 4 ms, unless a test of
+// the order sets it (none: the calls that wait get it in the order they came). Answers the one before.
+std::chrono::microseconds VqsSetDoorLongWait(std::chrono::microseconds wait);
 
 // Which start of the module this is; an object of the module records the start it is made in.
 unsigned VqsModuleStartNumber();
