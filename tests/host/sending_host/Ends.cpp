@@ -114,7 +114,8 @@ int EndInServedCall(bool unload)
             Record("GenerateSystem", hostprogram::AnswerText(controller.Call("GenerateSystem", {"SYS1.NTGEN"})));
     });
     if (!unload) {
-        // Never joined: the process ends on it.
+        // Neither is joined: the process ends on the second.
+        generating.detach();
         std::thread([untilTheServedCallWaits] {
             untilTheServedCallWaits();
             std::exit(0);
