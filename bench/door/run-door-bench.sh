@@ -4,14 +4,14 @@
 #   DOOR_BENCH_BUILD       the Release build folder (build-rel), configured and built if needed
 #   DOOR_BENCH_REST_CPUS   the processors of the run at rest (all of them when unset)
 #   DOOR_BENCH_BUSY_CPUS   the two processors of the busy run (0,1)
-#   DOOR_BENCH_BUSY_LOOPS  how many busy processes run beside it (1)
+#   DOOR_BENCH_BUSY_LOOPS  how many busy processes run beside it (2: one a processor)
 #   DOOR_BENCH_REPETITIONS runs of each row, of which the median is given (3)
 # Further arguments go to door_bench (a --benchmark_filter, say).
 set -eu
 cd "$(dirname "$0")/../.."
 build=${DOOR_BENCH_BUILD:-build-rel}
 busy_cpus=${DOOR_BENCH_BUSY_CPUS:-0,1}
-busy_loops=${DOOR_BENCH_BUSY_LOOPS:-1}
+busy_loops=${DOOR_BENCH_BUSY_LOOPS:-2}
 repetitions=${DOOR_BENCH_REPETITIONS:-3}
 
 if [ ! -f "$build/build.ninja" ]; then

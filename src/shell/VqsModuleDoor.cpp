@@ -81,7 +81,10 @@ constexpr auto kWakeAhead = std::chrono::microseconds(200);
 constexpr auto kWatchingTime = std::chrono::microseconds(50);
 
 // How long a call looks at the turn on a processor before it sleeps: the thread that started the
-// module as it comes (the call inside is most often short), another as its long wait ends.
+// module as it comes (the call inside is most often short: one that holds the turn longer, or
+// whose thread waits for a processor, is better waited for asleep, leaving the processor to it),
+// another as its long wait ends (from before it ends to a moment after).
+constexpr auto kStartingThreadLookingTime = std::chrono::microseconds(50);
 constexpr auto kLookingTime = std::chrono::microseconds(300);
 constexpr int kLooksBetweenClockReads = 16;
 
@@ -542,8 +545,10 @@ private:
             WakeOnce(*next);
     }
 
-    // Whether a call may look at the turn on a processor at all: not beside a holder alone on one.
-    static bool MayLookAtAll() { return s_processors > 1; }
+    // Whether a call may look at the turn on a processor at all: not on two processors or fewer,
+    // where the looking thread would take the processor from the call inside whenever anything else
+    // runs beside them.
+    static bool MayLookAtAll() { return s_processors > 2; }
 
     // Whether the place is the first call at the door of another thread that the turn was not
     // handed to, the one call beside the starting thread's that looks at the turn on a processor:
@@ -587,7 +592,7 @@ private:
     // Its long wait ending meanwhile is noted for the thread that frees the turn.
     static void LookForAMoment(VqsPlaceInLine& place, RealClock::time_point longWaitEnds)
     {
-        const auto until = RealClock::now() + kLookingTime;
+        const auto until = RealClock::now() + (place.startedModule ? kStartingThreadLookingTime : kLookingTime);
         for (auto now = RealClock::now(); now < until; now = RealClock::now()) {
             if (!place.startedModule && now >= longWaitEnds)
                 place.waitedLong.store(true, std::memory_order_relaxed);
