@@ -1,5 +1,6 @@
 #include "win/Kernel.h"
 
+#include "win/CallsRunning.h"
 #include "win/Clock.h"
 #include "win/LeafMutex.h"
 #include "win/ThreadEnd.h"
@@ -72,6 +73,7 @@ void AfterForkInChild() noexcept
     }
     UnlockLeafMutexesAfterFork();
     UnlockAttachmentsInChild();
+    CountCallsRunningInChild();
     data.mutex.unlock();
 }
 
@@ -145,6 +147,7 @@ void Kernel::WakeThread(Lock& lock, DWORD threadId)
 
 bool Kernel::Wait(Lock& lock, const std::function<bool()>& ready, DWORD timeout)
 {
+    const NoCallRunsHere waits;
     ThreadState& state = Current(lock);
     const std::uint64_t start = vqclock::Current().TickMilliseconds();
     for (;;) {
@@ -170,6 +173,7 @@ bool Kernel::Wait(Lock& lock, const std::function<bool()>& ready, DWORD timeout)
 
 bool Kernel::WaitRealTime(Lock& lock, const std::function<bool()>& ready, std::chrono::microseconds timeout)
 {
+    const NoCallRunsHere waits;
     ThreadState& state = Current(lock);
     const auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {

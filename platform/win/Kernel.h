@@ -24,7 +24,9 @@ struct ThreadState {
     bool waitsEnded = false; // vqwin::EndWaitsOfThread: it waits for no other thread nor user
     bool sleeping = false;   // blocked on `wake` in Kernel::Wait
     DWORD sendingTo = 0;     // the thread whose answer to its send it waits for, while it does
-    const void* sendAwaited = nullptr; // that send's record, until it is answered
+    const SendRecord* sendAwaited = nullptr; // that send's record, until it is answered
+    const SendRecord* answering = nullptr;   // the innermost send it answers, while it does
+    bool answersNoSends = false; // vqwin::NoSendsAnswered: what other threads send it waits
     std::condition_variable wake;
     MessageQueue queue;
     HWND focus = nullptr;

@@ -52,6 +52,7 @@ std::shared_ptr<SendRecord> MessageQueue::TakeSend()
         return nullptr;
     auto record = std::move(m_sends.front());
     m_sends.pop_front();
+    record->taken = true;
     return record;
 }
 

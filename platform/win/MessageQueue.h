@@ -19,7 +19,10 @@ struct SendRecord {
     LPARAM lParam;
     DWORD sender = 0; // the thread that sent it
     LRESULT result = 0;
+    bool taken = false; // its target has begun to answer it
     bool done = false;
+    // The send its target answered when it took this one, within whose handler it answers it.
+    const SendRecord* outerAnswered = nullptr;
 };
 
 // Which messages GetMessage and PeekMessage take: all when hwnd is null and the range 0-0.

@@ -1,6 +1,7 @@
 #include "win/Messages.h"
 
 #include "win/CWinThread.h"
+#include "win/CallsRunning.h"
 #include "win/Clock.h"
 #include "win/KernelObjects.h"
 #include "win/Sync.h"
@@ -23,11 +24,18 @@ using vqwin::detail::WindowRegistry;
 
 namespace {
 
+// Grows each time a thread begins to wait for the answer to a send, or ends answering one; under
+// the kernel's lock.
+unsigned long long g_sendChainsGrown = 0;
+
 void Complete(SendRecord& record, LRESULT result)
 {
     auto lock = Kernel::Acquire();
     record.result = result;
     record.done = true;
+    // The answering thread answers the send it answered before this one again.
+    Kernel::Current(lock).answering = record.outerAnswered;
+    ++g_sendChainsGrown;
     // The sender waits for nobody from now, though it runs only once it wakes.
     if (ThreadState* sender = Kernel::Find(lock, record.sender); sender && sender->sendAwaited == &record) {
         sender->sendingTo = 0;
@@ -35,9 +43,6 @@ void Complete(SendRecord& record, LRESULT result)
     }
     Kernel::WakeAll(lock);
 }
-
-// Grows each time a thread begins to wait for the answer to a send; under the kernel's lock.
-unsigned long long g_sendChainsGrown = 0;
 
 // The thread whose sent message the calling thread answers now (0: none). Trivially destroyed.
 thread_local DWORD t_answeredSender = 0;
@@ -53,12 +58,14 @@ private:
     DWORD m_previous;
 };
 
-// Runs a message another thread sent; the sender is released even when the handler throws.
+// Runs a message another thread sent; the sender is released even when the handler throws. The
+// handler is the host's: the thread runs no call of the program there unless the handler makes one.
 void Answer(SendRecord& record)
 {
     LRESULT result = 0;
     try {
-        const AnsweringFor answering(record.sender);
+        const vqwin::detail::NoCallRunsHere answering;
+        const AnsweringFor answeringFor(record.sender);
         result = vqwin::detail::Deliver(record.hwnd, record.message, record.wParam, record.lParam);
     } catch (...) {
         Complete(record, 0);
@@ -67,14 +74,49 @@ void Answer(SendRecord& record)
     Complete(record, result);
 }
 
-// Handles the messages other threads sent to this one. Called and left with the lock held.
+// Whether other threads sent the thread messages it is to answer now.
+bool SendsToAnswer(const ThreadState& me) { return !me.answersNoSends && me.queue.HasSends(); }
+
+// Handles the messages other threads sent to this one, unless it answers none now. Called and
+// left with the lock held.
 void AnswerSends(Kernel::Lock& lock, ThreadState& me)
 {
-    while (std::shared_ptr<SendRecord> record = me.queue.TakeSend()) {
+    while (SendsToAnswer(me)) {
+        const std::shared_ptr<SendRecord> record = me.queue.TakeSend();
+        record->outerAnswered = std::exchange(me.answering, record.get());
         lock.unlock();
         Answer(*record);
         lock.lock();
     }
+}
+
+// A chain longer than any host's threads would make is one that came round.
+constexpr int kLongestChain = 4096;
+
+// Whether the thread, or a thread it waits for through its sends, answers no sends now: what it
+// answers waits for the end of a program that will not answer it.
+bool WaitsOnThreadAnsweringNone(Kernel::Lock& lock, DWORD threadId)
+{
+    DWORD at = threadId;
+    for (int link = 0; link < kLongestChain && at != 0; ++link) {
+        const ThreadState* state = Kernel::Find(lock, at);
+        if (!state)
+            return false;
+        if (state->answersNoSends)
+            return true;
+        at = state->sendingTo;
+    }
+    return false;
+}
+
+// A sender whose waits are ended gives up a send its target has not begun to answer, and one its
+// target will not answer now (it, or a thread it waits for, ends, answering nothing more); one
+// being answered otherwise it waits for.
+bool GivesUpSend(Kernel::Lock& lock, const ThreadState& me, const SendRecord& record, DWORD targetId)
+{
+    if (!me.waitsEnded)
+        return false;
+    return !record.taken || WaitsOnThreadAnsweringNone(lock, targetId);
 }
 
 // The next message in delivery order: sent ones are handled on the way, then posted
@@ -94,7 +136,7 @@ bool TakeNext(Kernel::Lock& lock, ThreadState& me, MSG& msg, const MessageFilter
 
 bool HasNext(Kernel::Lock& lock, ThreadState& me, const MessageFilter& filter)
 {
-    return me.queue.HasSends() || me.queue.HasPosted(filter) ||
+    return SendsToAnswer(me) || me.queue.HasPosted(filter) ||
            vqwin::detail::TakePaint(lock, me, filter, false) || me.queue.HasDueTimer(filter, GetTickCount64());
 }
 
@@ -142,6 +184,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     // A thread whose waits are ended sends nothing to another thread.
     if (me.waitsEnded)
         return 0;
+    const vqwin::detail::NoCallRunsHere sending;
     auto record = std::make_shared<SendRecord>(SendRecord{hwnd, message, wParam, lParam, me.id});
     owner->queue.AddSend(record);
     for (;;) {
@@ -151,12 +194,15 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             ++g_sendChainsGrown;
             Kernel::WakeAll(lock);
         }
-        Kernel::Wait(lock, [&] { return record->done || me.queue.HasSends() || me.waitsEnded; }, INFINITE);
+        Kernel::Wait(
+            lock,
+            [&] { return record->done || SendsToAnswer(me) || GivesUpSend(lock, me, *record, ownerId); },
+            INFINITE);
         me.sendingTo = 0;
         me.sendAwaited = nullptr;
         if (record->done)
             return record->result;
-        if (me.waitsEnded) {
+        if (GivesUpSend(lock, me, *record, ownerId)) {
             if (ThreadState* stillThere = Kernel::Find(lock, ownerId))
                 stillThere->queue.WithdrawSend(record);
             return 0;
@@ -214,7 +260,7 @@ DWORD WaitForObjects(DWORD count, const HANDLE* handles, DWORD milliseconds, boo
         const auto chainGrown = [&] { return chainsSeen && *chainsSeen != g_sendChainsGrown; };
         const vqwin::detail::WaitingOn waiting(me.id, objects);
         const auto ready = [&] {
-            return firstSignalled() < count || (sends && me.queue.HasSends()) || chainGrown();
+            return firstSignalled() < count || (sends && SendsToAnswer(me)) || chainGrown();
         };
         const bool inTime = realMicroseconds != 0
                                 ? Kernel::WaitRealTime(lock, ready, std::chrono::microseconds(realMicroseconds))
@@ -223,7 +269,7 @@ DWORD WaitForObjects(DWORD count, const HANDLE* handles, DWORD milliseconds, boo
             return WAIT_TIMEOUT;
         signalled = firstSignalled();
         if (signalled == count)
-            return WAIT_OBJECT_0 + count + (sends && me.queue.HasSends() ? 0 : 1);
+            return WAIT_OBJECT_0 + count + (sends && SendsToAnswer(me) ? 0 : 1);
         objects[signalled]->Acquire(lock, me.id);
     }
     held[signalled]->Waited();
@@ -305,13 +351,14 @@ DWORD SenderOfMessageAnswered() { return t_answeredSender; }
 DWORD EndOfSendChain(DWORD threadId)
 {
     auto lock = Kernel::Acquire();
-    // A chain longer than any host's threads would make is one that came round.
-    constexpr int kLongestChain = 4096;
     DWORD at = threadId;
     for (int link = 0; link < kLongestChain; ++link) {
         const ThreadState* state = Kernel::Find(lock, at);
         if (!state || state->sendingTo == 0)
             return at;
+        const ThreadState* target = Kernel::Find(lock, state->sendingTo);
+        if (!target || target->answering != state->sendAwaited)
+            return 0;
         at = state->sendingTo;
         if (at == threadId)
             return 0;
@@ -377,6 +424,21 @@ bool WaitsEndedHere()
 {
     auto lock = Kernel::Acquire();
     return Kernel::Current(lock).waitsEnded;
+}
+
+NoSendsAnswered::NoSendsAnswered()
+{
+    auto lock = Kernel::Acquire();
+    m_before = std::exchange(Kernel::Current(lock).answersNoSends, true);
+    // A sender whose waits are ended gives up what it sent here.
+    Kernel::WakeAll(lock);
+}
+
+NoSendsAnswered::~NoSendsAnswered()
+{
+    auto lock = Kernel::Acquire();
+    Kernel::Current(lock).answersNoSends = m_before;
+    Kernel::WakeAll(lock);
 }
 
 // A timer is taken once a pump at most: one that comes due again while the pump runs (its

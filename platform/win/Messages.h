@@ -338,11 +338,16 @@ DWORD SenderOfMessageAnswered();
 // last thread runs. A thread answering a send within its own wait for an answer runs, and waits for
 // nobody until it waits again.
 //
+// A link of a chain is a send being answered: a thread blocked in its send waits for its target only
+// while the target answers that very send (the innermost send it answers), not while the send
+// waits in the target's queue nor while the target answers another within its handler.
+//
 // The last thread of the chain that starts at `threadId`: the thread itself when it waits for no
-// answer; 0 when the chain comes round to one of its threads again.
+// answer; 0 when a thread of the chain waits for a send its target is not answering, or the chain
+// comes round to one of its threads again.
 DWORD EndOfSendChain(DWORD threadId);
-// A number that changes each time a thread begins, or begins again, to wait for an answer: each
-// time a chain may have grown.
+// A number that changes each time a thread begins, or begins again, to wait for an answer, and each
+// time a thread ends answering a send: each time a chain may have grown.
 unsigned long long SendChainsGrown();
 // Waits as MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_SENDMESSAGE) does; with
 // `chainsSeen` also until SendChainsGrown() is no longer *chainsSeen (WAIT_OBJECT_0 + 2), and with

@@ -10,12 +10,23 @@
 // user-interface thread, which opens and drives them; what another thread's call stores its views
 // show at their next Refresh. The host's callbacks (VqsHostCallbacks.h) and a controller's events
 // come on the thread of the call that causes them, while that call runs: host code there may send
-// to a window of any thread and call the module again, and a call made while answering such a send
-// runs as a part of that call when the call's thread waits for the answering thread through its
-// chain of sends. It must not wait in any other way (a lock of the host's own, an event set after
-// a call, a join) for a thread that calls the module meanwhile: that thread waits for the call to
-// end. A call that has waited at the door about a millisecond gets its turn before any call that
-// came after it; until then a call that comes while the module is free may go first.
+// to a window of any thread and call the module again. A call made while answering such a send runs
+// as a part of that call exactly when, from the call's thread to the answering one, each thread is
+// blocked in a send that the next one is answering (the innermost message that thread handles, not
+// one waiting in its queue), the answering thread's innermost send answered being the last of them.
+// Any other call waits in line: one made while answering a send of a thread that calls nothing
+// waits so though the call inside has sent to its thread meanwhile, and answers that send at the
+// door. Host code must not wait in any other way (a lock of the host's own, an event set after a
+// call, a join) for a thread that calls the module meanwhile: that thread waits for the call to
+// end. Once the module's end began, a call returns at once, on the thread that ends the module too,
+// and that thread answers no message other threads send it until the end is over.
+//
+// Order at the door. The thread that loaded the module (the host's user-interface thread) goes
+// first: when it waits, the turn goes to it as the call inside leaves, before any other call, so
+// each of its calls waits for the call inside and no more, and a step of n calls on it waits for at
+// most n calls of other threads. Among the other threads a call that comes while the module is free
+// may go first, but a call that has waited 4 milliseconds (in real time) gets its turn before any
+// call that came after it, and before it only the calls of the user-interface thread.
 #pragma once
 
 #include "shell/VqsHostCallbacks.h"

@@ -2,9 +2,10 @@
 // the thread of the call that causes it, while that call runs in the module (a worker's Generate
 // System asks the WYR query callback on the worker; a view's callbacks come on the thread that
 // drives the view). A callback may send to a window of any thread of the host, and may call the
-// module again: a call made while answering such a send runs as a part of the call inside when the
-// thread of that call waits for the answering thread through its chain of sends, and waits for it
-// to end otherwise. A callback must not wait in any other way (a lock of the host's own, an event
+// module again: a call made while answering such a send runs as a part of the call inside exactly
+// when each thread from that call's to the answering one is blocked in a send the next is
+// answering (its innermost message handled, not one waiting in its queue), and waits for it to end
+// otherwise, answering the call's sends meanwhile. A callback must not wait in any other way (a lock of the host's own, an event
 // another thread sets after its own call, a join) for a thread that calls the module meanwhile:
 // that thread waits for the call the callback runs in.
 #pragma once

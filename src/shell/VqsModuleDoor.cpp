@@ -1,6 +1,7 @@
 #include "shell/VqsModuleDoor.h"
 
 #include "logging/LogControl.h"
+#include "win/CallsRunning.h"
 #include "win/Clock.h"
 #include "win/Messages.h"
 #include "win/Sync.h"
@@ -27,37 +28,51 @@ namespace {
 // its flag while the thread looks at it for a moment, by its event once it sleeps (and answers
 // what is sent to it).
 struct VqsPlaceInLine {
-    VqsPlaceInLine(pthread_t thread, DWORD threadId, HANDLE woken, std::uint64_t since)
-        : thread(thread), threadId(threadId), wake(woken), since(since)
+    VqsPlaceInLine(pthread_t thread, DWORD threadId, HANDLE woken, std::chrono::steady_clock::time_point since,
+                   bool startedModule)
+        : thread(thread), threadId(threadId), wake(woken), since(since), startedModule(startedModule)
     {
     }
 
     const pthread_t thread;
     const DWORD threadId;
     const HANDLE wake;
-    const std::uint64_t since; // the tick its thread's first waiting call came at
+    // When its thread's first waiting call came, in real time, whatever clock a test installs.
+    const std::chrono::steady_clock::time_point since;
+    // Whether its thread started the module: the host's user-interface thread, which goes first.
+    const bool startedModule;
     std::atomic<bool> woken = false;
     bool asleep = false;
     bool slept = false; // its event may be set
     bool inLine = false;
     // Whether the thread's innermost wait is this door's, not a message's handler or its call.
     bool atDoor = false;
+    // Whether it looks at the turn on a processor now, for the turn to be handed to it.
+    bool looking = false;
+    // Whether its long wait ends soon, and whether it has ended, as its thread found as it looked
+    // at the clock last (while it looks at the turn, too): the calls that pass one after the other
+    // read no clock for it.
+    bool longWaitNear = false;
+    std::atomic<bool> waitedLong = false;
     // Whether it sleeps looking again now and then at a turn that another thread takes and frees
     // call after call, rather than being woken at each; and which taking of the turn it saw as it
     // looked last.
     bool watching = false;
     unsigned long long takingSeen = 0;
-    // Whether it had waited long as its thread looked last (the first call at the door looks now
-    // and then).
-    bool waitedLong = false;
     int waits = 0;      // the thread's calls that wait, one within the other's handler
     int chainWaits = 0; // of them, those that may pass as a part of the call inside
     VqsPlaceInLine* pNext = nullptr;
 };
 
-// A call at the door that has waited this many ticks (between one and two milliseconds) gets the
-// turn before any call that came after it.
-constexpr std::uint64_t kLongWaitTicks = 2;
+using RealClock = std::chrono::steady_clock;
+
+// A call at the door that has waited this long, in real time, gets the turn before any call that
+// came after it.
+constexpr auto kLongWait = std::chrono::microseconds(4000);
+
+// How long before its long wait is over a call at the door wakes to look at the turn on a
+// processor, so that the turn handed to it is taken at once rather than after a wake-up.
+constexpr auto kWakeAhead = std::chrono::microseconds(200);
 
 // How long the first call at the door sleeps before it looks at the turn again: a thread that
 // calls again and again frees the turn and takes it back at each call, and waking the watching
@@ -65,10 +80,12 @@ constexpr std::uint64_t kLongWaitTicks = 2;
 // looks again wakes it as it leaves.
 constexpr auto kWatchingTime = std::chrono::microseconds(50);
 
-// How long a call that waited long and comes soon looks for the turn to be handed to it before it
-// sleeps: the short calls of the threads before it, so that the calls that waited long pass one
-// after the other without waking a thread at each.
-constexpr auto kLookingTime = std::chrono::microseconds(50);
+// How long a call looks at the turn on a processor before it sleeps: the thread that started the
+// module as it comes (the call inside is most often short: one that holds the turn longer, or
+// whose thread waits for a processor, is better waited for asleep, leaving the processor to it),
+// another as its long wait ends (from before it ends to a moment after).
+constexpr auto kStartingThreadLookingTime = std::chrono::microseconds(50);
+constexpr auto kLookingTime = std::chrono::microseconds(300);
 constexpr int kLooksBetweenClockReads = 16;
 
 void PauseALittle()
@@ -93,8 +110,6 @@ int ProcessorsOfProcess()
 constexpr auto kCallEndWait = std::chrono::seconds(10);
 
 bool SameThread(pthread_t one, pthread_t other) { return pthread_equal(one, other) != 0; }
-
-std::uint64_t Ticks() { return vqclock::Current().TickMilliseconds(); }
 
 // The door's mutex. Its holders keep it for a few steps only, so a thread that finds it taken tries
 // again for a moment before it sleeps: a holder of the turn asking again would otherwise sleep
@@ -123,15 +138,16 @@ private:
 // The door's state, under its mutex.
 class VqsModuleDoor {
 public:
-    static void Enter(VqsHostCallScope& call, unsigned madeInStart)
+    static void Enter(VqsHostCallScope& call, unsigned madeInStart, VqsDoorKind kind)
     {
         const DWORD threadId = ::GetCurrentThreadId();
         const DWORD sender = vqwin::SenderOfMessageAnswered();
         const pthread_t self = pthread_self();
         std::unique_lock lock(s_mutex);
         if (s_endRuns && SameThread(s_endingThread, self)) {
-            // The end's own steps: every other call has left by now.
-            call.m_admitted = true;
+            // The end's own steps (the handlers of the windows it destroys), every other call
+            // having left by now; a call of the host there is refused as any after the end began.
+            call.m_admitted = kind == VqsDoorKind::Handler;
             return;
         }
         if (!s_open || madeInStart != s_startNumber)
@@ -150,7 +166,7 @@ public:
         }
         // Once the end has begun, a call inside goes on to its end as it unwinds (the doors it
         // passes again, what serves it), and no other call comes in.
-        if (TryAdmit(call, PlaceOfCall(call)) || (!s_callsEnd && WaitInLine(lock, call)))
+        if (TryAdmit(call, PlaceOfCall(call)) || (!s_callsEnd && WaitInLineCounted(lock, call)))
             return;
         Unlist(call);
         LeftBy(call);
@@ -158,17 +174,20 @@ public:
 
     static void Leave(VqsHostCallScope& call)
     {
-        std::lock_guard lock(s_mutex);
-        if (!call.m_listed)
-            return;
-        Unlist(call);
-        const bool wasInside = call.m_inside;
-        TakeFromInside(call);
-        if (call.m_holdsTurn && HoldsTheTurn(call.m_thread) && --s_turnDepth == 0)
-            FreeTheTurn();
-        if (wasInside && s_innermost)
-            WakeChainWaits();
-        LeftBy(call);
+        {
+            std::lock_guard lock(s_mutex);
+            if (!call.m_listed)
+                return;
+            Unlist(call);
+            const bool wasInside = call.m_inside;
+            TakeFromInside(call);
+            if (call.m_holdsTurn && HoldsTheTurn(call.m_thread) && --s_turnDepth == 0)
+                FreeTheTurn();
+            if (wasInside && s_innermost)
+                WakeChainWaits();
+            LeftBy(call);
+        }
+        TellIfCallsRanAtOnce();
     }
 
     static void Serve(VqsCallServingThread& thread)
@@ -198,6 +217,18 @@ public:
         return s_callsEnd && AnyOn(self, [](const VqsHostCallScope&) { return true; });
     }
 
+    static std::chrono::microseconds SetLongWait(std::chrono::microseconds wait)
+    {
+        std::lock_guard lock(s_mutex);
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::exchange(s_longWait, wait));
+    }
+
+    static VqsDoorStatistics Statistics()
+    {
+        std::lock_guard lock(s_mutex);
+        return s_statistics;
+    }
+
     static unsigned StartNumber()
     {
         std::lock_guard lock(s_mutex);
@@ -218,11 +249,15 @@ public:
         s_open = true;
         s_callsEnd = false;
         s_processors = ProcessorsOfProcess();
+        s_startingThread = pthread_self();
+        s_handedAt.reset();
+        s_statistics = {};
         s_callsLeft = new std::condition_variable_any;
         s_spareEvents = new std::vector<HANDLE>;
         s_turnTaken = false;
         s_turnDepth = 0;
         s_innermost = nullptr;
+        s_timesAtOnceBefore = vqwin::TimesCallsRanAtOnce();
         s_toldRunningAtOnce = false;
     }
 
@@ -272,7 +307,7 @@ private:
     static bool TryAdmit(VqsHostCallScope& call, const VqsPlaceInLine* place)
     {
         if (!s_turnTaken) {
-            if (s_callsEnd || !MayTakeFreeTurn(place))
+            if (s_callsEnd || !MayTakeFreeTurn(call, place))
                 return false;
             GiveTurnTo(call.m_thread);
             AdmitHolding(call);
@@ -298,6 +333,10 @@ private:
 
     static void AdmitHolding(VqsHostCallScope& call)
     {
+        if (s_handedAt) {
+            s_statistics.handOffIdle += RealClock::now() - *s_handedAt;
+            s_handedAt.reset();
+        }
         ++s_turnDepth;
         call.m_holdsTurn = true;
         PutInside(call);
@@ -313,17 +352,17 @@ private:
     // thread, or is its thread's own call within its own.
     static void PutInside(VqsHostCallScope& call)
     {
-        if (!AnyInsideOn(call.m_thread))
-            TellIfAnotherCallRuns(call);
         call.m_admitted = true;
         call.m_inside = true;
         call.m_pOuterInside = std::exchange(s_innermost, &call);
+        call.m_ranBefore = vqwin::MarkCallRunningHere(true);
     }
 
     static void TakeFromInside(VqsHostCallScope& call)
     {
         if (!std::exchange(call.m_inside, false))
             return;
+        vqwin::MarkCallRunningHere(call.m_ranBefore);
         for (VqsHostCallScope** link = &s_innermost; *link; link = &(*link)->m_pOuterInside) {
             if (*link == &call) {
                 *link = call.m_pOuterInside;
@@ -333,23 +372,23 @@ private:
         call.m_pOuterInside = nullptr;
     }
 
-    // A call of another thread inside that neither waits at the door nor waits for the coming
-    // call's thread would run beside it: said once a start, as the door's own check of its rule.
-    static void TellIfAnotherCallRuns(const VqsHostCallScope& coming)
+public:
+    // The door's own check of its rule, from what the threads did rather than from its books: a
+    // thread began to run a call while another thread ran one (vqwin::TimesCallsRanAtOnce). Said
+    // once a start, outside the door's mutex.
+    static void TellIfCallsRanAtOnce()
     {
-        if (s_toldRunningAtOnce)
-            return;
-        for (const VqsHostCallScope* inside = s_innermost; inside; inside = inside->m_pOuterInside) {
-            const VqsPlaceInLine* place = PlaceOf(inside->m_thread);
-            if (!SameThread(inside->m_thread, coming.m_thread) && !(place && place->atDoor) &&
-                vqwin::EndOfSendChain(inside->m_threadId) != coming.m_threadId) {
-                s_toldRunningAtOnce = true;
-                g_VquLogCntrl.Write("WARNING", "Two calls of the host ran in the module at once.");
+        const unsigned long long times = vqwin::TimesCallsRanAtOnce();
+        {
+            std::lock_guard lock(s_mutex);
+            if (s_toldRunningAtOnce || times == s_timesAtOnceBefore || !s_open)
                 return;
-            }
+            s_toldRunningAtOnce = true;
         }
+        g_VquLogCntrl.Write("WARNING", "Two calls of the host ran in the module at once.");
     }
 
+private:
     static bool AnyInsideOn(pthread_t thread)
     {
         for (const VqsHostCallScope* inside = s_innermost; inside; inside = inside->m_pOuterInside)
@@ -386,93 +425,142 @@ private:
         s_turnDepth = 0;
     }
 
-    static bool WaitedLong(const VqsPlaceInLine& place, std::uint64_t now) { return now - place.since >= kLongWaitTicks; }
-
-    // Whether the place has waited long, as its thread's last look found (the first call at the
-    // door looks now and then); on a clock that moves only when told to, as the clock says now.
-    static bool HasWaitedLong(VqsPlaceInLine& place)
+    // The turn goes to a call that waits at the door, woken if it sleeps.
+    static void HandTurnTo(VqsPlaceInLine& place, RealClock::time_point now)
     {
-        if (!place.waitedLong && !vqclock::Current().MovesByItself())
-            place.waitedLong = WaitedLong(place, Ticks());
-        return place.waitedLong;
+        GiveTurnTo(place.thread);
+        s_handedAt = now;
+        ++s_statistics.handOffs;
+        Wake(place);
     }
 
-    // No call at the door that came before the place (any, for a call with none) has waited long:
-    // the first at the door waited longest.
-    static bool MayTakeFreeTurn(const VqsPlaceInLine* place)
+    static bool WaitedLong(const VqsPlaceInLine& place, RealClock::time_point now)
     {
-        VqsPlaceInLine* first = FirstAtDoor();
+        return now - place.since >= s_longWait;
+    }
+
+    // Whether the place has waited long, as its thread found; on a single processor, where no call
+    // looks at the turn, as the clock says now.
+    static bool HasWaitedLong(const VqsPlaceInLine& place)
+    {
+        if (place.waitedLong.load(std::memory_order_relaxed))
+            return true;
+        return !MayLookAtAll() && WaitedLong(place, RealClock::now());
+    }
+
+    // Its thread looks at the clock for the place.
+    static void NoteTheWait(VqsPlaceInLine& place, RealClock::time_point now)
+    {
+        if (place.startedModule)
+            return;
+        place.longWaitNear = place.longWaitNear || LongWaitEndsSoon(place, now);
+        if (WaitedLong(place, now))
+            place.waitedLong.store(true, std::memory_order_relaxed);
+    }
+
+    // Whether the place's long wait ends so soon that it looks at the turn on a processor.
+    static bool LongWaitEndsSoon(const VqsPlaceInLine& place, RealClock::time_point now)
+    {
+        return now >= place.since + s_longWait - kWakeAhead;
+    }
+
+    // Whether the call may take the free turn: the thread that started the module goes first, and no
+    // other call takes it while that thread waits at the door, nor while a call at the door that
+    // came before it has waited long (which is woken to take it, should it sleep).
+    static bool MayTakeFreeTurn(const VqsHostCallScope& call, const VqsPlaceInLine* place)
+    {
+        if (SameThread(call.m_thread, s_startingThread))
+            return true;
+        if (StartingThreadAtDoor())
+            return false;
+        VqsPlaceInLine* first = FirstOtherAtDoor();
         if (!first || first == place)
             return true;
-        for (const VqsPlaceInLine* before = s_firstInLine; before != place; before = before->pNext)
-            if (before == first)
-                return !HasWaitedLong(*first);
+        for (const VqsPlaceInLine* before = s_firstInLine; before && before != place; before = before->pNext) {
+            if (before != first)
+                continue;
+            if (!HasWaitedLong(*first))
+                return true;
+            WakeOnce(*first);
+            return false;
+        }
         return true;
     }
 
-    static VqsPlaceInLine* FirstAtDoor()
+    // The place of the thread that started the module, when it waits at the door.
+    static VqsPlaceInLine* StartingThreadAtDoor()
     {
-        for (VqsPlaceInLine* place = s_firstInLine; place; place = place->pNext)
-            if (place->atDoor)
+        return s_startingPlace && s_startingPlace->atDoor ? s_startingPlace : nullptr;
+    }
+
+    // The first call at the door of another thread: the one that waited longest.
+    static VqsPlaceInLine* FirstOtherAtDoor(const VqsPlaceInLine* after = nullptr)
+    {
+        for (VqsPlaceInLine* place = after ? after->pNext : s_firstInLine; place; place = place->pNext)
+            if (place->atDoor && !place->startedModule)
                 return place;
         return nullptr;
     }
 
-    // The turn's last call has left: the first call at the door gets the turn when it has waited
-    // long; else the turn is free for whoever asks first, and that call is woken to ask.
+    // The turn's last call has left: it is handed to a call at the door, or free for whoever asks
+    // first.
     static void FreeTheTurn()
     {
         s_turnTaken = false;
-        VqsPlaceInLine* first = FirstAtDoor();
+        if (!s_callsEnd)
+            HandTheFreedTurn();
+    }
+
+    // The freed turn goes to the thread that started the module when it waits at the door; else to
+    // the first call at the door when that call has waited long (it looks for the turn on a
+    // processor by then, woken ahead), the next call whose long wait ends soon being woken to look as
+    // well. Else it stays free for whoever asks first, and the first call at the door is woken to
+    // ask, unless it looks again by itself soon (it watches a turn taken and freed call after call).
+    // Whether it was handed.
+    static bool HandTheFreedTurn()
+    {
+        if (VqsPlaceInLine* starting = StartingThreadAtDoor()) {
+            HandTurnTo(*starting, RealClock::now());
+            return true;
+        }
+        VqsPlaceInLine* first = FirstOtherAtDoor();
         if (!first)
-            return;
-        if (!s_callsEnd && HasWaitedLong(*first)) {
-            GiveTurnTo(first->thread);
-            Wake(*first);
-            WakeTheNextThatWaitedLong();
-        } else if (!first->watching) {
+            return false;
+        if (HasWaitedLong(*first)) {
+            HandTurnTo(*first, RealClock::now());
+            WakeTheNext(*first);
+            return true;
+        }
+        if (!first->watching)
             WakeOnce(*first);
-        }
-    }
-
-    // The calls that waited long and come next wake as well, as many as the processors beside the
-    // holder's, to look at the turn as the calls before them leave.
-    static void WakeTheNextThatWaitedLong()
-    {
-        const std::uint64_t now = Ticks();
-        int woken = 0;
-        for (VqsPlaceInLine* place = s_firstInLine; place && woken < LookingPlaces(); place = place->pNext) {
-            if (!place->atDoor || HoldsTheTurn(place->thread))
-                continue;
-            if (!WaitedLong(*place, now))
-                return;
-            place->waitedLong = true;
-            WakeOnce(*place);
-            ++woken;
-        }
-    }
-
-    static int LookingPlaces() { return s_processors > 1 ? s_processors - 1 : 0; }
-
-    // Whether the place is among the first calls at the door that may look at the turn for a moment.
-    static bool MayLook(const VqsPlaceInLine& place)
-    {
-        int index = 0;
-        for (const VqsPlaceInLine* at = s_firstInLine; at && index < LookingPlaces(); at = at->pNext) {
-            if (!at->atDoor || HoldsTheTurn(at->thread))
-                continue;
-            if (at == &place)
-                return true;
-            ++index;
-        }
         return false;
     }
 
-    // The first call at the door that the turn was not handed to.
-    static VqsPlaceInLine* FirstAtDoorWithoutTurn()
+    // The call at the door after the one the turn was handed to is the first now: it is woken to
+    // look at the turn when its long wait ends soon, else to sleep until then.
+    static void WakeTheNext(const VqsPlaceInLine& handed)
+    {
+        VqsPlaceInLine* next = FirstOtherAtDoor(&handed);
+        if (next && next->asleep)
+            WakeOnce(*next);
+    }
+
+    // Whether a call may look at the turn on a processor at all: not on two processors or fewer,
+    // where the looking thread would take the processor from the call inside whenever anything else
+    // runs beside them.
+    static bool MayLookAtAll() { return s_processors > 2; }
+
+    // Whether the place is the first call at the door of another thread that the turn was not
+    // handed to, the one call beside the starting thread's that looks at the turn on a processor:
+    // more would take the processors from the call inside.
+    static bool MayLook(const VqsPlaceInLine& place) { return FirstOtherAtDoorWithoutTurn() == &place; }
+
+    // The first call at the door of another thread than the one that started the module that the
+    // turn was not handed to.
+    static VqsPlaceInLine* FirstOtherAtDoorWithoutTurn()
     {
         for (VqsPlaceInLine* place = s_firstInLine; place; place = place->pNext)
-            if (place->atDoor && !HoldsTheTurn(place->thread))
+            if (place->atDoor && !place->startedModule && !HoldsTheTurn(place->thread))
                 return place;
         return nullptr;
     }
@@ -501,16 +589,58 @@ private:
     }
 
     // Until the place is woken (the turn handed to it, above all), for a moment; outside the mutex.
-    static void LookForAMoment(const VqsPlaceInLine& place)
+    // Its long wait ending meanwhile is noted for the thread that frees the turn.
+    static void LookForAMoment(VqsPlaceInLine& place, RealClock::time_point longWaitEnds)
     {
-        const auto until = std::chrono::steady_clock::now() + kLookingTime;
-        do {
+        const auto until = RealClock::now() + (place.startedModule ? kStartingThreadLookingTime : kLookingTime);
+        for (auto now = RealClock::now(); now < until; now = RealClock::now()) {
+            if (!place.startedModule && now >= longWaitEnds)
+                place.waitedLong.store(true, std::memory_order_relaxed);
             for (int look = 0; look < kLooksBetweenClockReads; ++look) {
                 if (place.woken.load(std::memory_order_acquire))
                     return;
                 PauseALittle();
             }
-        } while (std::chrono::steady_clock::now() < until);
+        }
+    }
+
+    // Whether the place looks at the turn on a processor now, once a wait: the thread that started
+    // the module as it comes (the call inside is most often short), another thread as its long wait
+    // ends soon, among the first calls at the door.
+    static bool LooksNow(const VqsPlaceInLine& place)
+    {
+        if (!MayLookAtAll())
+            return false;
+        return place.startedModule || (place.longWaitNear && MayLook(place));
+    }
+
+    // How long the place sleeps at most before it looks at the turn again, in real microseconds (0:
+    // until woken): the first call at the door until its long wait ends soon (the calls after it
+    // are woken as they come first), and no longer than a moment while it watches.
+    static unsigned SleepingTime(const VqsPlaceInLine& place)
+    {
+        using std::chrono::microseconds;
+        unsigned longest = 0;
+        if (!place.startedModule && MayLookAtAll() && MayLook(place)) {
+            const auto untilSoon = place.since + s_longWait - kWakeAhead - RealClock::now();
+            if (untilSoon > RealClock::duration::zero())
+                longest = static_cast<unsigned>(std::chrono::ceil<microseconds>(untilSoon).count());
+        }
+        if (place.watching && (longest == 0 || longest > kWatchingTime.count()))
+            longest = static_cast<unsigned>(kWatchingTime.count());
+        return longest;
+    }
+
+    // WaitInLine, the waits of the thread that started the module counted for the door's bench.
+    static bool WaitInLineCounted(std::unique_lock<VqsDoorMutex>& lock, VqsHostCallScope& call)
+    {
+        if (!SameThread(call.m_thread, s_startingThread))
+            return WaitInLine(lock, call);
+        const RealClock::time_point came = RealClock::now();
+        const bool admitted = WaitInLine(lock, call);
+        ++s_statistics.startingThreadWaits;
+        s_statistics.startingThreadWait += RealClock::now() - came;
+        return admitted;
     }
 
     // Waits until the call may run, answering what is sent to the thread meanwhile; false when
@@ -521,17 +651,19 @@ private:
         std::optional<VqsPlaceInLine> own;
         VqsPlaceInLine* place = PlaceOfCall(call);
         if (!place) {
-            place = &own.emplace(call.m_thread, call.m_threadId, TakeSpareEvent(), Ticks());
+            place = &own.emplace(call.m_thread, call.m_threadId, TakeSpareEvent(), RealClock::now(),
+                                 SameThread(call.m_thread, s_startingThread));
             AppendToLine(*place);
         }
         const bool mayPassInside = call.m_answering || AnyInsideOn(call.m_thread);
         ++place->waits;
         place->chainWaits += mayPassInside;
         bool admitted = false;
-        bool looked = false;
+        // A call looks once as it comes or its long wait ends soon, and again only once woken by
+        // the door: not after each moment it watches the turn.
+        bool mayLook = true;
         for (;;) {
             place->atDoor = true;
-            place->waitedLong = WaitedLong(*place, Ticks());
             const unsigned long long chains = mayPassInside ? vqwin::SendChainsGrown() : 0;
             if (TryAdmit(call, place)) {
                 admitted = true;
@@ -540,24 +672,29 @@ private:
             if (s_callsEnd)
                 break;
             place->woken.store(false, std::memory_order_relaxed);
-            if (!looked && place->waitedLong && MayLook(*place)) {
-                looked = true;
+            NoteTheWait(*place, RealClock::now());
+            if (mayLook && LooksNow(*place)) {
+                mayLook = false;
+                place->looking = true;
+                const RealClock::time_point longWaitEnds = place->since + s_longWait;
                 lock.unlock();
-                LookForAMoment(*place);
+                LookForAMoment(*place, longWaitEnds);
                 lock.lock();
+                place->looking = false;
                 continue;
             }
             place->asleep = place->slept = true;
             // The first call at the door watches a turn taken and freed call after call; one held
             // since its last look wakes it as it is freed.
-            const bool first = s_turnTaken && FirstAtDoorWithoutTurn() == place;
-            place->watching = first && place->takingSeen != s_takings;
+            const bool firstOther = s_turnTaken && FirstOtherAtDoorWithoutTurn() == place;
+            place->watching = firstOther && place->takingSeen != s_takings;
             place->takingSeen = s_takings;
+            const unsigned sleeping = SleepingTime(*place);
             lock.unlock();
-            const bool sent = WaitForTurnOrSend(*place, mayPassInside ? &chains : nullptr);
+            const bool sent = WaitForTurnOrSend(*place, mayPassInside ? &chains : nullptr, sleeping);
             lock.lock();
             place->asleep = place->watching = false;
-            looked = false;
+            mayLook = mayLook || place->woken.load(std::memory_order_relaxed);
             if (!sent)
                 continue;
             if (HoldsTheTurn(call.m_thread) && TryAdmit(call, place)) {
@@ -580,10 +717,10 @@ private:
     }
 
     // Outside the mutex: true when a message was sent to the thread, to be answered.
-    static bool WaitForTurnOrSend(const VqsPlaceInLine& place, const unsigned long long* chainsSeen)
+    static bool WaitForTurnOrSend(const VqsPlaceInLine& place, const unsigned long long* chainsSeen,
+                                  unsigned realMicroseconds)
     {
-        const unsigned watching = place.watching ? static_cast<unsigned>(kWatchingTime.count()) : 0;
-        return vqwin::WaitForObjectSendOrChain(place.wake, chainsSeen, watching) == WAIT_OBJECT_0 + 1;
+        return vqwin::WaitForObjectSendOrChain(place.wake, chainsSeen, realMicroseconds) == WAIT_OBJECT_0 + 1;
     }
 
     // Outside the mutex. A message sent to the thread is answered here, as on the platform the
@@ -619,6 +756,8 @@ private:
         (s_lastInLine ? s_lastInLine->pNext : s_firstInLine) = &place;
         s_lastInLine = &place;
         place.inLine = true;
+        if (place.startedModule)
+            s_startingPlace = &place;
     }
 
     static void TakeOutOfLine(VqsPlaceInLine& place)
@@ -636,6 +775,8 @@ private:
         }
         place.pNext = nullptr;
         place.inLine = false;
+        if (s_startingPlace == &place)
+            s_startingPlace = nullptr;
     }
 
     // The events of the places in line are kept for the next waits while the module runs.
@@ -726,6 +867,8 @@ private:
             }
         }
         s_firstServingThread = nullptr;
+        if (s_startingPlace && !SameThread(s_startingPlace->thread, self))
+            s_startingPlace = nullptr;
         if (s_turnTaken && !SameThread(s_turnHolder, self))
             s_turnTaken = false;
         s_mutex.unlock();
@@ -758,7 +901,17 @@ private:
     static inline VqsPlaceInLine* s_firstInLine = nullptr;
     static inline VqsPlaceInLine* s_lastInLine = nullptr;
     static inline int s_processors = 1;
+    // The thread that started the module, the host's user-interface thread: it goes first.
+    static inline pthread_t s_startingThread{};
+    // Its place in line while a call of it waits.
+    static inline VqsPlaceInLine* s_startingPlace = nullptr;
+    static inline RealClock::duration s_longWait = kLongWait;
+    // What the door counts of the turn's hand-offs (VqsModuleDoorStatistics): since when the turn
+    // was handed to a call not yet in.
+    static inline std::optional<RealClock::time_point> s_handedAt;
+    static inline VqsDoorStatistics s_statistics;
     static inline bool s_toldRunningAtOnce = false;
+    static inline unsigned long long s_timesAtOnceBefore = 0;
     // The threads of the module that serve the call holding the turn.
     static inline VqsCallServingThread* s_firstServingThread = nullptr;
     // What the end waits on for the calls of other threads to leave. Made with the door's opening
@@ -767,7 +920,10 @@ private:
     static inline std::vector<HANDLE>* s_spareEvents = nullptr;
 };
 
-VqsHostCallScope::VqsHostCallScope(unsigned madeInStart) { VqsModuleDoor::Enter(*this, madeInStart); }
+VqsHostCallScope::VqsHostCallScope(unsigned madeInStart, VqsDoorKind kind)
+{
+    VqsModuleDoor::Enter(*this, madeInStart, kind);
+}
 
 VqsHostCallScope::~VqsHostCallScope() { VqsModuleDoor::Leave(*this); }
 
@@ -783,10 +939,21 @@ void VqsThrowIfCallEnds()
 
 unsigned VqsModuleStartNumber() { return VqsModuleDoor::StartNumber(); }
 
+VqsDoorStatistics VqsModuleDoorStatistics() { return VqsModuleDoor::Statistics(); }
+
+std::chrono::microseconds VqsSetDoorLongWait(std::chrono::microseconds wait)
+{
+    return VqsModuleDoor::SetLongWait(wait);
+}
+
 bool VqsModuleRunsStart(unsigned start) { return VqsModuleDoor::RunsStart(start); }
 
 void VqsOpenModuleDoor() { VqsModuleDoor::Open(); }
 
-void VqsEndCallsInModule() { VqsModuleDoor::EndAll(); }
+void VqsEndCallsInModule()
+{
+    VqsModuleDoor::EndAll();
+    VqsModuleDoor::TellIfCallsRanAtOnce();
+}
 
 void VqsCloseModuleDoor() { VqsModuleDoor::Close(); }

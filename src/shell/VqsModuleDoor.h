@@ -11,15 +11,19 @@
 // work to the waiting thread's windows, as a host's event sink does when it sends a controller's
 // event to the host's main window. A call made while answering a message runs as a part of the
 // call inside, without the turn, exactly when the thread of the innermost call inside waits for the
-// answering thread through its chain of sends (it sent to a thread that sent on, and so on, to this
-// one: of the chain only this thread runs); otherwise it waits in its thread's place in line. So
-// does a call of a thread of the module that serves the call inside (VqsCallServingThread).
+// answering thread through a chain of sends being answered (it sent to a thread answering that
+// very send, which sent on, and so on, to this one, whose innermost send answered is the last: of
+// the chain only this thread runs); otherwise it waits in its thread's place in line, answering
+// what is sent to it there, a send of the call inside that waited in its queue above all. So does
+// a call of a thread of the module that serves the call inside (VqsCallServingThread).
 //
 // The turn goes only to a thread that waits for it at the door, never to one that answers a send
-// (which keeps its place and takes the turn as it comes back). A free turn goes to the thread that
-// asks for it first, so that the calls of several threads together pass as fast as one thread's,
-// unless a call at the door has waited about a millisecond: the longest waiting such call gets it
-// then, before any call that came after it.
+// (which keeps its place and takes the turn as it comes back). The thread that started the module
+// (the host's user-interface thread) goes first: while it waits at the door the turn goes to it as
+// the call inside leaves. Among the other threads a free turn goes to the thread that asks for it
+// first, so that the calls of several threads together pass as fast as one thread's, unless a call
+// at the door has waited 4 ms in real time: the longest waiting such call gets it then, before any
+// call that came after it, woken ahead to look at the turn on a processor as it comes free.
 //
 // The door registers its call, waiting or inside, so that the module's end, before anything
 // else, tells each call to end and waits for it, no longer than a bound: a call waiting at the
@@ -32,7 +36,11 @@
 // its end or from an object made in an earlier start of the module (`madeInStart`,
 // VqsModuleStartNumber) is refused at once (Admitted is false); the doors a call inside passes
 // again as it unwinds, the threads serving it, and the end's own steps on the thread that runs it
-// (the windows it destroys) pass.
+// (the handlers of the windows it destroys) pass; a host's call on that thread is refused too.
+//
+// The door's own check of its rule counts what the threads do (vqwin::MarkCallRunningHere): a call
+// let in runs until it waits, sends or answers another thread's send, and a second thread beginning
+// to run a call meanwhile is logged once a start.
 //
 // A child forked while the host's threads call the module finds the door as the forking thread
 // alone had it: the calls, the turn and the places in line of its parent's other threads are none
@@ -43,9 +51,15 @@
 
 #include <pthread.h>
 
+#include <chrono>
+
+// Which door a call comes by: a call of the host (an exported call, a controller's method), or a
+// handler of a window object, which the module's end runs too as it destroys its windows.
+enum class VqsDoorKind { HostCall, Handler };
+
 class VqsHostCallScope {
 public:
-    explicit VqsHostCallScope(unsigned madeInStart);
+    explicit VqsHostCallScope(unsigned madeInStart, VqsDoorKind kind = VqsDoorKind::HostCall);
     ~VqsHostCallScope();
     VqsHostCallScope(const VqsHostCallScope&) = delete;
     VqsHostCallScope& operator=(const VqsHostCallScope&) = delete;
@@ -65,6 +79,7 @@ private:
     bool m_outermost = true;
     bool m_answering = false; // made while its thread answers a message another thread sent
     bool m_inside = false;
+    bool m_ranBefore = false; // whether its thread ran a call as it came in (vqwin::MarkCallRunningHere)
     pthread_t m_thread{};
     DWORD m_threadId = 0;
     VqsHostCallScope* m_pNext = nullptr;
@@ -90,6 +105,22 @@ private:
 };
 
 struct VqsModuleEnded {};
+
+// What the door counted since the module started, for its bench: how often the turn was handed to
+// a call waiting at the door, and how long the turn stood idle so, handed to a call not yet in; how
+// often a call of the thread that started the module waited at the door, and how long in all.
+struct VqsDoorStatistics {
+    unsigned long long handOffs = 0;
+    std::chrono::steady_clock::duration handOffIdle{};
+    unsigned long long startingThreadWaits = 0;
+    std::chrono::steady_clock::duration startingThreadWait{};
+};
+VqsDoorStatistics VqsModuleDoorStatistics();
+
+// How long a call of a thread other than the one that started the module waits at the door, in
+// real time, before it gets the turn before the calls that came after it: 4 ms, unless a test of
+// the order sets it (none: the calls that wait get it in the order they came). Answers the one before.
+std::chrono::microseconds VqsSetDoorLongWait(std::chrono::microseconds wait);
 
 // Which start of the module this is; an object of the module records the start it is made in.
 unsigned VqsModuleStartNumber();

@@ -89,7 +89,7 @@ void TellHoldsLeft()
 // message). A call the module's end cancelled unwinds to the door the host came in by.
 LRESULT RunHandlerWithinTurn(vqwin::HandlerRun& run)
 {
-    const VqsHostCallScope call(VqsModuleStartNumber());
+    const VqsHostCallScope call(VqsModuleStartNumber(), VqsDoorKind::Handler);
     if (!call.Admitted() || !VqsAdmitsHandler(run.message))
         return run.Refuse();
     try {
@@ -349,6 +349,9 @@ void VqsEndModule()
 {
     if (!g_started)
         return;
+    // The end is the module's own: the host's handlers of what its other threads send to this
+    // thread wait for the host's loop, or for the process's end.
+    const vqwin::NoSendsAnswered noHostCode;
     // Under an unload's loader lock, and to be gone before what it takes down: no thread
     // starts from here, neither for a call that unwinds nor for the end's own steps.
     PxThreadStarts::Refuse();

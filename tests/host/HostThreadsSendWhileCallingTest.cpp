@@ -56,7 +56,7 @@ std::string Counts(int generations, int sends)
 {
     const std::string g = std::to_string(generations);
     const std::string s = std::to_string(sends);
-    return "generations " + g + " ended " + g + "\nsends " + s + " answered " + s + "\ncallbacks on another thread 0\n";
+    return "calls run at once 0\ngenerations " + g + " ended " + g + "\nsends " + s + " answered " + s + "\ncallbacks on another thread 0\n";
 }
 
 const char kGenerated[] = "GenerateSystem 0x00000000\n";
@@ -126,6 +126,7 @@ std::vector<Sending> SendingRows()
     const std::string exportAnswered = std::string(kGenerated) + kExportAnswered;
     const std::string waited = exportAnswered + "while another call ran, the call of the thread sent to waited\n";
     const std::string childEnded = answeredBeside + "child answered as a child and ended by itself\n";
+    const std::string workersSendAnswered = std::string(kGenerated) + "the worker's send answered\n";
     std::vector<Sending> rows;
     for (const bool onServer : {false, true}) {
         // Three events a generation (its start, its progress, its end) and two queries (the start's
@@ -145,6 +146,9 @@ std::vector<Sending> SendingRows()
         rows.push_back({"taken-in-a-send", 10, 2, waited, onServer});
         rows.push_back({"served-in-a-send", 10, 2, waited, onServer});
         rows.push_back({"plain-send", 10, 1, exportAnswered, onServer});
+        // The sender that calls nothing, the worker and, of the relay, the main thread's call.
+        rows.push_back({"in-another-send", 10, 3, workersSendAnswered, onServer, "relay"});
+        rows.push_back({"in-another-send", 10, 2, workersSendAnswered, onServer, "modal-loop"});
     }
     return rows;
 }
@@ -187,6 +191,7 @@ TEST_P(HostMainThreadBesideBusyWorkersTest, NoStepGetsTheTurnAfterACallThatCameA
     const std::vector<std::string> expected = {
         "steps " + done + " overtaken 0",
         "steps not seen 0",
+        "calls run at once 0",
         "generations 0 ended 0",
         "sends 0 answered 0",
         "callbacks on another thread 0",
@@ -203,6 +208,30 @@ TEST_P(HostMainThreadBesideBusyWorkersTest, NoStepGetsTheTurnAfterACallThatCameA
 }
 
 INSTANTIATE_TEST_SUITE_P(Sending, HostMainThreadBesideBusyWorkersTest, ::testing::Bool(),
+                         [](const auto& info) { return OnWhat(info.param); });
+
+// The main thread, answering a send of a thread that calls nothing, calls Generate System of SYS1
+// while a worker's Generate System of SYS3, holding the turn, sends to the main window: the main
+// thread's call waits in line, answering the worker's send there, and then waits in its lock box
+// (another host holds SALES), which answers what is sent to the main thread, while the worker's
+// call has left.
+class HostCallInAnotherSendTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostCallInAnotherSendTest, TheCallWaitsInLineAndRunsAloneThoughItsLockBoxAnswersSends)
+{
+    if (!SendingHost())
+        GTEST_SKIP() << "SENDING_HOST, VQSHOST or VQSREPO names no program";
+    vqtest::SalesHeldElsewhere sales(GetParam());
+    ASSERT_TRUE(sales.held) << sales.Printed();
+
+    const std::string printed = RunToItsEnd(sales.folder, {"in-another-send", sales.repository, "5", "lock-box"});
+    EXPECT_EQ(printed, Counts(5, 5 * 2) + kGenerated +
+                           "GenerateSystem 0x80004005 E1014: Unable to start generate. Elements Locked.\n"
+                           "the worker's send answered\ndone\n");
+    vqtest::ExpectTheHolderAloneLeftThenEndIt(*sales.holder, sales.repository);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sending, HostCallInAnotherSendTest, ::testing::Bool(),
                          [](const auto& info) { return OnWhat(info.param); });
 
 // The main thread forks 400 children one after the other while eight workers call the module,
@@ -246,9 +275,12 @@ INSTANTIATE_TEST_SUITE_P(Sending, HostForksBesideWaitingCallsTest, ::testing::Bo
 // The module ends in the middle of a send between the host's threads: the main window, answering
 // an event a worker's sink sent while the main thread waits for the turn (straight or through a
 // relay thread that calls nothing), unloads the module or calls exit(); or a worker's window,
-// answering what the main thread's call sent while the worker waits for the turn, calls exit().
-// The host ends with its own code, the end gives up on no call, and nothing of the host's session
-// stays in the store (after the unload, while the host lives).
+// answering what the main thread's call sent while the worker waits for the turn, calls exit();
+// or the end comes while a call runs as a part of a worker's (its holder waits for it to leave,
+// never running beside it); or beside threads that send to the main window over and over, whose
+// handler calls the module (the end answers none of their sends: no call answers as if the module
+// ran). The host ends with its own code, the end gives up on no call, and nothing of the host's
+// session stays in the store (after the unload, while the host lives).
 struct EndInSend {
     const char* how;
     bool onServer;
@@ -279,6 +311,10 @@ TEST_P(HostEndsInTheMiddleOfASendTest, TheHostEndsWithItsOwnCodeAndLeavesNothing
     EXPECT_EQ(host.Finish(), 0) << host.Printed() << errors();
     EXPECT_EQ(errors().find("still ran in the module"), std::string::npos) << errors();
     EXPECT_EQ(errors().find("ran in the module at once"), std::string::npos) << errors();
+    // A call the host made once the end began answered as refused, never as if the module ran.
+    for (const char* ran : {"after the end began: IsTestDll 1", "after the end began: GetProperty 0x00000000",
+                            "after the end began: GenerateSystem 0x00000000"})
+        EXPECT_EQ(host.Printed().find(ran), std::string::npos) << host.Printed();
     vqtest::ExpectOnlyTheHoldersRows(repository, "");
 }
 
@@ -287,7 +323,18 @@ INSTANTIATE_TEST_SUITE_P(Sending, HostEndsInTheMiddleOfASendTest,
                                            EndInSend{"exit-on-main", false}, EndInSend{"exit-on-main", true},
                                            EndInSend{"exit-on-worker", false}, EndInSend{"exit-on-worker", true},
                                            EndInSend{"unload-in-chain", false}, EndInSend{"unload-in-chain", true},
-                                           EndInSend{"exit-in-chain", false}, EndInSend{"exit-in-chain", true}),
+                                           EndInSend{"exit-in-chain", false}, EndInSend{"exit-in-chain", true},
+                                           EndInSend{"unload-in-served-call", false},
+                                           EndInSend{"unload-in-served-call", true},
+                                           EndInSend{"exit-in-served-call", false},
+                                           EndInSend{"exit-in-served-call", true},
+                                           EndInSend{"exit-beside-sends", false}, EndInSend{"exit-beside-sends", true},
+                                           EndInSend{"return-beside-sends", false},
+                                           EndInSend{"return-beside-sends", true},
+                                           EndInSend{"unload-beside-sends", false},
+                                           EndInSend{"unload-beside-sends", true},
+                                           EndInSend{"exit-in-handler-beside-sends", false},
+                                           EndInSend{"exit-in-handler-beside-sends", true}),
                          [](const ::testing::TestParamInfo<EndInSend>& info) {
                              return CaseName(info.param.how) + "_" + OnWhat(info.param.onServer);
                          });

@@ -1,7 +1,7 @@
-// The module's one turn between the threads of a host: the order in which calls that waited long
-// get it, which calls made while answering a send run as a part of the call inside, what a thread
-// waiting for it answers meanwhile, and a forked child's door. The door's clock is a test's, moved
-// past the long wait where a test needs it.
+// The module's one turn between the threads of a host: the thread that started the module first,
+// the order in which calls that waited long get it, which calls made while answering a send run as
+// a part of the call inside, what a thread waiting for it answers meanwhile, and a forked child's
+// door. The clock installed is a test's, which never moves: the door counts its waits in real time.
 #include "ShellTestSupport.h"
 
 #include "shell/VqsModuleDoor.h"
@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -61,11 +63,16 @@ public:
           })
     {
     }
-    ~HostThread() { m_thread.join(); }
+    ~HostThread()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
     HostThread(const HostThread&) = delete;
     HostThread& operator=(const HostThread&) = delete;
 
     DWORD Id() { return m_ids.get(); }
+    void UntilItEnds() { m_thread.join(); }
     // Returns once the thread waits (at the door, in the tests here).
     void UntilItWaits() { ASSERT_TRUE(vqwin::WaitUntilThreadWaits(Id())); }
 
@@ -147,25 +154,89 @@ struct ModuleDoorTest : ::testing::Test {
     vqclock::ManualClock clock;
     vqclock::ScopedClock installed{clock};
     StartedModule module;
-
-    // Past the wait after which a call at the door gets the turn before the calls that came later.
-    void LongWaitPasses() { clock.Advance(2); }
 };
 
-TEST_F(ModuleDoorTest, CallsThatWaitedLongGetTheTurnInTheOrderTheyCameAndALeavingCallComesAgainLast)
+// Every call that waits at the door has waited long at once, so that the calls of other threads
+// than the one that started the module get the turn in the order they came.
+class EveryWaitLong {
+public:
+    EveryWaitLong() : m_before(VqsSetDoorLongWait(std::chrono::microseconds(0))) {}
+    ~EveryWaitLong() { VqsSetDoorLongWait(m_before); }
+    EveryWaitLong(const EveryWaitLong&) = delete;
+    EveryWaitLong& operator=(const EveryWaitLong&) = delete;
+
+private:
+    std::chrono::microseconds m_before;
+};
+
+// The thread that started the module leaves the turn to three calls that waited long and calls
+// again once the first of them is in: the three get it in the order they came, but for the thread
+// that started the module, which waits for the call inside and no more.
+TEST_F(ModuleDoorTest, CallsThatWaitedLongGetTheTurnInTheOrderTheyCameTheStartingThreadGoingFirst)
 {
+    const EveryWaitLong waitedLong;
     Steps steps;
+    const DWORD mainThread = ::GetCurrentThreadId();
     auto holding = std::make_unique<VqsHostCallScope>(VqsModuleStartNumber());
     std::vector<std::unique_ptr<HostThread>> threads;
-    for (const char* step : {"first", "second", "third"}) {
+    threads.push_back(std::make_unique<HostThread>([&steps, mainThread] {
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        steps.push_back("first");
+        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
+    }));
+    threads.back()->UntilItWaits();
+    for (const char* step : {"second", "third"}) {
         threads.push_back(std::make_unique<HostThread>([&steps, step] { CallNoting(steps, step); }));
         threads.back()->UntilItWaits();
     }
-    LongWaitPasses();
     holding.reset();
     CallNoting(steps, "the holder again");
     threads.clear();
-    EXPECT_EQ(steps, (Steps{"first", "second", "third", "the holder again"}));
+    EXPECT_EQ(steps, (Steps{"first", "the holder again", "second", "third"}));
+}
+
+// The thread that started the module (the host's user-interface thread) waits at the door behind
+// another thread's call, with a call of a third thread before it in line: it gets the turn first
+// as the call inside leaves, whatever the clock installed says.
+TEST_F(ModuleDoorTest, TheThreadThatStartedTheModuleGetsTheTurnBeforeTheCallsThatCameBeforeIt)
+{
+    Steps steps;
+    const DWORD mainThread = ::GetCurrentThreadId();
+    auto holder = std::make_unique<TurnHeldByAnotherThread>();
+    HostThread before([&steps] { CallNoting(steps, "a call that came before"); });
+    before.UntilItWaits();
+    HostThread letGo([&] {
+        ASSERT_TRUE(vqwin::WaitUntilThreadWaits(mainThread));
+        holder->LetGo();
+    });
+    CallNoting(steps, "the starting thread");
+    letGo.UntilItEnds();
+    before.UntilItEnds();
+    holder.reset();
+    EXPECT_EQ(steps, (Steps{"the starting thread", "a call that came before"}));
+}
+
+// A thread calls again and again while another waits at the door: the waiting call gets in within
+// the long wait in real time, though the clock installed never moves.
+TEST_F(ModuleDoorTest, ACallWaitingBesideAThreadCallingAgainAndAgainGetsInThoughTheTestsClockStands)
+{
+    std::atomic<bool> waiterIn{false};
+    std::atomic<int> callsBeside{0};
+    HostThread calling([&] {
+        while (!waiterIn.load()) {
+            const VqsHostCallScope call(VqsModuleStartNumber());
+            ++callsBeside;
+        }
+    });
+    HostThread waiter([&] {
+        while (callsBeside.load() < 100)
+            std::this_thread::yield();
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        waiterIn = call.Admitted();
+    });
+    waiter.UntilItEnds();
+    calling.UntilItEnds();
+    EXPECT_TRUE(waiterIn.load());
 }
 
 // Another thread holds the turn and, once the main thread waits at the door for a call of its own,
@@ -270,8 +341,7 @@ TEST_F(ModuleDoorTest, TheTurnGoesToACallAtTheDoorNotToAThreadAnsweringASend)
             worker->UntilItWaits();
             holder.LetGo();
             workerCalled.get_future().wait();
-        },
-        [this] { LongWaitPasses(); });
+        });
     worker.reset();
     EXPECT_EQ(steps, (Steps{"worker", "main's call"}));
 }
@@ -305,6 +375,45 @@ TEST_F(ModuleDoorTest, ACallOfAThreadTheHolderSentToButDoesNotWaitForWaitsForThe
     EXPECT_EQ(steps, (Steps{"main inside", "main leaves", "B"}));
     DestroyWindow(mainWindow);
 }
+// A thread that calls nothing sends to thread T, whose handler calls the module once the holder of
+// the turn has sent to T's window too: that send waits in T's queue, not answered, so T's call is
+// no part of the holder's. It waits in line, answering the holder's send there, and runs once the
+// holder has left.
+TEST_F(ModuleDoorTest, ACallAnsweringAnotherSendIsNoPartOfTheHoldersCallWhoseSendWaitsInItsQueue)
+{
+    Steps steps;
+    LoopingThread t;
+    std::promise<void> holds;
+    std::promise<void> tAnswers;
+    HostThread holder([&] {
+        const VqsHostCallScope call(VqsModuleStartNumber());
+        steps.push_back("holder inside");
+        holds.set_value();
+        tAnswers.get_future().wait();
+        SendToRun(t.Window(), [&] { steps.push_back("T answers the holder"); });
+        steps.push_back("holder leaves");
+    });
+    holds.get_future().wait();
+    HostThread other([&] {
+        SendToRun(t.Window(), [&] {
+            tAnswers.set_value();
+            ASSERT_TRUE(vqwin::WaitUntilThreadWaits(holder.Id()));
+            CallNoting(steps, "T's call");
+        });
+    });
+    other.UntilItEnds();
+    EXPECT_EQ(steps, (Steps{"holder inside", "T answers the holder", "holder leaves", "T's call"}));
+}
+
+// The module's end runs no call of the host on the thread that ends it: the handlers of the windows
+// it destroys pass, a host's call is refused as any after the end began.
+TEST_F(ModuleDoorTest, OnTheThreadEndingTheModuleAHostsCallIsRefusedAndTheEndsHandlersPass)
+{
+    VqsEndCallsInModule();
+    EXPECT_FALSE(VqsHostCallScope(VqsModuleStartNumber()).Admitted());
+    EXPECT_TRUE(VqsHostCallScope(VqsModuleStartNumber(), VqsDoorKind::Handler).Admitted());
+}
+
 // The module's end refuses a call waiting at the door; the thread's waits are its own again, so
 // that what its host does next (a send to another thread's window) is answered.
 TEST_F(ModuleDoorTest, AThreadWhoseWaitingCallTheEndRefusedSendsToOtherThreadsAfterwards)

@@ -58,7 +58,7 @@ HRESULT CallMethod(IDispatch* controller, const char* method, const std::vector<
     return controller->Invoke(id, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result ? result : &unused);
 }
 
-bool SetMandatoryValues(IDispatch* controller, const std::function<void(HRESULT)>& eachAnswer)
+bool SetMandatoryValues(IDispatch* controller, const std::function<void(HRESULT)>& eachAnswer, const std::string& set)
 {
     const std::pair<const char*, const char*> values[] = {
         {"LoginDetails.FTPUsername", "vq"},   {"LoginDetails.FTPPassword", "secret"},
@@ -66,7 +66,7 @@ bool SetMandatoryValues(IDispatch* controller, const std::function<void(HRESULT)
         {"Generate.DatabaseName", "SALESDB"}};
     bool taken = true;
     for (const auto& [name, value] : values) {
-        const HRESULT answer = CallMethod(controller, "SetProperty", {std::string("SYS1.NTGEN.") + name, value});
+        const HRESULT answer = CallMethod(controller, "SetProperty", {set + "." + name, value});
         if (eachAnswer)
             eachAnswer(answer);
         taken = answer == S_OK && taken;

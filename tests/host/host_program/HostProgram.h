@@ -43,9 +43,10 @@ std::string AnswerText(HRESULT answer);
 HRESULT CallMethod(IDispatch* controller, const char* method, const std::vector<std::string>& arguments,
                    VARIANT* result = nullptr);
 
-// Sets the five mandatory values of SYS1.NTGEN on the controller: whether each was taken.
-// `eachAnswer`, when given, is told what each SetProperty answered.
-bool SetMandatoryValues(IDispatch* controller, const std::function<void(HRESULT)>& eachAnswer = {});
+// Sets the five mandatory values of a generate set (SYS1.NTGEN) on the controller: whether each was
+// taken. `eachAnswer`, when given, is told what each SetProperty answered.
+bool SetMandatoryValues(IDispatch* controller, const std::function<void(HRESULT)>& eachAnswer = {},
+                        const std::string& set = "SYS1.NTGEN");
 
 // An automation controller of the calling thread, made there (CoInitialize first) and released
 // there as it goes.
@@ -63,7 +64,10 @@ public:
     {
         return CallMethod(m_dispatch, method, arguments, result);
     }
-    bool SetMandatoryValues() { return hostprogram::SetMandatoryValues(m_dispatch); }
+    bool SetMandatoryValues(const std::string& set = "SYS1.NTGEN")
+    {
+        return hostprogram::SetMandatoryValues(m_dispatch, {}, set);
+    }
     // The sink gets the controller's events until the controller goes.
     bool Advise(IDispatch* sink);
 

@@ -558,6 +558,110 @@ int RunHandlerOfAPlainSend(int rounds)
     return g_failed ? 4 : 0;
 }
 
+// The main thread's call, made while it answers a send of a thread that calls nothing, waits in
+// line while a worker's call, holding the turn, sends to the main window: the worker's send waits
+// in the main thread's queue, not answered, so the main thread's call is no part of the worker's.
+// Once let in, the call waits in a way that answers what is sent to the main thread (`inner`).
+class CallInAnotherSend {
+public:
+    explicit CallInAnotherSend(const std::string& inner) : m_inner(inner) {}
+
+    bool Known() const { return m_inner == "relay" || m_inner == "modal-loop" || m_inner == "lock-box"; }
+
+    int Run(int rounds)
+    {
+        // Of a business segment (PAYROLL) that another host's hold of SALES leaves free.
+        if (m_inner == "lock-box")
+            g_workersSet = "SYS3.NTGEN";
+        m_frame = hostprogram::OpenView(g_module, false, &UpdateInStep, &ViewMessage);
+        m_relay = StartAnswering([](int) {});
+        m_main = MakeMainWindow([this](int round) { CallWhileTheWorkerSends(round); });
+        if (g_failed || !m_frame)
+            return 4;
+        g_answerSent = [this](UINT message, WPARAM thread, LPARAM round) {
+            if (message == kRoundMessage) {
+                NoteCallbackThread(g_mainThread);
+                Record("the worker's send", "answered");
+                return LRESULT{1};
+            }
+            return AnswerOnItsThread(message, thread, round);
+        };
+        std::thread sending = StartSendingAtEachRound(rounds, m_main);
+        FirstQueryOfEachRound query([this](int round) {
+            g_steps.Reach("send", round);
+            g_steps.WaitFor("main answers", round);
+            g_steps.Reach("worker sends", round);
+            SendToWindow(m_main.hwnd, kRoundMessage, 0, static_cast<LPARAM>(round));
+        });
+        std::atomic<bool> working{true};
+        std::thread worker([&] {
+            m_workerThread = GetCurrentThreadId();
+            g_failed = g_failed || !GenerateRoundsTelling(rounds, [](LONG, const char*) {}, [&](int round) {
+                           if (round > 1)
+                               g_steps.WaitFor("main's call returned", round - 1);
+                           query.Begins(round);
+                       });
+            working = false;
+            PostThreadMessage(g_mainThread, WM_NULL, 0, 0);
+        });
+        HandleMessagesUntil([&] { return !working.load(); });
+        worker.join();
+        sending.join();
+        m_relay->Stop();
+        return g_failed ? 4 : 0;
+    }
+
+private:
+    // What the main thread posts itself within its call, below the messages of the host's windows.
+    static constexpr UINT kNestedMessage = WM_USER + 77;
+
+    // The main thread answers the sender that calls nothing: once the worker is blocked in its
+    // send to the main window, it calls the module.
+    void CallWhileTheWorkerSends(int round)
+    {
+        g_steps.Reach("main answers", round);
+        g_steps.WaitFor("worker sends", round);
+        vqwin::WaitUntilThreadWaits(WorkerThread());
+        if (m_inner == "lock-box") {
+            m_mains.Generate();
+        } else {
+            g_inStep = [this] { WaitAnsweringSends(); };
+            g_calls.updateCommands(m_frame);
+        }
+        g_steps.Reach("main's call returned", round);
+    }
+
+    void WaitAnsweringSends()
+    {
+        if (m_inner == "relay") {
+            SendTo(m_relay->window(), 0);
+            return;
+        }
+        // A loop of the host's own within the call, until it takes what it posted itself.
+        PostThreadMessage(g_mainThread, kNestedMessage, 0, 0);
+        MSG message;
+        while (GetMessage(&message, nullptr, 0, 0) && message.message != kNestedMessage) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    }
+
+    DWORD WorkerThread() const { return m_workerThread.load(); }
+
+    const std::string m_inner;
+    HWND m_frame = nullptr;
+    Window m_main;
+    std::unique_ptr<HostThread> m_relay;
+    MainsGenerations m_mains;
+    std::atomic<DWORD> m_workerThread{0};
+};
+
+int RunCallInAnotherSend(int rounds, const std::string& inner)
+{
+    CallInAnotherSend way(inner);
+    return way.Known() ? way.Run(rounds) : 2;
+}
+
 int EndInTheMiddleOfAChain(bool unload)
 {
     g_answerSent = &AnswerOnItsThread;

@@ -55,7 +55,16 @@
 //            main thread waits at the door (VqsOnIdle), a second thread waits there behind it
 //            (IsTestDll) and a thread that calls nothing has sent to the main window, whose handler
 //            waits until the second thread's call has returned.
-// Five ways the host ends in the middle of such a send, the first argument "end", the third 1
+//   in-another-send  a thread that calls nothing sends to the main window at each round of a
+//            worker's Generate System, whose WYR query callback, holding the turn, sends to the main
+//            window too while the main thread answers the first send; the main thread, once the
+//            worker is blocked in its send, calls the module: VqsUpdateCommands of its host view,
+//            whose update callback sends to a relay thread (fourth argument "relay") or runs a
+//            message loop of its own ("modal-loop"), or Generate System of SYS1.NTGEN beside another
+//            host's hold of SALES, which waits in its lock box ("lock-box"; the worker generates
+//            SYS3.NTGEN then). The call waits in line and answers the worker's send at the door:
+//            "the worker's send answered".
+// The ways the host ends in the middle of such a send, the first argument "end", the third 1
 // and the fourth the way:
 //   unload        a worker's controller calls Generate System once, its sink sending each event
 //                 to the main window, while the main thread's loop makes only VqsOnIdle calls;
@@ -66,7 +75,17 @@
 //   exit-on-worker (to-worker) the worker's window, answering the first round while the worker
 //                 waits for the turn, calls exit(0);
 //   unload-in-chain, exit-in-chain  as unload and exit-on-main, the worker's sink sending each
-//                 event to a relay that calls nothing, which sends it on to the main window.
+//                 event to a relay that calls nothing, which sends it on to the main window;
+//   unload-in-served-call, exit-in-served-call  a worker's WYR query sends to a thread whose
+//                 handler's Generate System runs as a part of the worker's call and, in its own
+//                 query, sends to a thread that takes nothing; then the main thread unloads the
+//                 module, or a thread that calls nothing calls exit(0);
+//   exit-beside-sends, return-beside-sends, unload-beside-sends, exit-in-handler-beside-sends
+//                 two threads that call nothing send to the main window over and over, its system
+//                 view open; once it answered three, the main thread calls exit(0), returns from
+//                 main, unloads the module, or the handler of the third calls exit(0). The handler
+//                 calls IsTestDll, GetProperty and Generate System if it runs after that, each
+//                 answer on a line of its own ("after the end began: IsTestDll 0").
 // Two more:
 //   order    seven workers, each with a controller of its own, beside another host's hold of
 //            SALES (the user cancels every lock box): four loop the six generation methods of
@@ -96,6 +115,7 @@
 #include "SendingHost.h"
 
 #include "vqclient/VqcControlWindow.h"
+#include "win/CallsRunning.h"
 #include "win/Sync.h"
 #include "win/Window.h"
 
@@ -122,6 +142,7 @@ std::atomic<int> g_generationsEnded{0};
 User* g_user = new User;
 std::function<LRESULT(UINT message, WPARAM, LPARAM)> g_answerSent;
 std::function<int(const char* segment)> g_query;
+std::string g_workersSet = "SYS1.NTGEN";
 
 namespace {
 
@@ -146,6 +167,9 @@ void PrintAnswers()
 
 void PrintCounts()
 {
+    // Kept by the window system from what the threads did: a thread that began to run a call of
+    // the host in the module while another thread ran one.
+    Print("calls run at once " + std::to_string(vqwin::TimesCallsRanAtOnce()));
     Print("generations " + std::to_string(g_generationsStarted.load()) + " ended " +
           std::to_string(g_generationsEnded.load()));
     Print("sends " + std::to_string(g_sends.load()) + " answered " + std::to_string(g_answered.load()));
@@ -226,6 +250,15 @@ const std::map<std::string, int (*)(int rounds)>& WaysOfRounds()
 }
 
 bool IsEndInAChain(const std::string& end) { return end == "unload-in-chain" || end == "exit-in-chain"; }
+bool IsEndInAServedCall(const std::string& end)
+{
+    return end == "unload-in-served-call" || end == "exit-in-served-call";
+}
+bool IsEndBesideSends(const std::string& end)
+{
+    return end == "exit-beside-sends" || end == "return-beside-sends" || end == "unload-beside-sends" ||
+           end == "exit-in-handler-beside-sends";
+}
 
 int Run(const std::string& how, int rounds, const std::string& end)
 {
@@ -233,16 +266,23 @@ int Run(const std::string& how, int rounds, const std::string& end)
         return way->second(rounds);
     if (how == "chain")
         return RunChainOfSends(rounds, end);
+    if (how == "in-another-send")
+        return RunCallInAnotherSend(rounds, end);
     if (IsEndInAChain(end))
         return EndInTheMiddleOfAChain(end == "unload-in-chain");
+    if (IsEndInAServedCall(end))
+        return EndInTheMiddleOfAServedCall(end == "unload-in-served-call");
+    if (IsEndBesideSends(end))
+        return EndBesideSends(end);
     return EndInTheMiddleOfASend(end);
 }
 
 bool Known(const std::string& how, const std::string& end)
 {
     if (how == "end")
-        return end == "unload" || end == "exit-on-main" || end == "exit-on-worker" || IsEndInAChain(end);
-    if (how == "chain")
+        return end == "unload" || end == "exit-on-main" || end == "exit-on-worker" || IsEndInAChain(end) ||
+               IsEndInAServedCall(end) || IsEndBesideSends(end);
+    if (how == "chain" || how == "in-another-send")
         return !end.empty();
     return WaysOfRounds().count(how) != 0;
 }

@@ -65,6 +65,9 @@ constexpr UINT kRoundMessage = WM_APP + 3; // wParam the main thread's round
 // Sends, counted (and, by the window that answers, counted again).
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The generate set a worker's rounds generate (SYS1.NTGEN); set before the workers start.
+extern std::string g_workersSet;
+
 // A worker's rounds: a controller of its own, its events told to `tell` on the worker, the
 // mandatory values, then at each round `beforeEach` (when given) and a Generate System played to
 // its end, the worker handling its messages until the generation's last event came. False when the
@@ -121,5 +124,8 @@ int RunCallTakenInASend(int rounds);
 int RunCallServedInASend(int rounds);
 int RunHandlerOfAPlainSend(int rounds);
 int EndInTheMiddleOfAChain(bool unload);
+int RunCallInAnotherSend(int rounds, const std::string& inner);
+int EndInTheMiddleOfAServedCall(bool unload);
+int EndBesideSends(const std::string& how);
 
 } // namespace sendinghost

@@ -211,12 +211,12 @@ bool GenerateRoundsTelling(int rounds, const std::function<void(LONG code, const
         }
     });
     Controller controller;
-    if (!controller || !controller.Advise(&sink) || !controller.SetMandatoryValues())
+    if (!controller || !controller.Advise(&sink) || !controller.SetMandatoryValues(g_workersSet))
         return false;
     for (int round = 1, started = 0; round <= rounds; ++round) {
         if (beforeEach)
             beforeEach(round);
-        const HRESULT answer = controller.Call("GenerateSystem", {"SYS1.NTGEN"});
+        const HRESULT answer = controller.Call("GenerateSystem", {g_workersSet});
         Record("GenerateSystem", hostprogram::AnswerText(answer));
         TellProgress("generation " + std::to_string(round));
         if (answer != S_OK)

@@ -1,14 +1,12 @@
 // The order in which the sending host's calls get the module's turn: seven workers call beside
 // another host's hold of SALES while the main thread steps in, each step asked for while a
-// worker's call holds the turn in its lock box (see SendingHost.cpp, "order"), and waiting long at
-// the door before that call goes on: the host's clock is moved past the door's long wait.
+// worker's call holds the turn in its lock box (see SendingHost.cpp, "order"), and waiting at the
+// door before that call goes on: the main thread started the module, and goes first.
 #include "SendingHost.h"
 
-#include "win/Clock.h"
 #include "win/Sync.h"
 
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -21,8 +19,6 @@ namespace {
 using hostprogram::Print;
 
 constexpr int kSteadyWorkers = 4;
-// What the module's door takes for a long wait at it, on the host's clock.
-constexpr std::uint64_t kLongWaitMilliseconds = 2;
 constexpr int kLateWorkers = 3;
 
 // Numbers in the order things happened, whichever thread they happened on.
@@ -120,9 +116,8 @@ public:
             const std::lock_guard hold(m_guard);
             m_spans.back().waiting = waiting;
         }
+        // The step's thread started the module: no call that came after it gets the turn before it.
         m_late.LetCallAndWaitAtTheDoor();
-        // The step has waited long: no call that came after it gets the turn before it.
-        vqclock::Current().Pause(kLongWaitMilliseconds);
     }
 
     // The main thread: waits until a step is asked for; false when none is left.

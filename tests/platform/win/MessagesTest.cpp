@@ -1,5 +1,6 @@
 #include "WinTestSupport.h"
 
+#include "win/CallsRunning.h"
 #include "win/Clock.h"
 #include "win/Messages.h"
 #include "win/Sync.h"
@@ -8,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -16,6 +22,7 @@ constexpr UINT WM_POST_THREE = WM_USER + 1;
 constexpr UINT WM_ANSWER = WM_USER + 7;
 constexpr UINT WM_ECHO = WM_USER + 8;
 constexpr UINT WM_FAIL = WM_USER + 9;
+constexpr UINT WM_RUN = WM_USER + 11;
 
 class PostingWnd : public RecordingWnd {
 public:
@@ -33,6 +40,12 @@ public:
         return ::SendMessage(reinterpret_cast<HWND>(lParam), WM_ANSWER, wParam, 0) + 1;
     }
     LRESULT OnFail(WPARAM, LPARAM) { throw std::runtime_error("handler failed"); }
+    // Runs the function lParam points at and answers 7.
+    LRESULT OnRun(WPARAM, LPARAM lParam)
+    {
+        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        return 7;
+    }
 
     int seenBeforeReturn = -1;
 
@@ -44,7 +57,13 @@ BEGIN_MESSAGE_MAP(PostingWnd, RecordingWnd)
     ON_MESSAGE(WM_ANSWER, &PostingWnd::OnAnswer)
     ON_MESSAGE(WM_ECHO, &PostingWnd::OnEcho)
     ON_MESSAGE(WM_FAIL, &PostingWnd::OnFail)
+    ON_MESSAGE(WM_RUN, &PostingWnd::OnRun)
 END_MESSAGE_MAP()
+
+LRESULT SendToRun(HWND window, const std::function<void()>& run)
+{
+    return ::SendMessage(window, WM_RUN, 0, reinterpret_cast<LPARAM>(&run));
+}
 
 TEST(MessagesTest, MessagesPostedByAHandlerArriveAfterItReturnsInOrder)
 {
@@ -222,6 +241,128 @@ TEST(MessagesTest, ASendOfAThreadWhoseWaitsEndedIsGivenUpUnhandled)
     EXPECT_TRUE(vqwin::PumpPending());
     sender.Join();
     EXPECT_EQ(wnd.Count(WM_ANSWER), 1);
+}
+
+// The same end while the window's thread answers the send: the sender waits for the answer (what
+// the handler does may be a part of the sender's call), unless the answering thread answers no
+// sends from then on, as the thread that ends the module does.
+TEST(MessagesTest, ASenderWhoseWaitsEndWaitsForTheSendItsTargetAnswersUnlessTheTargetAnswersNone)
+{
+    for (const bool targetAnswersNone : {false, true}) {
+        PostingWnd wnd;
+        ASSERT_TRUE(wnd.CreateTop());
+        std::atomic<LRESULT> answer{-1};
+        const std::function<void()> run;
+        Worker* sending = nullptr;
+        const std::function<void()> handler = [&] {
+            std::optional<vqwin::NoSendsAnswered> answersNone;
+            if (targetAnswersNone)
+                answersNone.emplace();
+            vqwin::EndWaitsOfThread(sending->Id());
+            if (targetAnswersNone)
+                sending->Join();
+            else
+                EXPECT_TRUE(sending->WaitUntilWaiting());
+            EXPECT_EQ(answer, targetAnswersNone ? 0 : -1) << targetAnswersNone;
+        };
+        Worker sender([&] { answer = SendToRun(wnd.m_hWnd, handler); });
+        sending = &sender;
+        ASSERT_TRUE(sender.WaitUntilWaiting());
+        EXPECT_TRUE(vqwin::PumpPending());
+        sender.Join();
+        EXPECT_EQ(answer, targetAnswersNone ? 0 : 7) << targetAnswersNone;
+    }
+}
+
+// A thread that answers no sends for a while (a module's end) leaves them waiting in its queue:
+// neither its pump nor its peeks run them, and its first pump after answers them.
+TEST(MessagesTest, AThreadAnsweringNoSendsLeavesThemForItsPumpAfterwards)
+{
+    PostingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop());
+    std::atomic<LRESULT> answer{-1};
+    Worker sender([&] { answer = ::SendMessage(wnd.m_hWnd, WM_ANSWER, 4, 0); });
+    ASSERT_TRUE(sender.WaitUntilWaiting());
+    {
+        const vqwin::NoSendsAnswered answersNone;
+        MSG msg;
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE));
+        EXPECT_TRUE(vqwin::PumpPending());
+        EXPECT_EQ(wnd.Count(WM_ANSWER), 0);
+    }
+    EXPECT_TRUE(vqwin::PumpPending());
+    sender.Join();
+    EXPECT_EQ(answer, 8);
+}
+
+// A chain of sends links a thread blocked in its send to the thread that answers that very send:
+// not while the send waits in the target's queue, nor while the target answers another send
+// within its handler.
+TEST(MessagesTest, AChainOfSendsLinksASenderOnlyToTheThreadAnsweringThatVerySend)
+{
+    PostingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop());
+    const DWORD self = GetCurrentThreadId();
+    std::vector<DWORD> ends;
+    std::unique_ptr<Worker> second;
+    Worker first([&] {
+        SendToRun(wnd.m_hWnd, [&] {
+            ends.push_back(vqwin::EndOfSendChain(first.Id()));
+            second = std::make_unique<Worker>([&] {
+                SendToRun(wnd.m_hWnd, [&] {
+                    ends.push_back(vqwin::EndOfSendChain(first.Id()));
+                    ends.push_back(vqwin::EndOfSendChain(second->Id()));
+                });
+            });
+            ASSERT_TRUE(second->WaitUntilWaiting());
+            ends.push_back(vqwin::EndOfSendChain(second->Id()));
+            EXPECT_TRUE(vqwin::PumpPending());
+            ends.push_back(vqwin::EndOfSendChain(first.Id()));
+        });
+    });
+    ASSERT_TRUE(first.WaitUntilWaiting());
+    ends.push_back(vqwin::EndOfSendChain(first.Id()));
+    EXPECT_TRUE(vqwin::PumpPending());
+    first.Join();
+    second.reset();
+    // Queued; answered; the second's queued; the first's target answers the second's send, which
+    // it links; the first's again.
+    EXPECT_EQ(ends, (std::vector<DWORD>{0, self, 0, 0, self, self}));
+}
+
+// The count of calls run at once, kept from what the threads do: a thread marked as running a call
+// runs none while it sends to another thread and waits, so the call its target marks meanwhile
+// runs alone; a second thread that runs a call beside it is counted.
+TEST(MessagesTest, CallsMarkedOnTwoThreadsAreCountedAsRunAtOnceOnlyWhenNeitherWaits)
+{
+    PostingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTop());
+    const unsigned long long before = vqwin::TimesCallsRanAtOnce();
+    std::atomic<bool> sent{false};
+    std::atomic<bool> letGo{false};
+    Worker worker([&] {
+        const bool was = vqwin::MarkCallRunningHere(true);
+        SendToRun(wnd.m_hWnd, [] {
+            const bool answering = vqwin::MarkCallRunningHere(true);
+            vqwin::MarkCallRunningHere(answering);
+        });
+        sent = true;
+        sent.notify_all();
+        // Runs its call, waiting for nothing of the window system's.
+        while (!letGo.load())
+            std::this_thread::yield();
+        vqwin::MarkCallRunningHere(was);
+    });
+    ASSERT_TRUE(worker.WaitUntilWaiting());
+    EXPECT_TRUE(vqwin::PumpPending());
+    sent.wait(false);
+    EXPECT_EQ(vqwin::TimesCallsRanAtOnce(), before);
+
+    const bool was = vqwin::MarkCallRunningHere(true);
+    EXPECT_EQ(vqwin::TimesCallsRanAtOnce(), before + 1);
+    vqwin::MarkCallRunningHere(was);
+    letGo = true;
+    worker.Join();
 }
 
 TEST(MessagesTest, AHandlerThatThrowsReleasesTheThreadThatSentToIt)
