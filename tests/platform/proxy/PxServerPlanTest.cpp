@@ -338,6 +338,26 @@ void FillUnderStatistics(const std::string& database, const Statistics& row, Fil
         PgTestServer::Instance().Run(database, "ANALYZE");
 }
 
+// Under each row of statistics, a repository filled by `fill` and attached, which `read` reads:
+// every data table is found by its keys, fewer than `bound` of its rows read.
+template <class Fill, class Read>
+void ExpectReadByKeyWhateverTheStatisticsSay(std::int64_t bound, Fill fill, Read read)
+{
+    for (const Statistics& row : kStatistics) {
+        PxTestRepository repository(PxStoreKind::Server);
+        const std::string database = PgTestServer::DatabaseOf(repository.Path());
+        FillUnderStatistics(database, row, [&] { fill(database); });
+        const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
+        {
+            auto link = PxAttach(repository.Path());
+            read(link, row);
+        }
+        for (const auto& [table, scanned] : RowsScanned(database, kDataTables))
+            EXPECT_LT(scanned - scannedBefore.at(table), bound)
+                << table << " read through, statistics " << row.statistics;
+    }
+}
+
 // A read of a whole level, the hosts lists of every site and then their members' attributes,
 // answers hundreds of thousands of rows: whatever statistics the server took, it finds them
 // through its indexes, reading no table through, and sorts nothing, so that no temporary file
@@ -388,18 +408,15 @@ TEST(PxServerPlanTest, MembersFoundByNameInALongListReadNoTableThroughWhateverTh
 {
     constexpr int kLongLists = 5;
     constexpr int kHostsEach = 4000;
-    for (const Statistics& row : kStatistics) {
-        PxTestRepository repository(PxStoreKind::Server);
-        const std::string database = PgTestServer::DatabaseOf(repository.Path());
-        FillUnderStatistics(database, row, [&] {
+    ExpectReadByKeyWhateverTheStatisticsSay(
+        kHostsEach,
+        [](const std::string& database) {
             FillLevel(database, kLongLists, kHostsEach, 10);
             PgTestServer::Instance().Run(database, "SET search_path TO vq_repository;"
                                                    "INSERT INTO px_attribute SELECT member, 'name', 2, NULL,"
                                                    " convert_to('H' || seq, 'UTF8') FROM px_member WHERE role = 'hosts'");
-        });
-        const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
-        {
-            auto link = PxAttach(repository.Path());
+        },
+        [&](auto& link, const Statistics& row) {
             PxTypedList<PxObjectPtr> sites;
             link->GetLVQEnterprise()->GetMembers("sites", sites);
             ASSERT_EQ(sites.GetCount(), kLongLists);
@@ -410,11 +427,7 @@ TEST(PxServerPlanTest, MembersFoundByNameInALongListReadNoTableThroughWhateverTh
             EXPECT_EQ(found[0]->GetHandle().MapKey(), 5000000u + 2 * kHostsEach) << row.statistics;
             EXPECT_EQ(found[1]->GetHandle().MapKey(), 5000000u + kHostsEach + 1) << row.statistics;
             EXPECT_FALSE(found[2]) << row.statistics;
-        }
-        for (const auto& [table, scanned] : RowsScanned(database, kDataTables))
-            EXPECT_LT(scanned - scannedBefore.at(table), kHostsEach)
-                << table << " read through, statistics " << row.statistics;
-    }
+        });
 }
 
 // A Refresh reads ahead every attribute of the rows it shows again, a few dozen objects among
@@ -423,13 +436,10 @@ TEST(PxServerPlanTest, MembersFoundByNameInALongListReadNoTableThroughWhateverTh
 TEST(PxServerPlanTest, AttributesReadAheadForARefreshReadNoTableThroughWhateverTheStatisticsSay)
 {
     constexpr int kSitesShown = 3;
-    for (const Statistics& row : kStatistics) {
-        PxTestRepository repository(PxStoreKind::Server);
-        const std::string database = PgTestServer::DatabaseOf(repository.Path());
-        FillUnderStatistics(database, row, [&] { FillLevel(database, kSites, kHostsASite, 10); });
-        const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
-        {
-            auto link = PxAttach(repository.Path());
+    ExpectReadByKeyWhateverTheStatisticsSay(
+        kSites,
+        [](const std::string& database) { FillLevel(database, kSites, kHostsASite, 10); },
+        [&](auto& link, const Statistics& row) {
             PxTypedList<PxObjectPtr> sites;
             link->GetLVQEnterprise()->GetMembers("sites", sites);
             std::vector<PxObjectPtr> shown;
@@ -446,11 +456,7 @@ TEST(PxServerPlanTest, AttributesReadAheadForARefreshReadNoTableThroughWhateverT
             const std::vector<PxObjectPtr> hosts(shown.begin() + kSitesShown, shown.end());
             EXPECT_EQ(PxObject::RefreshChangedBelow(hosts, owners),
                       std::vector<PxFound>(hosts.size(), PxFound::Unchanged)) << row.statistics;
-        }
-        for (const auto& [table, scanned] : RowsScanned(database, kDataTables))
-            EXPECT_LT(scanned - scannedBefore.at(table), kSites)
-                << table << " read through, statistics " << row.statistics;
-    }
+        });
 }
 
 // Thousands of objects among many more read together, as a dialog reads the entries of a large
@@ -460,18 +466,15 @@ TEST(PxServerPlanTest, AttributesReadAheadForARefreshReadNoTableThroughWhateverT
 TEST(PxServerPlanTest, ThousandsOfObjectsReadTogetherReadNoTableThroughWhateverTheStatisticsSay)
 {
     constexpr std::size_t kAsked = 5000;
-    for (const Statistics& row : kStatistics) {
-        PxTestRepository repository(PxStoreKind::Server);
-        const std::string database = PgTestServer::DatabaseOf(repository.Path());
-        FillUnderStatistics(database, row, [&] {
+    ExpectReadByKeyWhateverTheStatisticsSay(
+        kSites,
+        [](const std::string& database) {
             FillLevel(database, kSites, kHostsASite, 2);
             PgTestServer::Instance().Run(database, "SET search_path TO vq_repository;"
                                                    "INSERT INTO px_attribute SELECT member, 'site', 1, owner, NULL"
                                                    " FROM px_member WHERE role = 'hosts'");
-        });
-        const std::map<std::string, std::int64_t> scannedBefore = RowsScanned(database, kDataTables);
-        {
-            auto link = PxAttach(repository.Path());
+        },
+        [&](auto& link, const Statistics& row) {
             PxTypedList<PxObjectPtr> sites;
             link->GetLVQEnterprise()->GetMembers("sites", sites);
             std::vector<PxObjectPtr> owners;
@@ -491,11 +494,7 @@ TEST(PxServerPlanTest, ThousandsOfObjectsReadTogetherReadNoTableThroughWhateverT
             EXPECT_EQ(PxObject::StoredTextsOf(hosts, "attribute2").back(), CString("value 2")) << row.statistics;
             EXPECT_EQ(PxObject::RefreshChanged(hosts), std::vector<PxFound>(kAsked, PxFound::Unchanged))
                 << row.statistics;
-        }
-        for (const auto& [table, scanned] : RowsScanned(database, kDataTables))
-            EXPECT_LT(scanned - scannedBefore.at(table), kSites)
-                << table << " read through, statistics " << row.statistics;
-    }
+        });
 }
 
 // A level of a hundred thousand lists, more than the server holds in its working memory as the
