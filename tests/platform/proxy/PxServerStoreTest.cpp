@@ -1071,7 +1071,8 @@ TEST(PxServerStoreTest, AnEditionCheckKeptWaitingOrCutFailsTheFirstWriteAndStore
 // it says so. So it is for a level read in one statement and for one of more lists than a
 // statement asks, whose statements go in one pipeline, and for one asked for ahead of it
 // (the branches below the sites), whose answer waits on the connection until it is read; and
-// for the editions of the hosts asked again below their sites, whose next ask finds them as read.
+// for the editions of the hosts asked again below their sites, whose next ask finds them as read;
+// and for more than ten objects read together, whose ids reach the plan through a sub-select.
 TEST(PxServerStoreTest, AReadOfAWholeLevelRefusedOrCutFailsWithItsReason)
 {
     struct Row {
@@ -1079,12 +1080,15 @@ TEST(PxServerStoreTest, AReadOfAWholeLevelRefusedOrCutFailsWithItsReason)
         bool lost;
         bool askedAhead = false;
         bool editionsBelow = false;
+        bool manyObjects = false;
     };
     for (const Row row : {Row{3, false}, Row{3, true}, Row{10001, false}, Row{10001, true}, Row{3, false, true},
-                          Row{3, true, true}, Row{3, false, false, true}, Row{3, true, false, true}}) {
+                          Row{3, true, true}, Row{3, false, false, true}, Row{3, true, false, true},
+                          Row{12, false, false, false, true}, Row{12, true, false, false, true}}) {
         const bool lost = row.lost;
         SCOPED_TRACE(std::to_string(row.sites) + (lost ? " sites, connection lost" : " sites, refused") +
-                     (row.askedAhead ? ", asked ahead" : "") + (row.editionsBelow ? ", editions below" : ""));
+                     (row.askedAhead ? ", asked ahead" : "") + (row.editionsBelow ? ", editions below" : "") +
+                     (row.manyObjects ? ", many objects" : ""));
         PxTestRepository repository(PxStoreKind::Server);
         const std::string uri = repository.Path();
         auto link = PxAttach(uri.c_str(), "alice/dev");
@@ -1102,6 +1106,19 @@ TEST(PxServerStoreTest, AReadOfAWholeLevelRefusedOrCutFailsWithItsReason)
         const std::string refused = "Cannot read the repository: the server cancelled the statement (a statement "
                                     "timeout, or a cancel on the server).";
         const std::string cut = "Cannot read the repository: the connection to the server of " + uri + " was lost.";
+        if (row.manyObjects) {
+            EXPECT_EQ(FailureWhileTableHeld(uri, "px_object", lost ? kEndWaiter : kCancelWaiter,
+                                            [&] { PxObject::ArePresent(sites); }),
+                      lost ? cut : refused);
+            if (lost)
+                continue;
+            EXPECT_EQ(PxObject::ArePresent(sites), std::vector<bool>(sites.size(), true));
+            EXPECT_EQ(FailureWhileTableHeld(uri, "px_attribute", kCancelWaiter,
+                                            [&] { PxObject::AttributeObjectsOf(sites, "owner"); }),
+                      refused);
+            EXPECT_EQ(PxObject::AttributeObjectsOf(sites, "owner"), std::vector<PxObjectPtr>(sites.size()));
+            continue;
+        }
         if (row.editionsBelow) {
             std::vector<PxObjectPtr> hosts;
             for (const std::vector<PxObjectPtr>& listed : PxObject::MembersOf(sites, "hosts"))
