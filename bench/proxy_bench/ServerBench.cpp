@@ -1,6 +1,7 @@
 // The repository proxy on a PostgreSQL server beside raw libpq doing the same work in the
 // same run (goal: within 2x; the lock within 1.5x): loading the objects of a list, reading an
-// attribute of each of 1,000 objects from the store, taking and giving back a write lock, a
+// attribute of each of 1,000 objects from the store, asking whether 1,000 objects are there in
+// one read (their ids handed to the plan by a sub-select), taking and giving back a write lock, a
 // transaction that writes 1,000 new objects. The server is VQ_BENCH_SERVER (a URI naming an empty database;
 // two more databases of that server, its name with "_write" and "_raw" after it, must be
 // empty too) or, without it, a throwaway server started in a temporary folder. The pairs
@@ -106,6 +107,7 @@ public:
     std::unique_ptr<RawServer> m_raw;
     std::unique_ptr<RawServer> m_rawWriter;
     PxTypedList<PxVQObjectPtr> m_hosts;
+    std::vector<PxObjectPtr> m_hostObjects;
     std::vector<std::string> m_oids;
     std::string m_enterpriseOid;
 
@@ -124,8 +126,11 @@ private:
         }
         m_link->CommitTransaction();
         enterprise->GetMembers("hosts", m_hosts);
-        for (POSITION position = m_hosts.GetHeadPosition(); position;)
-            m_oids.push_back(std::to_string(m_hosts.CList::GetNext(position)->GetHandle().MapKey()));
+        for (POSITION position = m_hosts.GetHeadPosition(); position;) {
+            const PxVQObjectPtr& host = m_hosts.CList::GetNext(position);
+            m_hostObjects.push_back(host);
+            m_oids.push_back(std::to_string(host->GetHandle().MapKey()));
+        }
         m_enterpriseOid = std::to_string(enterprise->GetHandle().MapKey());
         m_writer = std::make_unique<PxVQLink>();
         m_writer->AttachSession(m_write.c_str(), "bench", nullptr);
@@ -175,6 +180,31 @@ void ServerAttributeRead_Raw(benchmark::State& state)
             length += static_cast<std::size_t>(PQgetlength(
                 raw.Run("SELECT bytes FROM px_attribute WHERE oid = $1 AND name = $2", {oid, "address"}).get(), 0, 0));
         benchmark::DoNotOptimize(length);
+    }
+}
+
+void ServerObjectsTogether_Proxy(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PxObject::ArePresent(Server().m_hostObjects));
+}
+
+// The proxy's statement for more than ten objects, prepared once.
+void ServerObjectsTogether_Raw(benchmark::State& state)
+{
+    RawServer& raw = *Server().m_raw;
+    std::string ids = "{";
+    for (const std::string& oid : Server().m_oids)
+        ids += (ids.size() > 1 ? "," : "") + oid;
+    ids += "}";
+    for (auto _ : state) {
+        auto result = raw.Run("SELECT o.oid, o.edition, o.present::int FROM px_object o"
+                              " WHERE o.oid = ANY((SELECT $1::bigint[])::bigint[])",
+                              {ids});
+        std::vector<bool> present(Server().m_oids.size(), false);
+        for (int row = 0; row < PQntuples(result.get()); ++row)
+            present[static_cast<std::size_t>(row)] = std::atoi(PQgetvalue(result.get(), row, 2)) != 0;
+        benchmark::DoNotOptimize(present);
     }
 }
 
@@ -229,6 +259,8 @@ BENCHMARK(ServerObjectLoad_Proxy)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ServerObjectLoad_Raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ServerAttributeRead_Proxy)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ServerAttributeRead_Raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ServerObjectsTogether_Proxy)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ServerObjectsTogether_Raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ServerLockAndUnlock_Proxy)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ServerLockAndUnlock_Raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ServerWriteTransaction_Proxy)->Unit(benchmark::kMicrosecond)->UseRealTime();
